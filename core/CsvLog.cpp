@@ -1,0 +1,121 @@
+#include "CsvLog.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+namespace brimora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsSeparator(char c) {
+#ifdef _WIN32
+    return c == '\\' || c == '/';
+#else
+    return c == '/';
+#endif
+}
+
+std::string SystemReason(int error) { return std::strerror(error); }
+
+} // namespace
+
+std::string WithTrailingSeparator(const std::string& directory) {
+    if (!directory.empty() && IsSeparator(directory.back()))
+        return directory;
+    return directory + DirectorySeparator;
+}
+
+std::string CsvFileName(const std::string& directory, const std::string& connectStamp, const std::string& units) {
+    return WithTrailingSeparator(directory) + connectStamp + "-" + units + ".csv";
+}
+
+std::string CsvHeaderLine() {
+    std::string line;
+    for (const char* caption : LogColumnCaptions()) {
+        if (!line.empty())
+            line += ',';
+        line += caption;
+    }
+    return line + "\r\n";
+}
+
+std::string CsvRowLine(const LogRow& row) {
+    std::string line = row[0];
+    for (size_t i = 1; i < row.size(); ++i) {
+        line += ',';
+        line += row[i];
+    }
+    return line + "\r\n";
+}
+
+FileResult AppendRowsToCsv(const std::string& path, const std::vector<LogRow>& rows) {
+    std::error_code ec;
+    const fs::path file = fs::u8path(path);
+    const bool existed = fs::exists(file, ec);
+    const uintmax_t oldSize = existed ? fs::file_size(file, ec) : 0;
+
+    std::string content;
+    if (!existed)
+        content = CsvHeaderLine();
+    for (const LogRow& row : rows)
+        content += CsvRowLine(row);
+
+    FileResult result;
+    std::FILE* out = std::fopen(path.c_str(), "ab");
+    if (!out) {
+        result.Ok = false;
+        result.Error = SystemReason(errno);
+        return result;
+    }
+    errno = 0;
+    const bool written = std::fwrite(content.data(), 1, content.size(), out) == content.size();
+    int writeError = errno;
+    const bool flushed = written && std::fflush(out) == 0;
+    if (written && !flushed)
+        writeError = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (flushed && !closed)
+        writeError = errno;
+    if (written && flushed && closed)
+        return result;
+
+    result.Ok = false;
+    result.Error = SystemReason(writeError ? writeError : EIO);
+    // Take back whatever part of this save reached the file.
+    if (existed)
+        fs::resize_file(file, oldSize, ec);
+    else
+        fs::remove(file, ec);
+    return result;
+}
+
+bool IsDirectoryWritable(const std::string& directory) {
+    std::mt19937_64 random(std::random_device{}() ^
+                           uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string path =
+            WithTrailingSeparator(directory) + ".brimora-write-test-" + std::to_string(random()) + ".tmp";
+        // "x": exclusive creation, so an existing file of the same name is never touched.
+        std::FILE* f = std::fopen(path.c_str(), "wbx");
+        if (!f) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        const bool ok = std::fwrite("test", 1, 4, f) == 4;
+        const bool closed = std::fclose(f) == 0;
+        std::error_code ec;
+        fs::remove(fs::u8path(path), ec);
+        return ok && closed;
+    }
+    return false;
+}
+
+} // namespace brimora

@@ -1,0 +1,157 @@
+#include "DeviceStatus.h"
+
+namespace brimora {
+
+namespace {
+
+constexpr char Quote = '"';
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+void StoreNumber(const std::string& text, int32_t& field) {
+    int32_t value;
+    if (ParseDecimal32(text, value))
+        field = value;
+}
+
+void StoreNumber(const std::string& text, int64_t& field) {
+    int32_t value;
+    if (ParseDecimal32(text, value))
+        field = value;
+}
+
+bool IsLongSetStep(int32_t step) {
+    return step == 13 || step == 15 || step == 17 || step == 22 || step == 27;
+}
+
+} // namespace
+
+bool IsFrame(const std::string& line) { return !line.empty() && line.front() == '#' && line.back() == '$'; }
+
+std::vector<std::string> SplitItems(const std::string& line) {
+    std::vector<std::string> items;
+    const size_t n = line.size();
+    size_t p = 0;
+    bool taken = false;
+    auto skipBlanks = [&] {
+        while (p < n && IsBlank(line[p]))
+            ++p;
+    };
+    while (p < n) {
+        if (taken && line[p] == ',')
+            ++p;
+        skipBlanks();
+        if (p < n) {
+            std::string item;
+            if (line[p] == Quote) {
+                ++p;
+                while (p < n) {
+                    if (line[p] == Quote) {
+                        if (p + 1 < n && line[p + 1] == Quote) {
+                            item += Quote;
+                            p += 2;
+                            continue;
+                        }
+                        ++p;
+                        break;
+                    }
+                    item += line[p++];
+                }
+            } else {
+                const size_t start = p;
+                while (p < n && !IsBlank(line[p]) && line[p] != ',')
+                    ++p;
+                item.assign(line, start, p - start);
+            }
+            items.push_back(std::move(item));
+        } else if (taken) {
+            items.emplace_back();
+        }
+        skipBlanks();
+        taken = true;
+    }
+    return items;
+}
+
+bool ParseDecimal32(const std::string& text, int32_t& value) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size())
+        return false;
+    int64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return false;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > int64_t(INT32_MAX) + 1)
+            return false;
+    }
+    const int64_t signedValue = negative ? -magnitude : magnitude;
+    if (signedValue > INT32_MAX)
+        return false;
+    value = static_cast<int32_t>(signedValue);
+    return true;
+}
+
+bool DecodeFrame(const std::string& frame, DeviceStatus& s) {
+    const std::vector<std::string> items = SplitItems(frame);
+    if (items.size() < size_t(FrameFieldCount))
+        return false;
+
+    s.PrevRunState = s.RunState;
+    s.PrevMenuIndex = s.MenuIndex;
+    s.PrevMenuStep = s.MenuStep;
+
+    // The start and end marks are glued to the first and last fields; drop one character each.
+    const std::string first = items[0].empty() ? std::string() : items[0].substr(1);
+    const std::string& lastItem = items[20];
+    const std::string last = lastItem.empty() ? std::string() : lastItem.substr(0, lastItem.size() - 1);
+    auto field = [&](int index) -> const std::string& {
+        return index == 0 ? first : index == 20 ? last : items[size_t(index)];
+    };
+    auto flag = [&](int index) { return field(index) == "1"; };
+
+    StoreNumber(field(0), s.ContainerNumber);
+    StoreNumber(field(1), s.Weight);
+    StoreNumber(field(2), s.Tare);
+    StoreNumber(field(3), s.WeightLimit);
+    StoreNumber(field(4), s.FillStatus);
+    s.ManualFill = flag(5);
+    s.Weighing = flag(6);
+    s.AutoFill = flag(7);
+    s.AutoFillAborted = flag(8);
+    StoreNumber(field(9), s.SelfCheck);
+    StoreNumber(field(10), s.RunState);
+    StoreNumber(field(11), s.MenuIndex);
+    StoreNumber(field(12), s.MenuStep);
+    StoreNumber(field(13), s.Duration);
+    StoreNumber(field(14), s.MemoryNumber);
+    StoreNumber(field(15), s.SavedLimit);
+    StoreNumber(field(16), s.RawUnloaded1);
+    StoreNumber(field(17), s.RawUnloaded2);
+    StoreNumber(field(18), s.RawLoaded1);
+    StoreNumber(field(19), s.RawLoaded2);
+    StoreNumber(field(20), s.CalibrationWeight);
+
+    // The machine never reports its keys; they are read from what changed since the last frame.
+    if (s.RunState != s.PrevRunState) {
+        s.LastKey = "Start";
+        return true;
+    }
+    if (s.MenuIndex != s.PrevMenuIndex) {
+        s.LastKey = "Menu";
+        s.PrevMenuStep = s.MenuStep;
+    }
+    if (s.MenuStep != s.PrevMenuStep)
+        s.LastKey = IsLongSetStep(s.MenuStep) ? "SetLong" : "SetShort";
+    if (s.MenuIndex == 2 && s.SelfCheck == 0)
+        s.LastKey = "Menu";
+    return true;
+}
+
+} // namespace brimora

@@ -1,0 +1,272 @@
+#include "IniFile.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+namespace brimora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Bom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i]))
+            return false;
+    return true;
+}
+
+bool ParseHex(const std::string& digits, bool negative, int32_t& value) {
+    if (digits.empty() || digits.size() > 8)
+        return false;
+    uint64_t v = 0;
+    for (char c : digits) {
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (Lower(c) >= 'a' && Lower(c) <= 'f')
+            d = Lower(c) - 'a' + 10;
+        else
+            return false;
+        v = v * 16 + uint64_t(d);
+    }
+    // Hexadecimal digits name the 32-bit pattern, as "$FFFFFFFF" is -1.
+    const int32_t bits = static_cast<int32_t>(static_cast<uint32_t>(v));
+    value = negative ? int32_t(0u - static_cast<uint32_t>(bits)) : bits;
+    return true;
+}
+
+} // namespace
+
+std::string TrimBlanks(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string StripQuotes(const std::string& value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+void IniFile::Load(const std::string& path) {
+    std::ifstream in(fs::u8path(path), std::ios::binary);
+    if (!in) {
+        Parse(std::string());
+        return;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    Parse(content.str());
+}
+
+void IniFile::Parse(const std::string& text) {
+    Sections.clear();
+    HasBom = text.compare(0, Bom.size(), Bom) == 0;
+    Sections.push_back(Section{std::string(), false, {}});
+    size_t pos = HasBom ? Bom.size() : 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string raw = text.substr(pos, end - pos);
+        pos = end + 1;
+        const std::string line = TrimBlanks(raw);
+        if (line.empty())
+            continue;
+        if (line.front() == '[' && line.back() == ']') {
+            Sections.push_back(Section{TrimBlanks(line.substr(1, line.size() - 2)), true, {}});
+            continue;
+        }
+        Line entry;
+        entry.Text = line;
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos && line.front() != ';' && line.front() != '#') {
+            entry.Key = TrimBlanks(line.substr(0, equals));
+            entry.Value = TrimBlanks(line.substr(equals + 1));
+        }
+        Sections.back().Lines.push_back(entry);
+    }
+}
+
+IniFile::Section* IniFile::FindSection(const std::string& name) {
+    for (Section& s : Sections)
+        if (s.HasHeader && SameName(s.Name, name))
+            return &s;
+    return nullptr;
+}
+
+const IniFile::Section* IniFile::FindSection(const std::string& name) const {
+    return const_cast<IniFile*>(this)->FindSection(name);
+}
+
+std::string IniFile::ReadString(const std::string& section, const std::string& key,
+                                const std::string& defaultValue) const {
+    if (const Section* s = FindSection(section))
+        for (const Line& line : s->Lines)
+            if (!line.Key.empty() && SameName(line.Key, key))
+                return line.Value;
+    return defaultValue;
+}
+
+void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+    Section* s = FindSection(section);
+    if (!s) {
+        Sections.push_back(Section{section, true, {}});
+        s = &Sections.back();
+    }
+    Line entry{key + "=" + value, key, TrimBlanks(value)};
+    for (Line& line : s->Lines)
+        if (!line.Key.empty() && SameName(line.Key, key)) {
+            line = entry;
+            return;
+        }
+    s->Lines.push_back(entry);
+}
+
+std::string IniFile::Serialize() const {
+    std::string out = HasBom ? Bom : std::string();
+    bool first = true;
+    for (const Section& s : Sections) {
+        if (!s.HasHeader && s.Lines.empty())
+            continue;
+        if (!first)
+            out += "\r\n";
+        first = false;
+        if (s.HasHeader)
+            out += "[" + s.Name + "]\r\n";
+        for (const Line& line : s.Lines)
+            out += line.Text + "\r\n";
+    }
+    return out;
+}
+
+std::string IniFile::Save(const std::string& path) const {
+    const std::string content = Serialize();
+    std::random_device random;
+    const std::string temporary = path + ".tmp-" + std::to_string(random()) + std::to_string(random());
+    std::FILE* out = std::fopen(temporary.c_str(), "wbx");
+    if (!out)
+        return std::strerror(errno);
+    const bool written = std::fwrite(content.data(), 1, content.size(), out) == content.size();
+    int error = errno;
+    const bool flushed = written && std::fflush(out) == 0;
+    if (written && !flushed)
+        error = errno;
+    const bool closed = std::fclose(out) == 0;
+    std::error_code ec;
+    if (!written || !flushed || !closed) {
+        fs::remove(fs::u8path(temporary), ec);
+        return std::strerror(error ? error : EIO);
+    }
+    fs::rename(fs::u8path(temporary), fs::u8path(path), ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(fs::u8path(temporary), ignored);
+        return ec.message();
+    }
+    return std::string();
+}
+
+bool IniToInteger(const std::string& text, int32_t& value, std::string& message) {
+    const std::string t = TrimBlanks(text);
+    size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        negative = t[i] == '-';
+        ++i;
+    }
+    const std::string rest = t.substr(i);
+    bool ok = false;
+    if (!rest.empty() && rest[0] == '$')
+        ok = ParseHex(rest.substr(1), negative, value);
+    else if (rest.size() > 1 && rest[0] == '0' && Lower(rest[1]) == 'x')
+        ok = ParseHex(rest.substr(2), negative, value);
+    else if (!rest.empty() && rest.size() <= 11) {
+        ok = true;
+        int64_t v = 0;
+        for (char c : rest) {
+            if (c < '0' || c > '9') {
+                ok = false;
+                break;
+            }
+            v = v * 10 + (c - '0');
+        }
+        if (negative)
+            v = -v;
+        if (ok && v >= INT32_MIN && v <= INT32_MAX)
+            value = int32_t(v);
+        else
+            ok = false;
+    }
+    if (!ok)
+        message = "\"" + text + "\" is an invalid integer";
+    return ok;
+}
+
+bool IniToBoolean(const std::string& text, bool& value, std::string& message) {
+    const std::string t = TrimBlanks(text);
+    if (SameName(t, "true") || SameName(t, "false")) {
+        value = SameName(t, "true");
+        return true;
+    }
+    if (!t.empty()) {
+        char* end = nullptr;
+        const double number = std::strtod(t.c_str(), &end);
+        if (end && *end == '\0' && (std::isdigit(static_cast<unsigned char>(t.back())) || t.back() == '.')) {
+            value = number != 0.0;
+            return true;
+        }
+    }
+    message = "\"" + text + "\" is not a valid boolean.";
+    return false;
+}
+
+std::string BooleanToIni(bool value) { return value ? "-1" : "0"; }
+
+std::string QuotedIni(const std::string& text) { return "\"" + text + "\""; }
+
+int32_t ClampToRange(int64_t value, int32_t minimum, int32_t maximum) {
+    return value < minimum ? minimum : value > maximum ? maximum : int32_t(value);
+}
+
+bool SettingsReader::Integer(const std::string& section, const std::string& key, const std::string& defaultValue,
+                             int32_t& value) {
+    return !Failed() && IniToInteger(StripQuotes(Ini.ReadString(section, key, defaultValue)), value, Message);
+}
+
+bool SettingsReader::Boolean(const std::string& section, const std::string& key, const std::string& defaultValue,
+                             bool& value) {
+    return !Failed() && IniToBoolean(StripQuotes(Ini.ReadString(section, key, defaultValue)), value, Message);
+}
+
+bool SettingsReader::Text(const std::string& section, const std::string& key, const std::string& defaultValue,
+                          std::string& value) {
+    if (Failed())
+        return false;
+    value = StripQuotes(Ini.ReadString(section, key, defaultValue));
+    return true;
+}
+
+} // namespace brimora

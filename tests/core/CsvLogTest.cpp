@@ -1,0 +1,96 @@
+#include "CsvLog.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace brimora;
+
+namespace {
+
+LogRow Row(int n) {
+    return {"2015/08/16 14:03:27.0" + std::to_string(10 + n), std::to_string(n), "1500", "1300", "200", "1500",
+            "Auto fill aborted", "Stopped [manual]", "35", "false"};
+}
+
+const std::string Header = "TIME,CONTAINER NUMBER,WEIGHT,WEIGHT TARED,TARE,WEIGHT LIMIT,ACTION,FILL STATUS,DURATION,HOLD\r\n";
+
+} // namespace
+
+TEST(CsvLog, FileName) {
+    EXPECT_EQ(CsvFileName("/logs", "2015-08-16-14-03-27", "gr"), "/logs/2015-08-16-14-03-27-gr.csv");
+    EXPECT_EQ(CsvFileName("/logs/", "2015-08-16-14-03-27", "dg"), "/logs/2015-08-16-14-03-27-dg.csv");
+    EXPECT_EQ(WithTrailingSeparator(""), "/");
+}
+
+TEST(CsvLog, CreateWithHeaderThenAppend) {
+    ScratchDirectory dir;
+    const std::string path = dir.File("log.csv");
+    ASSERT_TRUE(AppendRowsToCsv(path, {Row(1), Row(2)}).Ok);
+    ASSERT_TRUE(AppendRowsToCsv(path, {Row(3)}).Ok);
+    ASSERT_TRUE(AppendRowsToCsv(path, {}).Ok);
+    EXPECT_EQ(ReadFile(path), Header +
+                                  "2015/08/16 14:03:27.011,1,1500,1300,200,1500,Auto fill aborted,Stopped [manual],35,false\r\n"
+                                  "2015/08/16 14:03:27.012,2,1500,1300,200,1500,Auto fill aborted,Stopped [manual],35,false\r\n"
+                                  "2015/08/16 14:03:27.013,3,1500,1300,200,1500,Auto fill aborted,Stopped [manual],35,false\r\n");
+}
+
+TEST(CsvLog, EmptySaveOfNewFileWritesHeaderOnly_ExistingFileGetsNoHeader) {
+    ScratchDirectory dir;
+    ASSERT_TRUE(AppendRowsToCsv(dir.File("a.csv"), {}).Ok);
+    EXPECT_EQ(ReadFile(dir.File("a.csv")), Header);
+
+    WriteFile(dir.File("b.csv"), "earlier\r\n");
+    ASSERT_TRUE(AppendRowsToCsv(dir.File("b.csv"), {Row(1)}).Ok);
+    EXPECT_EQ(ReadFile(dir.File("b.csv")), "earlier\r\n" + CsvRowLine(Row(1)));
+}
+
+TEST(CsvLog, MissingDirectoryReportsTheReason) {
+    ScratchDirectory dir;
+    const FileResult r = AppendRowsToCsv(dir.File("missing/log.csv"), {Row(1)});
+    EXPECT_FALSE(r.Ok);
+    EXPECT_NE(r.Error.find("No such file"), std::string::npos) << r.Error;
+}
+
+// The file size limit makes the write stop part-way, as a full disk would.
+TEST(CsvLog, FailedAppendLeavesTheFileByteIdentical) {
+    ScratchDirectory dir;
+    const std::string path = dir.File("log.csv");
+    ASSERT_TRUE(AppendRowsToCsv(path, {Row(1)}).Ok);
+    const std::string before = ReadFile(path);
+
+    std::vector<LogRow> many(200, Row(2));
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limited = old;
+    limited.rlim_cur = before.size() + 300;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const FileResult failed = AppendRowsToCsv(path, many);
+    const FileResult failedNew = AppendRowsToCsv(dir.File("new.csv"), many);
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_FALSE(failed.Ok);
+    EXPECT_FALSE(failed.Error.empty());
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_FALSE(failedNew.Ok);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("new.csv")));
+
+    // The retry writes every row exactly once.
+    ASSERT_TRUE(AppendRowsToCsv(path, many).Ok);
+    EXPECT_EQ(ReadFile(path).size(), before.size() + 200 * CsvRowLine(Row(2)).size());
+}
+
+TEST(CsvLog, DirectoryWritability) {
+    ScratchDirectory dir;
+    EXPECT_TRUE(IsDirectoryWritable(dir.Dir()));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Dir())) << "the scratch file is removed";
+    EXPECT_FALSE(IsDirectoryWritable(dir.File("missing")));
+    if (geteuid() != 0) { // root writes through permissions
+        std::filesystem::permissions(dir.Dir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        EXPECT_FALSE(IsDirectoryWritable(dir.Dir()));
+    }
+}
