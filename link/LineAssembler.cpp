@@ -1,0 +1,50 @@
+#include "LineAssembler.h"
+
+namespace brimora {
+
+void LineAssembler::Append(const char* data, size_t size) {
+    // Drop taken lines before growing, so the buffer holds at most one partial line plus new data.
+    if (Start > 0 && Start >= Buffer.size() / 2) {
+        Buffer.erase(0, Start);
+        ScanFrom = ScanFrom > Start ? ScanFrom - Start : 0;
+        if (Terminator != npos())
+            Terminator -= Start;
+        Start = 0;
+    }
+    Buffer.append(data, size);
+}
+
+bool LineAssembler::HasLine() const {
+    if (Terminator != npos())
+        return true;
+    const size_t from = ScanFrom < Start ? Start : ScanFrom;
+    const size_t found = Buffer.find("\r\n", from);
+    if (found == std::string::npos) {
+        // A CR at the very end may still be followed by its LF.
+        ScanFrom = Buffer.size() > from ? Buffer.size() - 1 : from;
+        return false;
+    }
+    Terminator = found;
+    return true;
+}
+
+std::string LineAssembler::TakeLine() {
+    HasLine();
+    std::string line = Buffer.substr(Start, Terminator - Start);
+    Start = Terminator + 2;
+    ScanFrom = Start;
+    Terminator = npos();
+    if (Start == Buffer.size()) {
+        Buffer.clear();
+        Start = ScanFrom = 0;
+    }
+    return line;
+}
+
+void LineAssembler::Clear() {
+    Buffer.clear();
+    Start = ScanFrom = 0;
+    Terminator = npos();
+}
+
+} // namespace brimora

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace brimora {
+
+// Gathers bytes from the port and hands out lines ended by CR LF, without the terminator.
+// A lone CR or LF belongs to the line. Lines have no length limit; the search for the terminator
+// resumes where it stopped, so a long line arriving in many chunks costs time linear in its length.
+class LineAssembler {
+public:
+    void Append(const char* data, size_t size);
+    bool HasLine() const;
+    // Precondition: HasLine().
+    std::string TakeLine();
+    // Bytes held that are not yet part of a taken line.
+    size_t Pending() const { return Buffer.size() - Start; }
+    void Clear();
+
+private:
+    std::string Buffer;
+    size_t Start = 0;                   // first byte of the next line
+    mutable size_t ScanFrom = 0;        // no terminator starts before this offset (after Start)
+    mutable size_t Terminator = npos(); // offset of the next CR LF, once found
+
+    static constexpr size_t npos() { return std::string::npos; }
+};
+
+} // namespace brimora

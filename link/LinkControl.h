@@ -1,0 +1,43 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace brimora {
+
+// Values of the state word shared by the window and the reader thread.
+enum : int32_t {
+    LinkNotStarted = 0,
+    LinkIdle = 1,
+    LinkReceiving = 2,
+    LinkKeyRequest = 3,
+    LinkDisconnectRequest = 4,
+    LinkStop = 5,
+};
+
+// LinkState and the flag that the port holds data, both guarded by LinkLock. The reader sleeps on
+// the condition until there is work, so a connected link with a silent machine costs no CPU, and
+// every change of the word wakes it at once.
+class LinkControl {
+public:
+    int32_t Get() const;
+    void Set(int32_t state);
+    // Sets the word only when it holds one of the two expected values; returns whether it did.
+    bool SetIf(int32_t expected, int32_t state);
+    bool SetIf(int32_t expectedA, int32_t expectedB, int32_t state);
+
+    void SetDataPending(bool pending);
+
+    // Blocks until there is something to do and returns the state word then: a key, disconnect or
+    // stop request, or the receiving state with data waiting.
+    int32_t WaitForWork();
+
+private:
+    mutable std::mutex LinkLock;
+    std::condition_variable Changed;
+    int32_t LinkState = LinkNotStarted;
+    bool DataPending = false;
+};
+
+} // namespace brimora

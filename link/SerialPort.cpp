@@ -1,0 +1,130 @@
+#include "SerialPort.h"
+
+namespace brimora {
+
+SerialPort::SerialPort(QObject* parent) : QObject(parent) {
+    connect(&Port, &QSerialPort::readyRead, this, &SerialPort::DataArrived);
+    connect(&Port, &QSerialPort::errorOccurred, this, &SerialPort::OnError);
+}
+
+SerialPort::~SerialPort() { Close(); }
+
+void SerialPort::Record(QSerialPort::SerialPortError error) {
+    LastPortError = error;
+    LastErrorCode = int(error);
+    ErrorText = error == QSerialPort::NoError ? QString() : Port.errorString();
+}
+
+void SerialPort::OnError(QSerialPort::SerialPortError error) {
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError)
+        return;
+    // Modem lines that a pseudo-terminal or a bare adapter does not have are not a fault.
+    if (error == QSerialPort::UnsupportedOperationError)
+        return;
+    Record(error);
+    if (error == QSerialPort::ResourceError && !LostReported) {
+        LostReported = true;
+        emit DeviceLost(Port.errorString());
+    }
+}
+
+bool SerialPort::Open(const QString& name) {
+    Close();
+    LostReported = false;
+    Record(QSerialPort::NoError);
+    Port.setPortName(name);
+    if (!Port.open(QIODevice::ReadWrite)) {
+        Record(Port.error());
+        return false;
+    }
+    const bool configured = Port.setBaudRate(QSerialPort::Baud115200) && Port.setDataBits(QSerialPort::Data8) &&
+                            Port.setParity(QSerialPort::NoParity) && Port.setStopBits(QSerialPort::OneStop) &&
+                            Port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!configured) {
+        Record(Port.error());
+        Port.close();
+        return false;
+    }
+    Port.setDataTerminalReady(true);
+    Port.setRequestToSend(false);
+    Port.clearError();
+    Record(QSerialPort::NoError);
+    return true;
+}
+
+bool SerialPort::IsOpen() const { return Port.isOpen(); }
+
+void SerialPort::Gather() {
+    if (Port.bytesAvailable() > 0) {
+        const QByteArray chunk = Port.readAll();
+        Lines.Append(chunk.constData(), size_t(chunk.size()));
+    }
+}
+
+bool SerialPort::HasDataWaiting() const { return Port.isOpen() && (Lines.HasLine() || Port.bytesAvailable() > 0); }
+
+bool SerialPort::WaitForData(int timeoutMs) {
+    if (!Port.isOpen())
+        return false;
+    if (HasDataWaiting())
+        return true;
+    return Port.waitForReadyRead(timeoutMs);
+}
+
+std::string SerialPort::ReadLine(int timeoutMs) {
+    if (!Port.isOpen()) {
+        Record(QSerialPort::NotOpenError);
+        return std::string();
+    }
+    for (;;) {
+        Gather();
+        if (Lines.HasLine()) {
+            if (!HasPortFault())
+                Record(QSerialPort::NoError);
+            return Lines.TakeLine();
+        }
+        if (!Port.waitForReadyRead(timeoutMs)) {
+            if (!HasPortFault()) {
+                LastErrorCode = TimeoutCode;
+                ErrorText = QStringLiteral("Timeout");
+            }
+            return std::string();
+        }
+    }
+}
+
+bool SerialPort::WaitWritable(int timeoutMs) {
+    if (!Port.isOpen())
+        return false;
+    return Port.bytesToWrite() == 0 || Port.waitForBytesWritten(timeoutMs) || Port.bytesToWrite() == 0;
+}
+
+bool SerialPort::WriteByte(char byte) {
+    if (!Port.isOpen() || Port.write(&byte, 1) != 1) {
+        Record(Port.isOpen() ? Port.error() : QSerialPort::NotOpenError);
+        return false;
+    }
+    Port.flush();
+    if (!HasPortFault())
+        Record(QSerialPort::NoError);
+    return !HasPortFault();
+}
+
+void SerialPort::Purge() {
+    Lines.Clear();
+    if (Port.isOpen()) {
+        Port.clear(QSerialPort::AllDirections);
+        Port.readAll();
+    }
+}
+
+void SerialPort::Close() {
+    if (!Port.isOpen())
+        return;
+    Purge();
+    Port.setRequestToSend(false);
+    Port.setDataTerminalReady(false);
+    Port.close();
+}
+
+} // namespace brimora

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "LineAssembler.h"
+
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+#include <string>
+
+namespace brimora {
+
+// The blocking port operations the link is built on, over QSerialPort. Errors are recorded, never
+// thrown: every operation leaves its outcome in LastError() (0 = success).
+class SerialPort : public QObject {
+    Q_OBJECT
+
+public:
+    // LastError() after a read that gave up waiting in the middle of a line. It is not a port fault.
+    static constexpr int TimeoutCode = 10005;
+
+    explicit SerialPort(QObject* parent = nullptr);
+    ~SerialPort() override;
+
+    // Opens the named device ("/dev/ttyUSB0" or "ttyUSB0"), 115200 8N1 without flow control,
+    // raises DTR and lowers RTS. Devices without modem lines refuse DTR/RTS; that is accepted.
+    bool Open(const QString& name);
+    bool IsOpen() const;
+
+    int LastError() const { return LastErrorCode; }
+    QString LastErrorText() const { return ErrorText; }
+    bool PermissionDenied() const { return LastPortError == QSerialPort::PermissionError; }
+    // A fault of the port itself, as opposed to a read timeout.
+    bool HasPortFault() const { return LastErrorCode != 0 && LastErrorCode != TimeoutCode; }
+
+    // True when bytes are waiting in the input queue or arrive within the timeout. A whole line
+    // already gathered counts too, so that lines that came in one chunk are taken one after another.
+    bool WaitForData(int timeoutMs);
+    // The next line without its CR LF. Waits up to the timeout for each further chunk; when a wait
+    // passes with nothing new it returns "" with TimeoutCode and keeps the partial line.
+    std::string ReadLine(int timeoutMs);
+    // Whether another step would find something to read without waiting.
+    bool HasDataWaiting() const;
+
+    bool WaitWritable(int timeoutMs);
+    bool WriteByte(char byte);
+    // Drops everything waiting in both directions, partial lines included.
+    void Purge();
+    void Close();
+
+signals:
+    // New bytes reached the input queue.
+    void DataArrived();
+    // The device went away (unplugged, other end closed). Emitted once per opening.
+    void DeviceLost(const QString& reason);
+
+private:
+    void Gather();
+    void OnError(QSerialPort::SerialPortError error);
+    void Record(QSerialPort::SerialPortError error);
+
+    QSerialPort Port;
+    LineAssembler Lines;
+    int LastErrorCode = 0;
+    QSerialPort::SerialPortError LastPortError = QSerialPort::NoError;
+    QString ErrorText;
+    bool LostReported = false;
+};
+
+} // namespace brimora

@@ -1,0 +1,89 @@
+#include "UnitAbout.h"
+#include "ui_UnitAbout.h"
+
+#include "Logo.h"
+#include "OpenLink.h"
+#include "UiHelpers.h"
+
+#include <QMouseEvent>
+#include <QStyle>
+
+#ifndef BRIMORA_MAKER_HOST
+#define BRIMORA_MAKER_HOST "www.varnholt.example"
+#endif
+
+namespace brimora {
+
+namespace {
+
+const QString ProductPath = QStringLiteral("/hardware/Brimora.php");
+
+QString Address(const QString& pathAndQuery) {
+    return QStringLiteral("http://") + TFormAbout::MakerHost() + pathAndQuery;
+}
+
+} // namespace
+
+QString TFormAbout::MakerHost() { return QStringLiteral(BRIMORA_MAKER_HOST); }
+
+TFormAbout::TFormAbout(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), ui(std::make_unique<Ui::TFormAbout>()) {
+    ui->setupUi(this);
+    setFixedSize(547, 231);
+    SetPixelFont(ui->LabelHeader, 16, true);
+    ui->ImageVarnholtLogo->setPixmap(DrawLogo(160));
+    ui->ImageVarnholtLogo->setToolTip(MakerHost());
+    ui->ImageVarnholtLogo->installEventFilter(this);
+    ui->BitBtnOfficialPage->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    ui->BitBtnDocumentation->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    ui->BitBtnDownloadLatestVersion->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+
+    connect(ui->BitBtnOfficialPage, &QPushButton::clicked, this, &TFormAbout::BitBtnOfficialPageClick);
+    connect(ui->BitBtnDocumentation, &QPushButton::clicked, this, &TFormAbout::BitBtnDocumentationClick);
+    connect(ui->BitBtnDownloadLatestVersion, &QPushButton::clicked, this,
+            &TFormAbout::BitBtnDownloadLatestVersionClick);
+    FormCreate();
+}
+
+TFormAbout::~TFormAbout() = default;
+
+void TFormAbout::FormCreate() {
+    ui->MemoInfo->clear();
+    const QStringList lines = {
+        QStringLiteral("A data logger & computer pilot utility for Brimora"),
+        QStringLiteral("For more informations visit : "),
+        MakerHost(),
+        QString(47, QLatin1Char('-')),
+        QStringLiteral("Special thanks to : "),
+        QStringLiteral("GCC -> gcc.gnu.org"),
+        QStringLiteral("Qt -> www.qt.io"),
+        QStringLiteral("QCustomPlot -> www.qcustomplot.com"),
+        QStringLiteral("Qt Serial Port -> doc.qt.io/qt-6/qtserialport-index.html"),
+        QStringLiteral("CMake -> cmake.org"),
+        QStringLiteral("Icons -> ") + MakerHost(),
+    };
+    for (const QString& line : lines)
+        ui->MemoInfo->appendPlainText(line);
+}
+
+bool TFormAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->ImageVarnholtLogo && event->type() == QEvent::MouseButtonRelease) {
+        ImageVarnholtLogoClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormAbout::ImageVarnholtLogoClick() { TOpenLink::Open(this, Address(QString())); }
+
+void TFormAbout::BitBtnOfficialPageClick() { TOpenLink::Open(this, Address(ProductPath)); }
+
+void TFormAbout::BitBtnDownloadLatestVersionClick() {
+    TOpenLink::Open(this, Address(ProductPath + QStringLiteral("?page=Download")));
+}
+
+void TFormAbout::BitBtnDocumentationClick() {
+    TOpenLink::Open(this, Address(ProductPath + QStringLiteral("?page=Documentation")));
+}
+
+} // namespace brimora

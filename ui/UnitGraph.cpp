@@ -1,0 +1,242 @@
+#include "UnitGraph.h"
+#include "ui_UnitGraph.h"
+
+#include "CsvLog.h"
+#include "Dialogs.h"
+#include "IniFile.h"
+#include "LogRow.h"
+#include "UiHelpers.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QImageWriter>
+#include <QLabel>
+#include <QTimer>
+
+#include <qcustomplot.h>
+
+namespace brimora {
+
+namespace {
+
+const QString SettingsFile = QStringLiteral("Settings.ini");
+// Points come at up to the line's rate; the chart is drawn at most this often, always with the
+// latest points, so a burst costs one redraw instead of one per point.
+constexpr int RedrawIntervalMs = 30;
+
+std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
+
+} // namespace
+
+TFormGraph::TFormGraph(std::function<QString()> outputPath, std::function<QString()> units, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), ui(std::make_unique<Ui::TFormGraph>()),
+      OutputPathText(std::move(outputPath)), UnitsText(std::move(units)) {
+    ui->setupUi(this);
+    for (QWidget* w : {static_cast<QWidget*>(ui->ButtonSaveBMP), static_cast<QWidget*>(ui->ButtonClearGraph),
+                       static_cast<QWidget*>(ui->BitBtnToggleSettings)})
+        SetPixelFont(w, 19, true);
+    SetPixelFont(ui->GroupBoxSettings, 16, false);
+
+    StatusPanel = new QLabel(QStringLiteral("Graph status"), this);
+    StatusPanel->setObjectName(QStringLiteral("StatusPanel0"));
+    StatusPanel->setMinimumWidth(50);
+    ui->StatusBar->addWidget(StatusPanel, 1);
+
+    QCustomPlot* chart = ui->Chart;
+    chart->setBackground(Qt::white);
+    chart->setInteractions(QCP::Interactions());
+    chart->setNoAntialiasingOnDrag(true);
+    ChartLineSeries1 = chart->addGraph(chart->xAxis, chart->yAxis);
+    ChartLineSeries1->setPen(QPen(QColor(0, 0, 255), 2));
+    ChartLineSeries1->setAdaptiveSampling(true);
+    chart->legend->setVisible(false);
+
+    RedrawTimer = new QTimer(this);
+    RedrawTimer->setSingleShot(true);
+    RedrawTimer->setInterval(RedrawIntervalMs);
+    connect(RedrawTimer, &QTimer::timeout, this, &TFormGraph::RedrawNow);
+
+    connect(ui->ButtonSaveBMP, &QPushButton::clicked, this, &TFormGraph::ButtonSaveBMPClick);
+    connect(ui->ButtonClearGraph, &QPushButton::clicked, this, &TFormGraph::ButtonClearGraphClick);
+    connect(ui->BitBtnToggleSettings, &QPushButton::clicked, this, &TFormGraph::BitBtnToggleSettingsClick);
+    connect(ui->SpinEditMaxXValues, &QSpinBox::valueChanged, this, &TFormGraph::SpinEditMaxXValuesChange);
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(true);
+
+    FormCreate();
+}
+
+TFormGraph::~TFormGraph() = default;
+
+void TFormGraph::FormCreate() { LoadSettings(SettingsFile); }
+
+void TFormGraph::FormClose() {
+    const QString error = SaveSettings(SettingsFile);
+    if (!error.isEmpty())
+        ShowMessage(this, QStringLiteral("The graph settings could not be saved: %1").arg(error));
+}
+
+void TFormGraph::closeEvent(QCloseEvent* event) {
+    // Closing only hides the window; the series keeps growing while it is hidden.
+    FormClose();
+    event->accept();
+}
+
+void TFormGraph::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    RedrawNow();
+}
+
+void TFormGraph::AddGraphPoint(const DeviceStatus& status) {
+    QSharedPointer<QCPGraphDataContainer> data = ChartLineSeries1->data();
+    const double y = double(status.Tared());
+    const double x = data->isEmpty() ? 1.0 : (data->constEnd() - 1)->key + 1.0;
+    data->add(QCPGraphData(x, y));
+    Bounds.Append(x, y);
+    // At most one point goes per point added, so a lowered maximum shrinks the series gradually.
+    if (data->size() > ui->SpinEditMaxXValues->value()) {
+        const double oldest = data->constBegin()->key;
+        data->removeBefore(oldest + 0.5);
+        Bounds.RemoveFront(oldest);
+    }
+    ScheduleRedraw();
+}
+
+void TFormGraph::ScheduleRedraw() {
+    if (isVisible() && !RedrawTimer->isActive())
+        RedrawTimer->start();
+}
+
+void TFormGraph::RedrawNow() {
+    RedrawTimer->stop();
+    QCPGraphDataContainer& data = *ChartLineSeries1->data();
+    QCustomPlot* chart = ui->Chart;
+    if (!data.isEmpty()) {
+        const double first = data.constBegin()->key;
+        const double last = (data.constEnd() - 1)->key;
+        chart->xAxis->setRange(first, last > first ? last : first + 1);
+        const double low = Bounds.Min();
+        const double high = Bounds.Max();
+        chart->yAxis->setRange(low, high > low ? high : low + 1);
+    }
+    chart->replot(QCustomPlot::rpImmediateRefresh);
+}
+
+void TFormGraph::ButtonSaveBMPClick() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::string stamp = FormatFileStamp(
+        {now.date().year(), now.date().month(), now.date().day(), now.time().hour(), now.time().minute(),
+         now.time().second(), now.time().msec()});
+    const QString path = QString::fromStdString(WithTrailingSeparator(ToStd(OutputPathText())) + stamp + "-" +
+                                                ToStd(UnitsText()) + ".bmp");
+    RedrawNow();
+    const QImage image = ui->Chart->toPixmap(ui->Chart->width(), ui->Chart->height()).toImage();
+    QFile file(path);
+    QString error;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = file.errorString();
+    } else {
+        QImageWriter writer(&file, "BMP");
+        if (!writer.write(image))
+            error = writer.errorString();
+        file.close();
+        if (error.isEmpty() && file.error() != QFileDevice::NoError)
+            error = file.errorString();
+    }
+    if (!error.isEmpty()) {
+        ShowMessage(this, QStringLiteral("The graph could not be saved to \"%1\": %2").arg(path, error));
+        return;
+    }
+    SetStatus(QStringLiteral("Graph status : ") + QString::fromStdString(stamp) + QStringLiteral(" photo saved."));
+}
+
+void TFormGraph::ButtonClearGraphClick() {
+    ChartLineSeries1->data()->clear();
+    Bounds.Clear();
+    SetStatus(QStringLiteral("Graph status : Cleared."));
+    RedrawNow();
+}
+
+void TFormGraph::BitBtnToggleSettingsClick() {
+    if (ui->BitBtnToggleSettings->text() == QLatin1String("Show settings")) {
+        setMinimumHeight(240);
+        if (height() < 240)
+            resize(width(), 240);
+        ui->PanelSettings->setFixedHeight(70);
+        ui->PanelSettings->show();
+        ui->BitBtnToggleSettings->setText(QStringLiteral("Hide settings"));
+    } else {
+        setMinimumHeight(170);
+        ui->PanelSettings->setFixedHeight(0);
+        ui->PanelSettings->hide();
+        ui->BitBtnToggleSettings->setText(QStringLiteral("Show settings"));
+    }
+}
+
+int TFormGraph::PointCount() const { return ChartLineSeries1->data()->size(); }
+
+double TFormGraph::FirstX() const { return ChartLineSeries1->data()->constBegin()->key; }
+
+double TFormGraph::LastX() const { return (ChartLineSeries1->data()->constEnd() - 1)->key; }
+
+double TFormGraph::LastY() const { return (ChartLineSeries1->data()->constEnd() - 1)->value; }
+
+QString TFormGraph::StatusText() const { return StatusPanel->text(); }
+
+void TFormGraph::SetStatus(const QString& text) { StatusPanel->setText(text); }
+
+void TFormGraph::LoadSettings(const QString& fileName) {
+    IniFile ini;
+    ini.Load(ToStd(fileName));
+    SettingsReader r(ini);
+    int32_t number = 0;
+    std::string text;
+    const bool ok = [&] {
+        if (!r.Integer("FormGraph", "Width", "800", number))
+            return false;
+        resize(std::max(0, number), height());
+        if (!r.Integer("FormGraph", "Height", "600", number))
+            return false;
+        resize(width(), std::max(0, number));
+        if (!r.Integer("FormGraph", "Top", "0", number))
+            return false;
+        move(x(), number);
+        if (!r.Integer("FormGraph", "Left", "0", number))
+            return false;
+        move(number, y());
+        if (!r.Text("FormGraph", "SettingsCaption", "\"Hide settings\"", text))
+            return false;
+        ui->BitBtnToggleSettings->setText(QString::fromStdString(text));
+        if (!r.Integer("FormGraph", "Constraints.MinHeight", "0", number))
+            return false;
+        setMinimumHeight(std::max(0, number));
+        if (!r.Integer("FormGraph", "PanelSettings.Height", "0", number))
+            return false;
+        ui->PanelSettings->setFixedHeight(std::max(0, number));
+        ui->PanelSettings->setVisible(number > 0);
+        if (!r.Integer("FormGraph", "SpinEditMaxXValues", "100", number))
+            return false;
+        ui->SpinEditMaxXValues->setValue(ClampToRange(number, 1, 999999999));
+        return true;
+    }();
+    if (!ok)
+        ShowMessage(this, QString::fromStdString(r.Error()));
+}
+
+QString TFormGraph::SaveSettings(const QString& fileName) {
+    IniFile ini;
+    ini.Load(ToStd(fileName));
+    auto number = [](int value) { return std::to_string(value); };
+    ini.WriteString("FormGraph", "Width", number(width()));
+    ini.WriteString("FormGraph", "Height", number(height()));
+    ini.WriteString("FormGraph", "Top", number(y()));
+    ini.WriteString("FormGraph", "Left", number(x()));
+    ini.WriteString("FormGraph", "SettingsCaption", QuotedIni(ToStd(ui->BitBtnToggleSettings->text())));
+    ini.WriteString("FormGraph", "Constraints.MinHeight", number(minimumHeight()));
+    ini.WriteString("FormGraph", "PanelSettings.Height", number(ui->PanelSettings->minimumHeight()));
+    ini.WriteString("FormGraph", "SpinEditMaxXValues", number(ui->SpinEditMaxXValues->value()));
+    return QString::fromLocal8Bit(ini.Save(ToStd(fileName)).c_str());
+}
+
+} // namespace brimora

@@ -1,0 +1,603 @@
+#include "UnitMain.h"
+#include "ui_UnitMain.h"
+
+#include "CsvLog.h"
+#include "Dialogs.h"
+#include "DisplayMirror.h"
+#include "IniFile.h"
+#include "KeyButtons.h"
+#include "LogTableModel.h"
+#include "SerialPort.h"
+#include "UiHelpers.h"
+#include "UnitGraph.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QSerialPortInfo>
+#include <QStyle>
+#include <QTimer>
+
+namespace brimora {
+
+int32_t NoticeCode = 0;
+bool HoldMark = false;
+
+namespace {
+
+const QString SettingsFile = QStringLiteral("Settings.ini");
+constexpr int UnfoldedSettingsWidth = 750;
+constexpr int FoldedSettingsWidth = 34;
+constexpr int LogColumnWidths[LogColumnCount] = {220, 80, 100, 120, 100, 120, 80, 80, 80, 280};
+// Lines longer than this are cut in the status bar only; what is decoded and logged is the whole line.
+constexpr int MaxShownLineLength = 1024;
+
+std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
+
+// The regional separator between the parts of a short date or time ("/" and ":" on most systems).
+QString RegionalSeparator(const QString& format, const QString& fallback) {
+    for (const QChar c : format)
+        if (!c.isLetter())
+            return QString(c);
+    return fallback;
+}
+
+LocalTime ToLocalTime(const QDateTime& now) {
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()};
+}
+
+} // namespace
+
+TFormMain::TFormMain(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TFormMain>()), Link(std::make_shared<LinkControl>()) {
+    ui->setupUi(this);
+
+    StatusPanel0 = new QLabel(QStringLiteral("Status"), this);
+    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
+    StatusPanel0->setMinimumWidth(220);
+    StatusPanel1 = new QLabel(QStringLiteral("Code"), this);
+    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusPanel1->setMinimumWidth(50);
+    StatusPanel1->setTextFormat(Qt::PlainText);
+    StatusPanel0->setTextFormat(Qt::PlainText);
+    ui->StatusBar->addWidget(StatusPanel0);
+    ui->StatusBar->addWidget(StatusPanel1, 1);
+
+    TimerButtonDuration = new QTimer(this);
+    TimerButtonDuration->setObjectName(QStringLiteral("TimerButtonDuration"));
+    TimerButtonDuration->setInterval(1000);
+
+    LogRows = new LogTableModel(this);
+    ui->ListViewLog->setModel(LogRows);
+    ui->ListViewLog->verticalHeader()->setVisible(false);
+    ui->ListViewLog->verticalHeader()->setDefaultSectionSize(ui->ListViewLog->fontMetrics().height() + 6);
+    for (int i = 0; i < LogColumnCount; ++i)
+        ui->ListViewLog->setColumnWidth(i, LogColumnWidths[i]);
+
+    SetPixelFont(ui->LabelScreen, 27, true);
+    for (QWidget* w : {static_cast<QWidget*>(ui->BitBtnStartStop), static_cast<QWidget*>(ui->BitBtnMenu),
+                       static_cast<QWidget*>(ui->BitBtnSet), static_cast<QWidget*>(ui->ButtonConnectDisconnect),
+                       static_cast<QWidget*>(ui->ButtonShowGraph), static_cast<QWidget*>(ui->BitBtnHold),
+                       static_cast<QWidget*>(ui->BitBtnInfo)})
+        SetPixelFont(w, 21, true);
+    SetPixelFont(ui->GroupBoxSettings, 16, false);
+    SetPixelFont(ui->GroupBoxLog, 16, false);
+    SetPixelFont(ui->ButtonOutputPath, 16, true);
+    SetPixelFont(ui->BitBtnToggleSettings, 16, true);
+
+    QStyle* style = this->style();
+    ui->BitBtnStartStop->setIcon(style->standardIcon(QStyle::SP_MediaPlay));
+    ui->BitBtnMenu->setIcon(style->standardIcon(QStyle::SP_FileDialogListView));
+    ui->BitBtnSet->setIcon(style->standardIcon(QStyle::SP_DialogApplyButton));
+    ui->ButtonConnectDisconnect->setIcon(style->standardIcon(QStyle::SP_DriveNetIcon));
+    ui->ButtonShowGraph->setIcon(style->standardIcon(QStyle::SP_FileDialogContentsView));
+    ui->BitBtnHold->setIcon(style->standardIcon(QStyle::SP_DialogYesButton));
+    ui->BitBtnInfo->setIcon(style->standardIcon(QStyle::SP_MessageBoxInformation));
+    ui->ImageSettings->setPixmap(style->standardIcon(QStyle::SP_ComputerIcon).pixmap(26, 26));
+    ui->ImageLog->setPixmap(style->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(26, 26));
+
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ui->EditPort->addItem(info.systemLocation());
+    ui->EditPort->setCurrentText(QStringLiteral("COM1"));
+
+    ui->SplitterBottom->setStretchFactor(0, 0);
+    ui->SplitterBottom->setStretchFactor(1, 1);
+    ui->SplitterBottom->setSizes({210, 294});
+    ui->PanelTopRight->setFixedWidth(600);
+
+    ui->BitBtnSet->installEventFilter(this);
+
+    connect(ui->BitBtnToggleSettings, &QPushButton::clicked, this, &TFormMain::BitBtnToggleSettingsClick);
+    connect(ui->SpinEditFontSize, &QSpinBox::valueChanged, this, &TFormMain::SpinEditFontSizeChange);
+    connect(ui->CheckBoxEnableLogging, &QCheckBox::clicked, this, &TFormMain::CheckBoxEnableLoggingClick);
+    connect(ui->CheckBoxEnableGraph, &QCheckBox::clicked, this, &TFormMain::CheckBoxEnableLoggingClick);
+    connect(ui->ButtonOutputPath, &QPushButton::clicked, this, &TFormMain::ButtonOutputPathClick);
+    connect(ui->ButtonShowGraph, &QPushButton::clicked, this, &TFormMain::ButtonShowGraphClick);
+    connect(ui->BitBtnInfo, &QPushButton::clicked, this, &TFormMain::BitBtnInfoClick);
+    connect(ui->ButtonConnectDisconnect, &QPushButton::clicked, this, &TFormMain::ButtonConnectDisconnectClick);
+    connect(ui->BitBtnStartStop, &QPushButton::clicked, this, &TFormMain::BitBtnStartStopClick);
+    connect(ui->BitBtnMenu, &QPushButton::clicked, this, &TFormMain::BitBtnMenuClick);
+    connect(ui->BitBtnHold, &QPushButton::clicked, this, &TFormMain::BitBtnHoldClick);
+    connect(TimerButtonDuration, &QTimer::timeout, this, &TFormMain::TimerButtonDurationTimer);
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(true); // Enter on a focused button clicks it
+
+    FormCreate();
+}
+
+TFormMain::~TFormMain() {
+    // The window may go without a close (tests, end of the process): the reader must still stop
+    // before the window it hands steps to is gone.
+    Link->Set(LinkStop);
+    if (SerialThread->isRunning() && !SerialThread->wait(QDeadlineTimer(3000)))
+        SerialThread->setParent(nullptr); // still blocked: let it go rather than destroy a running thread
+    delete Serial;
+}
+
+void TFormMain::FormCreate() {
+    LoadSettings(SettingsFile);
+    Connected = false;
+    PortTimeout = 1;
+    ui->GroupBoxSettings->hide();
+    SerialThread = new TThreadSerial(true, ToStd(UseDgOrGr()), Link, this, this);
+    SerialThread->setParent(this);
+    Link->Set(LinkNotStarted);
+    if (ui->EditOutputPath->text().isEmpty())
+        ui->EditOutputPath->setText(QString::fromStdString(WithTrailingSeparator(ToStd(QDir::currentPath()))));
+}
+
+QString TFormMain::UseDgOrGr() const {
+    return ui->CheckBoxUseDgOrGr->isChecked() ? QStringLiteral("dg") : QStringLiteral("gr");
+}
+
+QString TFormMain::OutputPath() const { return ui->EditOutputPath->text(); }
+
+// --- settings panel and its controls ---------------------------------------------------------
+
+void TFormMain::BitBtnToggleSettingsClick() {
+    if (ui->BitBtnToggleSettings->text() == QLatin1String(">>")) {
+        ui->PanelTopRight->setFixedWidth(FoldedSettingsWidth);
+        ui->BitBtnToggleSettings->setText(QStringLiteral("<<"));
+        ui->BitBtnToggleSettings->setToolTip(QStringLiteral("Show settings"));
+        ui->GroupBoxSettings->hide();
+    } else {
+        ui->PanelTopRight->setFixedWidth(UnfoldedSettingsWidth);
+        ui->BitBtnToggleSettings->setText(QStringLiteral(">>"));
+        ui->BitBtnToggleSettings->setToolTip(QStringLiteral("Hide settings"));
+        ui->GroupBoxSettings->show();
+    }
+}
+
+void TFormMain::SpinEditFontSizeChange() {
+    QFont font = ui->LabelScreen->font();
+    font.setPointSize(ui->SpinEditFontSize->value());
+    ui->LabelScreen->setFont(font);
+}
+
+void TFormMain::CheckBoxEnableLoggingClick() {
+    const bool logging = ui->CheckBoxEnableLogging->isChecked();
+    const bool graph = ui->CheckBoxEnableGraph->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(ui->LabelOutputPath), static_cast<QWidget*>(ui->LabelAutoSaveEveryX),
+                       static_cast<QWidget*>(ui->SpinEditSaveEveryXEntries), static_cast<QWidget*>(ui->LabelEntries)})
+        w->setEnabled(logging);
+    ui->EditOutputPath->setEnabled(logging || graph);
+    ui->ButtonOutputPath->setEnabled(logging || graph);
+}
+
+void TFormMain::ButtonOutputPathClick() {
+    const QString chosen = SelectDirectory(this, QStringLiteral("Select Ouput Directory"));
+    if (!chosen.isEmpty())
+        ui->EditOutputPath->setText(QDir::toNativeSeparators(chosen));
+}
+
+void TFormMain::ButtonShowGraphClick() { ShowAndRaise(FormGraph); }
+
+void TFormMain::BitBtnInfoClick() { ShowAndRaise(FormAbout); }
+
+// --- connect and disconnect --------------------------------------------------------------------
+
+void TFormMain::ButtonConnectDisconnectClick() {
+    const QString caption = ui->ButtonConnectDisconnect->text();
+    if (caption == QLatin1String("Connect")) {
+        if (Connected || DisconnectPending)
+            return; // the previous connection has not finished closing
+        if (ui->CheckBoxEnableLogging->isChecked()) {
+            const QString dir = ui->EditOutputPath->text();
+            if (dir.isEmpty() || !QDir(dir).exists()) {
+                ShowMessage(this, QStringLiteral("Select a valid output directory"));
+                return;
+            }
+            if (!IsDirectoryWritable(ToStd(dir))) {
+                ShowMessage(this, QStringLiteral("Output directory is not writable"));
+                return;
+            }
+        }
+        OpenPort(ui->EditPort->currentText());
+        if (!Connected)
+            return;
+        ui->ButtonConnectDisconnect->setText(QStringLiteral("Disconnect"));
+        ConnectStamp = FormatFileStamp(ToLocalTime(QDateTime::currentDateTime()));
+        CsvFailing = false;
+        Link->SetDataPending(Serial->HasDataWaiting());
+        if (Link->Get() == LinkNotStarted) {
+            Link->Set(LinkReceiving);
+            SerialThread->start();
+        } else {
+            Link->Set(LinkReceiving);
+        }
+        ui->EditPort->setEnabled(false);
+        ui->GroupBoxLogAndGraph->setEnabled(false);
+        SetKeyButtonsEnabled(true);
+        ui->BitBtnHold->setEnabled(ui->CheckBoxEnableLogging->isChecked());
+        ui->ButtonShowGraph->setEnabled(ui->CheckBoxEnableGraph->isChecked());
+    } else if (caption == QLatin1String("Disconnect")) {
+        RequestDisconnect();
+    }
+}
+
+void TFormMain::RequestDisconnect() {
+    // Only a running link can be asked to disconnect; the request then cannot be overwritten,
+    // since key requests and the send step change the word only from receiving or key request.
+    if (!Link->SetIf(LinkReceiving, LinkKeyRequest, LinkDisconnectRequest))
+        return;
+    DisconnectPending = true;
+    ui->ButtonConnectDisconnect->setText(QStringLiteral("Connect"));
+    ui->ButtonConnectDisconnect->setEnabled(false); // until the port is really closed
+    ui->BitBtnStartStop->setText(QStringLiteral("Start"));
+    ui->EditPort->setEnabled(true);
+    ui->GroupBoxLogAndGraph->setEnabled(true);
+    SetKeyButtonsEnabled(false);
+    ui->BitBtnHold->setEnabled(false);
+    ui->ButtonShowGraph->setEnabled(false);
+    ui->LabelScreen->clear();
+}
+
+void TFormMain::OnDeviceLost(const QString&) {
+    if (!Connected || DisconnectPending)
+        return;
+    DeviceLost = true;
+    RequestDisconnect();
+}
+
+bool TFormMain::OpenPort(const QString& portName) {
+    delete Serial;
+    Serial = new SerialPort(this);
+    connect(Serial, &SerialPort::DataArrived, this, [this] { Link->SetDataPending(true); });
+    connect(Serial, &SerialPort::DeviceLost, this, &TFormMain::OnDeviceLost);
+    if (!Serial->Open(portName)) {
+        QString text = QStringLiteral("Could not open the port \"%1\": %2").arg(portName, Serial->LastErrorText());
+#ifdef Q_OS_LINUX
+        if (Serial->PermissionDenied())
+            text += QStringLiteral("\nYour user must belong to the group that owns the device (usually dialout).");
+#endif
+        delete Serial;
+        Serial = nullptr;
+        Connected = false;
+        SetStatus(QStringLiteral("Status : CONNECTION ERROR"));
+        ShowMessage(this, text);
+        return false;
+    }
+    Connected = true;
+    SetStatus(QStringLiteral("Status : CONNECTED"));
+    return true;
+}
+
+// --- the steps ---------------------------------------------------------------------------------
+
+void TFormMain::ReceiveAndDispatch() {
+    const int32_t state = Link->Get();
+    if (!Serial || DisconnectPending || (state != LinkReceiving && state != LinkKeyRequest)) {
+        Link->SetDataPending(false);
+        return;
+    }
+    TThreadSerial& t = *SerialThread;
+    t.Frame = Serial->WaitForData(PortTimeout) ? Serial->ReadLine(PortTimeout) : std::string();
+    Link->SetDataPending(Serial->HasDataWaiting());
+    t.FrameValid = IsFrame(t.Frame);
+    if (t.Frame.empty())
+        return;
+    QString shown = QString::fromLatin1(t.Frame.data(), qsizetype(std::min<size_t>(t.Frame.size(), MaxShownLineLength)));
+    if (t.Frame.size() > size_t(MaxShownLineLength))
+        shown += QStringLiteral("...");
+    if (!t.FrameValid) {
+        SetCode(QStringLiteral("Code : ") + shown + QStringLiteral(" [invalid]"));
+        return;
+    }
+    SetCode(QStringLiteral("Code : ") + shown + QStringLiteral(" [valid]"));
+    if (!DecodeFrame())
+        return;
+    MirrorDisplay();
+    UpdateKeyButtons();
+    if (ui->CheckBoxEnableLogging->isChecked()) {
+        AddLogRow();
+        if (LogRows->rowCount() >= ui->SpinEditSaveEveryXEntries->value()) {
+            // While saves fail the rows pile up; retry at most once a second rather than every frame.
+            if (!CsvFailing || CsvRetryClock.elapsed() >= 1000)
+                SaveLogToCsv();
+        }
+    }
+    if (ui->CheckBoxEnableGraph->isChecked() && FormGraph)
+        FormGraph->AddGraphPoint(t.Status);
+}
+
+void TFormMain::SendKey() {
+    // Back to receiving before the write: a key requested from now on makes a new request.
+    Link->SetIf(LinkKeyRequest, LinkReceiving);
+    if (!Serial)
+        return;
+    if (Serial->HasPortFault() || !Serial->WaitWritable(PortTimeout) || !Serial->WriteByte(KeyToSend)) {
+        const QString reason = Serial->LastErrorText().isEmpty() ? QStringLiteral("port busy") : Serial->LastErrorText();
+        SetStatus(QStringLiteral("Status : KEY NOT SENT (%1)").arg(reason));
+    }
+}
+
+void TFormMain::DisconnectPort() {
+    if (ui->CheckBoxEnableLogging->isChecked())
+        SaveLogToCsv();
+    if (Serial) {
+        Serial->Purge();
+        Serial->Close();
+        Serial->deleteLater();
+        Serial = nullptr;
+    }
+    Link->SetDataPending(false);
+    Connected = false;
+    SetStatus(DeviceLost ? QStringLiteral("Status : CONNECTION LOST") : QStringLiteral("Status : DISCONNECTED"));
+    DeviceLost = false;
+    DisconnectPending = false;
+    SetKeyButtonsEnabled(false);
+    ui->ButtonConnectDisconnect->setEnabled(true);
+}
+
+bool TFormMain::DecodeFrame() { return brimora::DecodeFrame(SerialThread->Frame, SerialThread->Status); }
+
+void TFormMain::MirrorDisplay() {
+    DeviceStatus& status = SerialThread->Status;
+    const MirrorResult r =
+        brimora::MirrorDisplay(status, SerialThread->Units, NoticeCode, ui->CheckBoxShowDetails->isChecked());
+    ui->LabelScreen->setText(QString::fromUtf8(r.Text));
+    if (r.Colour != PanelColour::Unchanged)
+        SetPanelRed(r.Colour == PanelColour::Red);
+    NoticeCode = r.NoticeCode;
+    if (r.RequestSetShort) {
+        RequestKey(KeySetShort);
+        status.LastKey = "SetShort";
+    }
+}
+
+void TFormMain::UpdateKeyButtons() {
+    const KeyButtonState k = brimora::UpdateKeyButtons(SerialThread->Status, NoticeCode);
+    if (k.StartStopCaption)
+        ui->BitBtnStartStop->setText(QString::fromStdString(*k.StartStopCaption));
+    if (k.StartStopEnabled)
+        ui->BitBtnStartStop->setEnabled(*k.StartStopEnabled);
+    if (k.MenuEnabled)
+        ui->BitBtnMenu->setEnabled(*k.MenuEnabled);
+    if (k.SetEnabled)
+        ui->BitBtnSet->setEnabled(*k.SetEnabled);
+    if (k.ResetPanelColour)
+        SetPanelRed(false);
+}
+
+void TFormMain::AddLogRow() {
+    const QLocale locale = QLocale::system();
+    const std::string time =
+        FormatLogTime(ToLocalTime(QDateTime::currentDateTime()),
+                      ToStd(RegionalSeparator(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("/"))),
+                      ToStd(RegionalSeparator(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":"))));
+    LogRows->Append(BuildLogRow(SerialThread->Status, time, HoldMark));
+    HoldMark = false;
+    ui->ListViewLog->scrollToBottom();
+}
+
+bool TFormMain::SaveLogToCsv() {
+    const std::string path = CsvFileName(ToStd(ui->EditOutputPath->text()), ConnectStamp, SerialThread->Units);
+    const FileResult result = AppendRowsToCsv(path, LogRows->Rows());
+    if (result.Ok) {
+        LogRows->Clear();
+        if (CsvFailing) {
+            CsvFailing = false;
+            if (Connected && !DisconnectPending)
+                SetStatus(QStringLiteral("Status : CONNECTED"));
+        }
+        return true;
+    }
+    CsvRetryClock.start();
+    if (!CsvFailing) {
+        CsvFailing = true;
+        const QString reason = QString::fromLocal8Bit(result.Error.c_str());
+        SetStatus(QStringLiteral("Status : LOG NOT SAVED (%1)").arg(reason));
+        ShowMessage(this, QStringLiteral("The log could not be written to \"%1\": %2\n"
+                                         "The rows stay in the table and are written at the next save.")
+                              .arg(QString::fromStdString(path), reason));
+    }
+    return false;
+}
+
+// --- keys --------------------------------------------------------------------------------------
+
+void TFormMain::RequestKey(char key) {
+    KeyToSend = key;
+    // Only a receiving link takes keys: a pending disconnect or stop is never overwritten.
+    Link->SetIf(LinkReceiving, LinkKeyRequest, LinkKeyRequest);
+}
+
+void TFormMain::BitBtnStartStopClick() {
+    if (Connected)
+        RequestKey(KeyStartStop);
+}
+
+void TFormMain::BitBtnMenuClick() {
+    if (Connected)
+        RequestKey(KeyMenu);
+}
+
+void TFormMain::BitBtnSetMouseDown() {
+    SetPressTicks = 0;
+    TimerButtonDuration->start();
+}
+
+void TFormMain::TimerButtonDurationTimer() { ++SetPressTicks; }
+
+void TFormMain::BitBtnSetMouseUp() {
+    TimerButtonDuration->stop();
+    if (Connected)
+        RequestKey(SetKeyForTicks(SetPressTicks));
+}
+
+void TFormMain::BitBtnHoldClick() { HoldMark = true; }
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->BitBtnSet && ui->BitBtnSet->isEnabled()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            BitBtnSetMouseDown();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            BitBtnSetMouseUp();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- closing -----------------------------------------------------------------------------------
+
+bool TFormMain::FormCloseQuery() {
+    if (Connected) {
+        SetStatus(QStringLiteral("Status : DISCONNECT the device!"));
+        return false;
+    }
+    return true;
+}
+
+bool TFormMain::FormClose() {
+    const QString error = SaveSettings(SettingsFile);
+    if (!error.isEmpty() &&
+        !AskCloseWithoutSaving(this, QStringLiteral("The settings could not be saved to \"%1\": %2")
+                                         .arg(QDir::current().absoluteFilePath(SettingsFile), error)))
+        return false;
+    Link->Set(LinkStop);
+    // The reader is idle or about to see the stop; it is never inside a step here, since steps run
+    // on this thread. The deadline only guards against the unforeseen.
+    if (SerialThread->isRunning())
+        SerialThread->wait(QDeadlineTimer(3000));
+    return true;
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery() || !FormClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// --- helpers -----------------------------------------------------------------------------------
+
+void TFormMain::SetPanelRed(bool red) {
+    PanelRed = red;
+    QPalette palette = ui->PanelTopLeft->parentWidget()->palette();
+    if (red)
+        palette.setColor(QPalette::Window, QColor(255, 0, 0));
+    ui->PanelTopLeft->setPalette(palette);
+}
+
+void TFormMain::SetStatus(const QString& text) { StatusPanel0->setText(text); }
+
+void TFormMain::SetCode(const QString& text) { StatusPanel1->setText(text); }
+
+void TFormMain::SetKeyButtonsEnabled(bool enabled) {
+    ui->BitBtnStartStop->setEnabled(enabled);
+    ui->BitBtnMenu->setEnabled(enabled);
+    ui->BitBtnSet->setEnabled(enabled);
+    if (!enabled && TimerButtonDuration->isActive())
+        TimerButtonDuration->stop();
+}
+
+// --- settings file -----------------------------------------------------------------------------
+
+void TFormMain::LoadSettings(const QString& fileName) {
+    IniFile ini;
+    ini.Load(ToStd(fileName));
+    SettingsReader reader(ini);
+    if (!LoadSettingsFrom(reader))
+        ShowMessage(this, QString::fromStdString(reader.Error()));
+}
+
+bool TFormMain::LoadSettingsFrom(SettingsReader& r) {
+    int32_t number = 0;
+    bool flag = false;
+    std::string text;
+    if (!r.Integer("Form", "Width", "800", number))
+        return false;
+    resize(std::max(0, number), height());
+    if (!r.Integer("Form", "Height", "600", number))
+        return false;
+    resize(width(), std::max(0, number));
+    if (!r.Integer("Form", "Top", "0", number))
+        return false;
+    move(x(), number);
+    if (!r.Integer("Form", "Left", "0", number))
+        return false;
+    move(number, y());
+    if (!r.Text("Form", "SettingsCaption", "\">>\"", text))
+        return false;
+    ui->BitBtnToggleSettings->setText(QString::fromStdString(text));
+    if (!r.Integer("Form", "SettingsWidth", "34", number))
+        return false;
+    ui->PanelTopRight->setFixedWidth(ClampToRange(number, 0, UnfoldedSettingsWidth));
+    if (!r.Text("Settings", "InterfacePort", "", text))
+        return false;
+    ui->EditPort->setCurrentText(QString::fromStdString(text));
+    if (!r.Integer("Settings", "FontSize", "0", number))
+        return false;
+    ui->SpinEditFontSize->setValue(ClampToRange(number, 8, 99));
+    if (!r.Boolean("Settings", "ShowDetails", "true", flag))
+        return false;
+    ui->CheckBoxShowDetails->setChecked(flag);
+    for (const auto& [key, box] : {std::pair{"EnableLogging", ui->CheckBoxEnableLogging},
+                                   std::pair{"EnableGraph", ui->CheckBoxEnableGraph}}) {
+        if (!r.Boolean("Settings", key, "true", flag))
+            return false;
+        if (box->isChecked() != flag) {
+            box->setChecked(flag);
+            CheckBoxEnableLoggingClick();
+        }
+    }
+    if (!r.Text("Settings", "OutputPath", "", text))
+        return false;
+    ui->EditOutputPath->setText(QString::fromStdString(text));
+    if (!r.Integer("Settings", "SaveEveryXMs", "0", number))
+        return false;
+    ui->SpinEditSaveEveryXEntries->setValue(ClampToRange(number, 1, 9999));
+    if (!r.Boolean("Settings", "UseDg", "false", flag))
+        return false;
+    ui->CheckBoxUseDgOrGr->setChecked(flag);
+    return true;
+}
+
+QString TFormMain::SaveSettings(const QString& fileName) {
+    IniFile ini;
+    ini.Load(ToStd(fileName));
+    auto number = [](int value) { return std::to_string(value); };
+    ini.WriteString("Form", "Width", number(width()));
+    ini.WriteString("Form", "Height", number(height()));
+    ini.WriteString("Form", "Top", number(y()));
+    ini.WriteString("Form", "Left", number(x()));
+    ini.WriteString("Form", "SettingsCaption", QuotedIni(ToStd(ui->BitBtnToggleSettings->text())));
+    ini.WriteString("Form", "SettingsWidth", number(ui->PanelTopRight->minimumWidth()));
+    ini.WriteString("Settings", "InterfacePort", ToStd(ui->EditPort->currentText()));
+    ini.WriteString("Settings", "FontSize", number(ui->SpinEditFontSize->value()));
+    ini.WriteString("Settings", "ShowDetails", BooleanToIni(ui->CheckBoxShowDetails->isChecked()));
+    ini.WriteString("Settings", "EnableLogging", BooleanToIni(ui->CheckBoxEnableLogging->isChecked()));
+    ini.WriteString("Settings", "EnableGraph", BooleanToIni(ui->CheckBoxEnableGraph->isChecked()));
+    ini.WriteString("Settings", "OutputPath", QuotedIni(ToStd(ui->EditOutputPath->text())));
+    ini.WriteString("Settings", "SaveEveryXMs", number(ui->SpinEditSaveEveryXEntries->value()));
+    ini.WriteString("Settings", "UseDg", BooleanToIni(ui->CheckBoxUseDgOrGr->isChecked()));
+    return QString::fromLocal8Bit(ini.Save(ToStd(fileName)).c_str());
+}
+
+} // namespace brimora

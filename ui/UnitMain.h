@@ -1,0 +1,127 @@
+#pragma once
+
+#include "DeviceStatus.h"
+#include "LinkControl.h"
+#include "TThreadSerial.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+class QLabel;
+class QTimer;
+
+namespace Ui {
+class TFormMain;
+}
+
+namespace brimora {
+
+class LogTableModel;
+class SerialPort;
+class SettingsReader;
+class TFormGraph;
+
+// Program-wide: the pending self-check notice, and the mark that the next log row takes.
+extern int32_t NoticeCode;
+extern bool HoldMark;
+
+// The operator's console: display mirror, key buttons, settings panel, log table, link control.
+class TFormMain : public QWidget, public LinkSteps {
+    Q_OBJECT
+
+public:
+    explicit TFormMain(QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    void SetGraphWindow(TFormGraph* graph) { FormGraph = graph; }
+    void SetAboutWindow(QWidget* about) { FormAbout = about; }
+
+    QString UseDgOrGr() const;
+    QString OutputPath() const;
+
+    // Handlers, connected explicitly in the constructor.
+    void FormCreate();
+    bool FormCloseQuery();
+    bool FormClose();
+    void BitBtnToggleSettingsClick();
+    void SpinEditFontSizeChange();
+    void CheckBoxEnableLoggingClick();
+    void ButtonOutputPathClick();
+    void ButtonShowGraphClick();
+    void BitBtnInfoClick();
+    void ButtonConnectDisconnectClick();
+    void BitBtnStartStopClick();
+    void BitBtnMenuClick();
+    void BitBtnSetMouseDown();
+    void BitBtnSetMouseUp();
+    void BitBtnHoldClick();
+    void TimerButtonDurationTimer();
+
+    void LoadSettings(const QString& fileName);
+    // Returns the system's reason when the file could not be written, empty on success.
+    QString SaveSettings(const QString& fileName);
+
+    // The steps the reader hands over.
+    void ReceiveAndDispatch() override;
+    void SendKey() override;
+    void DisconnectPort() override;
+
+    // State the tests look at.
+    bool IsConnected() const { return Connected; }
+    int32_t LinkStateValue() const { return Link->Get(); }
+    const TThreadSerial* Reader() const { return SerialThread; }
+    const LogTableModel& LogModel() const { return *LogRows; }
+    bool PanelIsRed() const { return PanelRed; }
+    int32_t SetTicks() const { return SetPressTicks; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool OpenPort(const QString& portName);
+    void RequestKey(char key);
+    void RequestDisconnect();
+    void OnDeviceLost(const QString& reason);
+    bool LoadSettingsFrom(SettingsReader& reader);
+
+    bool DecodeFrame();
+    void MirrorDisplay();
+    void UpdateKeyButtons();
+    void AddLogRow();
+    bool SaveLogToCsv();
+
+    void SetPanelRed(bool red);
+    void SetStatus(const QString& text);
+    void SetCode(const QString& text);
+    void SetKeyButtonsEnabled(bool enabled);
+
+    std::unique_ptr<Ui::TFormMain> ui;
+    QLabel* StatusPanel0 = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+    QTimer* TimerButtonDuration = nullptr;
+    LogTableModel* LogRows = nullptr;
+    TFormGraph* FormGraph = nullptr;
+    QWidget* FormAbout = nullptr;
+
+    // Link fields.
+    TThreadSerial* SerialThread = nullptr;
+    std::shared_ptr<LinkControl> Link;
+    char KeyToSend = 0;
+    SerialPort* Serial = nullptr;
+    bool Connected = false;
+    int32_t PortTimeout = 0;
+    std::string ConnectStamp;
+    int32_t SetPressTicks = 0;
+
+    bool PanelRed = false;
+    bool DisconnectPending = false; // Disconnect asked for, the disconnect step has not run yet
+    bool DeviceLost = false;
+    bool CsvFailing = false;        // one report per failure episode, not one per frame
+    QElapsedTimer CsvRetryClock;
+};
+
+} // namespace brimora
