@@ -63,40 +63,33 @@ void SerialPort::Gather() {
 
 bool SerialPort::HasDataWaiting() const { return Port.isOpen() && (Lines.HasLine() || Port.bytesAvailable() > 0); }
 
-bool SerialPort::WaitForData(int timeoutMs) {
-    if (!Port.isOpen())
-        return false;
-    if (HasDataWaiting())
-        return true;
-    return Port.waitForReadyRead(timeoutMs);
-}
+bool SerialPort::WaitForData(int) { return HasDataWaiting(); }
 
-std::string SerialPort::ReadLine(int timeoutMs) {
+std::string SerialPort::ReadLine(int) {
     if (!Port.isOpen()) {
         Record(QSerialPort::NotOpenError);
         return std::string();
     }
-    for (;;) {
-        Gather();
-        if (Lines.HasLine()) {
-            if (!HasPortFault())
-                Record(QSerialPort::NoError);
-            return Lines.TakeLine();
-        }
-        if (!Port.waitForReadyRead(timeoutMs)) {
-            if (!HasPortFault()) {
-                LastErrorCode = TimeoutCode;
-                ErrorText = QStringLiteral("Timeout");
-            }
-            return std::string();
-        }
+    Gather();
+    if (Lines.HasLine()) {
+        if (!HasPortFault())
+            Record(QSerialPort::NoError);
+        return Lines.TakeLine();
     }
+    if (!HasPortFault()) {
+        LastErrorCode = TimeoutCode;
+        ErrorText = QStringLiteral("Timeout");
+    }
+    return std::string();
 }
 
-bool SerialPort::WaitWritable(int timeoutMs) {
+bool SerialPort::WaitWritable(int) {
     if (!Port.isOpen())
         return false;
-    return Port.bytesToWrite() == 0 || Port.waitForBytesWritten(timeoutMs) || Port.bytesToWrite() == 0;
+    // Pushing what is queued is all the waiting done here; see the note on the read side.
+    if (Port.bytesToWrite() > 0)
+        Port.flush();
+    return Port.bytesToWrite() == 0;
 }
 
 bool SerialPort::WriteByte(char byte) {

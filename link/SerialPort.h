@@ -33,11 +33,16 @@ public:
     // A fault of the port itself, as opposed to a read timeout.
     bool HasPortFault() const { return LastErrorCode != 0 && LastErrorCode != TimeoutCode; }
 
-    // True when bytes are waiting in the input queue or arrive within the timeout. A whole line
-    // already gathered counts too, so that lines that came in one chunk are taken one after another.
+    // The waits of these two operations are not spent on the window thread: QSerialPort gathers
+    // bytes as the event loop sees them, and the reader hands over a receive step only once the
+    // port has reported data (or holds a whole line). Reading the device outside the event loop
+    // would leave the loop's read notification stale, and its empty read would pass for an error.
+    //
+    // True when bytes are waiting in the input queue, or a whole line gathered earlier is held, so
+    // that lines that came in one chunk are taken one after another.
     bool WaitForData(int timeoutMs);
-    // The next line without its CR LF. Waits up to the timeout for each further chunk; when a wait
-    // passes with nothing new it returns "" with TimeoutCode and keeps the partial line.
+    // The next line without its CR LF. When no whole line is there yet it returns "" with
+    // TimeoutCode and keeps the partial line, which begins the next read.
     std::string ReadLine(int timeoutMs);
     // Whether another step would find something to read without waiting.
     bool HasDataWaiting() const;

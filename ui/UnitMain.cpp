@@ -41,7 +41,7 @@ std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
 // The regional separator between the parts of a short date or time ("/" and ":" on most systems).
 QString RegionalSeparator(const QString& format, const QString& fallback) {
     for (const QChar c : format)
-        if (!c.isLetter())
+        if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('\''))
             return QString(c);
     return fallback;
 }

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "GuiTestSupport.h"
+#include "LogTableModel.h"
+#include "Pty.h"
+#include "UnitAbout.h"
+#include "UnitGraph.h"
+#include "UnitMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <memory>
+
+// The three windows as the program makes them, in a fresh working directory.
+class ConsoleTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        brimora::NoticeCode = 0;
+        brimora::HoldMark = false;
+    }
+    void TearDown() override {
+        About.reset();
+        Graph.reset();
+        Main.reset();
+        GuiTest::TearDown();
+    }
+
+    void Create() {
+        Main = std::make_unique<brimora::TFormMain>();
+        Graph = std::make_unique<brimora::TFormGraph>([this] { return Main->OutputPath(); },
+                                                      [this] { return Main->UseDgOrGr(); }, Main.get());
+        About = std::make_unique<brimora::TFormAbout>(Main.get());
+        Main->SetGraphWindow(Graph.get());
+        Main->SetAboutWindow(About.get());
+        Main->show();
+    }
+
+    template <class T> T* Child(QWidget* parent, const char* name) {
+        T* child = parent->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    template <class T> T* M(const char* name) { return Child<T>(Main.get(), name); }
+    QPushButton* Button(const char* name) { return M<QPushButton>(name); }
+    QString Status() { return M<QLabel>("StatusPanel0")->text(); }
+    QString Code() { return M<QLabel>("StatusPanel1")->text(); }
+    QString Screen() { return M<QLabel>("LabelScreen")->text(); }
+    int Rows() { return Main->LogModel().rowCount(); }
+
+    // Creates the windows and connects them to the pseudo-terminal, logging into the work directory.
+    void Connect(int autosave = 100) {
+        if (!Main)
+            Create();
+        M<QComboBox>("EditPort")->setCurrentText(QString::fromStdString(Machine->SlavePath()));
+        M<QLineEdit>("EditOutputPath")->setText(Dir());
+        M<QSpinBox>("SpinEditSaveEveryXEntries")->setValue(autosave);
+        Button("ButtonConnectDisconnect")->click();
+        ASSERT_TRUE(Main->IsConnected()) << Messages.join("|").toStdString();
+    }
+
+    void Disconnect() {
+        Button("ButtonConnectDisconnect")->click();
+        ASSERT_TRUE(WaitUntil([this] { return !Main->IsConnected(); }));
+    }
+
+    // What the program wrote to the machine, while the window thread goes on running its steps.
+    std::string Received(size_t count, int timeoutMs) {
+        std::string got;
+        WaitUntil([&] {
+            got += Machine->Read(count - got.size(), 0);
+            return got.size() >= count;
+        }, timeoutMs);
+        return got;
+    }
+
+    void Write(const std::string& bytes) {
+        Machine->Write(bytes, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
+    }
+    void Send(const std::string& line) { Write(line + "\r\n"); }
+
+    // The single CSV file the connection wrote.
+    QString CsvContent() {
+        const QStringList files = QDir(Dir()).entryList({QStringLiteral("*.csv")});
+        if (files.size() != 1)
+            return QStringLiteral("<%1 csv files>").arg(files.size());
+        QFile f(QDir(Dir()).filePath(files.front()));
+        f.open(QIODevice::ReadOnly);
+        return QString::fromLatin1(f.readAll());
+    }
+
+    std::unique_ptr<Pty> Machine = std::make_unique<Pty>();
+    std::unique_ptr<brimora::TFormMain> Main;
+    std::unique_ptr<brimora::TFormGraph> Graph;
+    std::unique_ptr<brimora::TFormAbout> About;
+};

@@ -1,0 +1,457 @@
+#include "ConsoleFixture.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QTableView>
+
+#include <sys/stat.h>
+
+using namespace brimora;
+
+namespace {
+
+void ClickSet(QPushButton* set, int ticks, TFormMain& main) {
+    QTest::mousePress(set, Qt::LeftButton);
+    for (int i = 0; i < ticks; ++i)
+        main.TimerButtonDurationTimer();
+    QTest::mouseRelease(set, Qt::LeftButton);
+}
+
+} // namespace
+
+TEST_F(ConsoleTest, StartsWithTheDefaultsWhenThereIsNoSettingsFile) {
+    Create();
+    EXPECT_EQ(Main->windowTitle(), "Brimora Data logger - Made By Varnholt Quillan");
+    EXPECT_EQ(Main->width(), 800);
+    EXPECT_EQ(Main->height(), 600);
+    EXPECT_EQ(M<QComboBox>("EditPort")->currentText(), "");
+    EXPECT_EQ(M<QSpinBox>("SpinEditFontSize")->value(), 8);
+    EXPECT_EQ(M<QSpinBox>("SpinEditSaveEveryXEntries")->value(), 1);
+    EXPECT_TRUE(M<QCheckBox>("CheckBoxShowDetails")->isChecked());
+    EXPECT_TRUE(M<QCheckBox>("CheckBoxEnableLogging")->isChecked());
+    EXPECT_TRUE(M<QCheckBox>("CheckBoxEnableGraph")->isChecked());
+    EXPECT_FALSE(M<QCheckBox>("CheckBoxUseDgOrGr")->isChecked());
+    EXPECT_EQ(Main->UseDgOrGr(), "gr");
+    EXPECT_EQ(M<QLineEdit>("EditOutputPath")->text(), QDir::currentPath() + "/");
+    EXPECT_EQ(M<QWidget>("PanelTopRight")->minimumWidth(), 34);
+    EXPECT_EQ(Button("BitBtnToggleSettings")->text(), ">>");
+    EXPECT_FALSE(M<QGroupBox>("GroupBoxSettings")->isVisible());
+    EXPECT_EQ(Status(), "Status");
+    EXPECT_EQ(Code(), "Code");
+    for (const char* name : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet", "BitBtnHold", "ButtonShowGraph"})
+        EXPECT_FALSE(Button(name)->isEnabled()) << name;
+    EXPECT_EQ(Main->LinkStateValue(), 0);
+    EXPECT_FALSE(Main->Reader()->isRunning());
+
+    const QStringList captions = {"TIME",         "CONTAINER NUMBER", "WEIGHT",      "WEIGHT TARED", "TARE",
+                                  "WEIGHT LIMIT", "ACTION",           "FILL STATUS", "DURATION",     "HOLD"};
+    QTableView* table = M<QTableView>("ListViewLog");
+    for (int i = 0; i < captions.size(); ++i)
+        EXPECT_EQ(table->model()->headerData(i, Qt::Horizontal).toString(), captions[i]);
+    EXPECT_EQ(table->columnWidth(0), 220);
+    EXPECT_EQ(M<QLabel>("LabelInterface")->buddy(), M<QWidget>("EditPort"));
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(ConsoleTest, SettingsToggleFollowsItsCaption) {
+    Create();
+    QPushButton* toggle = Button("BitBtnToggleSettings");
+    auto state = [&] {
+        return std::make_tuple(M<QWidget>("PanelTopRight")->minimumWidth(), toggle->text(), toggle->toolTip(),
+                               M<QGroupBox>("GroupBoxSettings")->isVisible());
+    };
+    toggle->click();
+    EXPECT_EQ(state(), std::make_tuple(34, QString("<<"), QString("Show settings"), false));
+    toggle->click();
+    EXPECT_EQ(state(), std::make_tuple(750, QString(">>"), QString("Hide settings"), true));
+    toggle->click();
+    EXPECT_EQ(state(), std::make_tuple(34, QString("<<"), QString("Show settings"), false));
+    toggle->setText("odd");
+    toggle->click();
+    EXPECT_EQ(state(), std::make_tuple(750, QString(">>"), QString("Hide settings"), true));
+}
+
+TEST_F(ConsoleTest, LoggingAndGraphSwitchesEnableTheirControls) {
+    Create();
+    QCheckBox* logging = M<QCheckBox>("CheckBoxEnableLogging");
+    QCheckBox* graph = M<QCheckBox>("CheckBoxEnableGraph");
+    auto enabled = [&] {
+        return std::make_tuple(M<QWidget>("LabelOutputPath")->isEnabled(), M<QWidget>("SpinEditSaveEveryXEntries")->isEnabled(),
+                               M<QWidget>("EditOutputPath")->isEnabled(), M<QWidget>("ButtonOutputPath")->isEnabled());
+    };
+    logging->click();
+    EXPECT_EQ(enabled(), std::make_tuple(false, false, true, true));
+    graph->click();
+    EXPECT_EQ(enabled(), std::make_tuple(false, false, false, false));
+    graph->click();
+    EXPECT_EQ(enabled(), std::make_tuple(false, false, true, true));
+    logging->click();
+    EXPECT_EQ(enabled(), std::make_tuple(true, true, true, true));
+}
+
+TEST_F(ConsoleTest, OutputDirectoryDialog) {
+    Create();
+    ChosenDirectory = "/somewhere/chosen";
+    Button("ButtonOutputPath")->click();
+    EXPECT_EQ(M<QLineEdit>("EditOutputPath")->text(), "/somewhere/chosen");
+    ChosenDirectory.clear();
+    Button("ButtonOutputPath")->click();
+    EXPECT_EQ(M<QLineEdit>("EditOutputPath")->text(), "/somewhere/chosen");
+}
+
+TEST_F(ConsoleTest, ConnectRefusals) {
+    Create();
+    QComboBox* port = M<QComboBox>("EditPort");
+    QLineEdit* output = M<QLineEdit>("EditOutputPath");
+    QPushButton* connect = Button("ButtonConnectDisconnect");
+    port->setCurrentText(QString::fromStdString(Machine->SlavePath()));
+
+    output->setText(Dir() + "/missing");
+    connect->click();
+    output->setText("/proc"); // exists, and nobody may create files in it
+    connect->click();
+    EXPECT_EQ(Messages, QStringList({"Select a valid output directory", "Output directory is not writable"}));
+    EXPECT_EQ(connect->text(), "Connect");
+    EXPECT_FALSE(Main->IsConnected());
+    EXPECT_FALSE(Main->Reader()->isRunning());
+
+    Messages.clear();
+    output->setText(Dir());
+    port->setCurrentText(Dir() + "/no-such-device");
+    connect->click();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains("no-such-device")) << Messages[0].toStdString();
+    EXPECT_EQ(Status(), "Status : CONNECTION ERROR");
+    EXPECT_EQ(connect->text(), "Connect");
+    EXPECT_FALSE(Main->IsConnected());
+    EXPECT_FALSE(Main->Reader()->isRunning());
+    EXPECT_EQ(Main->LinkStateValue(), 0);
+
+    // Without logging there is no directory test at all.
+    Messages.clear();
+    M<QCheckBox>("CheckBoxEnableLogging")->click();
+    output->setText("");
+    port->setCurrentText(QString::fromStdString(Machine->SlavePath()));
+    connect->click();
+    EXPECT_TRUE(Main->IsConnected());
+    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_FALSE(Button("BitBtnHold")->isEnabled());
+    Disconnect();
+}
+
+TEST_F(ConsoleTest, FramesFlowToScreenButtonsLogAndCsv) {
+    Connect(3);
+    EXPECT_EQ(Status(), "Status : CONNECTED");
+    EXPECT_EQ(Button("ButtonConnectDisconnect")->text(), "Disconnect");
+    EXPECT_FALSE(M<QWidget>("EditPort")->isEnabled());
+    EXPECT_FALSE(M<QWidget>("GroupBoxLogAndGraph")->isEnabled());
+    EXPECT_TRUE(Button("BitBtnHold")->isEnabled());
+    EXPECT_TRUE(Button("ButtonShowGraph")->isEnabled());
+    EXPECT_EQ(Main->LinkStateValue(), 2);
+
+    Send("garbage");
+    ASSERT_TRUE(WaitUntil([&] { return Code() == "Code : garbage [invalid]"; }));
+    EXPECT_EQ(Rows(), 0);
+
+    FrameFields f;
+    f.RunState = 1;
+    f.Weight = 450;
+    f.Tare = 150;
+    f.Manual = 1;
+    f.FillStatus = 1;
+    // Two frames in one write, the second split across writes.
+    const std::string second = [&] { FrameFields g = f; g.FillStatus = 2; g.Container = 2; return g.Line(); }();
+    Write(f.Line() + "\r\n" + second.substr(0, 10));
+    Pump(30);
+    Write(second.substr(10) + "\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 2; }));
+    EXPECT_EQ(Code(), QString::fromStdString("Code : " + second + " [valid]"));
+    EXPECT_EQ(Screen(), ">STARTED\r\n450/300tar gr\r\n#Container : 2\r\nDuration : 0");
+    EXPECT_TRUE(Main->PanelIsRed());
+    EXPECT_EQ(Button("BitBtnStartStop")->text(), "Stop"); // set by the first, kept by the second
+    EXPECT_FALSE(Button("BitBtnMenu")->isEnabled());
+
+    Button("BitBtnHold")->click();
+    Button("BitBtnHold")->click();
+    f.Manual = 0;
+    f.RunState = 0;
+    f.Container = 3;
+    Send(f.Line()); // the third row makes the autosave
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 0; }));
+    EXPECT_EQ(Button("BitBtnStartStop")->text(), "Start");
+    EXPECT_FALSE(Main->PanelIsRed());
+    f.Container = 4;
+    Send(f.Line());
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 1; }));
+    EXPECT_EQ(Main->LogModel().Rows()[0][9], "false");
+
+    Disconnect();
+    EXPECT_EQ(Status(), "Status : DISCONNECTED");
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(Screen(), "");
+    for (const char* name : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet", "BitBtnHold", "ButtonShowGraph"})
+        EXPECT_FALSE(Button(name)->isEnabled()) << name;
+
+    const QStringList lines = CsvContent().split("\r\n");
+    ASSERT_EQ(lines.size(), 6) << CsvContent().toStdString(); // header, four rows, and the empty rest
+    EXPECT_EQ(lines[0], "TIME,CONTAINER NUMBER,WEIGHT,WEIGHT TARED,TARE,WEIGHT LIMIT,ACTION,FILL STATUS,DURATION,HOLD");
+    EXPECT_TRUE(lines[1].endsWith(",1,450,300,150,1000,Manual fill,Started,0,false")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(",2,450,300,150,1000,Manual fill,Filling,0,false")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(",3,450,300,150,1000,Idle,Started,0,true")) << lines[3].toStdString();
+    EXPECT_TRUE(lines[4].endsWith(",4,450,300,150,1000,Idle,Started,0,false")) << lines[4].toStdString();
+    EXPECT_EQ(lines[5], "");
+    EXPECT_EQ(Graph->PointCount(), 4);
+    EXPECT_TRUE(QRegularExpression("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$").match(lines[1].section(',', 0, 0)).hasMatch());
+}
+
+TEST_F(ConsoleTest, ShortFramesAreShownButChangeNothing) {
+    Connect();
+    FrameFields f;
+    f.MenuIndex = 3;
+    Send(f.Line());
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 1; }));
+    const QString screen = Screen();
+    Send("#$");
+    ASSERT_TRUE(WaitUntil([&] { return Code() == "Code : #$ [valid]"; }));
+    Send("#1,2,3$");
+    ASSERT_TRUE(WaitUntil([&] { return Code() == "Code : #1,2,3$ [valid]"; }));
+    Pump(20);
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(Screen(), screen);
+    Send(""); // an empty line is like no data
+    Pump(20);
+    EXPECT_EQ(Code(), "Code : #1,2,3$ [valid]");
+    Disconnect();
+}
+
+TEST_F(ConsoleTest, KeysReachTheMachine) {
+    Connect();
+    Button("BitBtnStartStop")->click();
+    EXPECT_EQ(Received(1, 2000), "1");
+    Button("BitBtnMenu")->click();
+    EXPECT_EQ(Received(1, 2000), "2");
+    QPushButton* set = Button("BitBtnSet");
+    for (const auto& [ticks, key] : {std::pair{0, "3"}, std::pair{2, "3"}, std::pair{3, "4"}, std::pair{5, "4"}}) {
+        ClickSet(set, ticks, *Main);
+        EXPECT_EQ(Received(1, 2000), key) << ticks << " ticks";
+    }
+    // Any mouse button counts; the keyboard does not.
+    QTest::mousePress(set, Qt::RightButton);
+    QTest::mouseRelease(set, Qt::RightButton);
+    EXPECT_EQ(Received(1, 2000), "3");
+    set->setFocus();
+    QTest::keyClick(set, Qt::Key_Space);
+    EXPECT_EQ(Received(1, 300), "");
+
+    // Two requests before the reader takes them: only the last byte goes.
+    Button("BitBtnStartStop")->click();
+    Button("BitBtnMenu")->click();
+    EXPECT_EQ(Received(2, 500), "2");
+
+    // A key pressed while a line is half received is still sent.
+    Write("#1,2,3");
+    Pump(50);
+    Button("BitBtnStartStop")->click();
+    EXPECT_EQ(Received(1, 2000), "1");
+    EXPECT_EQ(Status(), "Status : CONNECTED");
+    Disconnect();
+
+    // Not connected: nothing is requested.
+    Button("BitBtnStartStop")->click();
+    Main->BitBtnMenuClick();
+    EXPECT_EQ(Received(1, 300), "");
+}
+
+TEST_F(ConsoleTest, CalibrationStep22IsAnsweredOnce) {
+    Connect();
+    FrameFields f;
+    f.MenuIndex = 15;
+    f.MenuStep = 21;
+    Send(f.Line());
+    f.MenuStep = 22;
+    Send(f.Line());
+    EXPECT_EQ(Received(1, 2000), "3");
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 2; }));
+    EXPECT_EQ(Screen(), "Step2/4 Selected\r\nweight at 500gr\r\n#Container : 1\r\nDuration : 0");
+    Send(f.Line());
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 3; }));
+    EXPECT_EQ(Screen(), "\r\n\r\n#Container : 1\r\nDuration : 0");
+    EXPECT_EQ(Received(1, 300), "");
+    Disconnect();
+}
+
+TEST_F(ConsoleTest, SelfCheckNoticeAndButtons) {
+    Connect();
+    FrameFields f;
+    f.SelfCheck = 2;
+    Send(f.Line());
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 1; }));
+    EXPECT_TRUE(Screen().startsWith(">Self checking\r\nUnload & hit SET"));
+    EXPECT_FALSE(Button("BitBtnStartStop")->isEnabled());
+    EXPECT_FALSE(Button("BitBtnMenu")->isEnabled());
+    EXPECT_TRUE(Button("BitBtnSet")->isEnabled());
+    f.SelfCheck = 0;
+    Send(f.Line());
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 2; }));
+    EXPECT_TRUE(Screen().startsWith(">AUTOFILL Hit\r\nSET to proceed"));
+    EXPECT_TRUE(Button("BitBtnMenu")->isEnabled());
+    Send(f.Line());
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 3; }));
+    EXPECT_TRUE(Screen().startsWith("\r\nNot allowed"));
+    Disconnect();
+}
+
+TEST_F(ConsoleTest, HoldMarksOneRowEvenAcrossAReconnect) {
+    Connect();
+    Button("BitBtnHold")->click();
+    Disconnect();
+    Connect();
+    FrameFields f;
+    Send(f.Line());
+    Send(f.Line());
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 2; }));
+    EXPECT_EQ(Main->LogModel().Rows()[0][9], "true");
+    EXPECT_EQ(Main->LogModel().Rows()[1][9], "false");
+    Disconnect();
+}
+
+TEST_F(ConsoleTest, ClosingIsRefusedWhileConnected) {
+    Connect();
+    EXPECT_FALSE(Main->close());
+    EXPECT_EQ(Status(), "Status : DISCONNECT the device!");
+    EXPECT_TRUE(Main->isVisible());
+    Disconnect();
+    EXPECT_TRUE(Main->close());
+    EXPECT_EQ(Main->LinkStateValue(), 5);
+    EXPECT_TRUE(WaitUntil([&] { return Main->Reader()->isFinished(); }, 1000));
+    EXPECT_TRUE(QFile::exists(Dir() + "/Settings.ini"));
+}
+
+TEST_F(ConsoleTest, ClosingWithoutEverConnecting) {
+    Create();
+    EXPECT_TRUE(Main->close());
+    EXPECT_EQ(Main->LinkStateValue(), 5);
+    EXPECT_FALSE(Main->Reader()->isRunning());
+}
+
+TEST_F(ConsoleTest, DisconnectRacesLoseNothing) {
+    Connect(1);
+    // A key and then Disconnect before the reader has taken either: the disconnect wins, the key
+    // request does not overwrite it, and the buttons end disabled.
+    Button("BitBtnStartStop")->click();
+    Button("ButtonConnectDisconnect")->click();
+    EXPECT_EQ(Main->LinkStateValue(), 4);
+    Main->BitBtnMenuClick();
+    EXPECT_EQ(Main->LinkStateValue(), 4);
+    // Connect cannot act before the pending disconnect has closed the port.
+    EXPECT_FALSE(Button("ButtonConnectDisconnect")->isEnabled());
+    Main->ButtonConnectDisconnectClick();
+    ASSERT_TRUE(WaitUntil([&] { return !Main->IsConnected(); }));
+    EXPECT_EQ(Status(), "Status : DISCONNECTED");
+    EXPECT_EQ(Main->LinkStateValue(), 1);
+    EXPECT_TRUE(Button("ButtonConnectDisconnect")->isEnabled());
+    for (const char* name : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet"})
+        EXPECT_FALSE(Button(name)->isEnabled()) << name;
+
+    // Frames already waiting when Disconnect is pressed do not turn the buttons back on.
+    Connect(1);
+    FrameFields f;
+    Send(f.Line());
+    Send(f.Line());
+    Button("ButtonConnectDisconnect")->click();
+    ASSERT_TRUE(WaitUntil([&] { return !Main->IsConnected(); }));
+    Pump(50);
+    for (const char* name : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet"})
+        EXPECT_FALSE(Button(name)->isEnabled()) << name;
+}
+
+TEST_F(ConsoleTest, DeviceLostSavesTheLogAndAllowsANewConnect) {
+    Connect(100);
+    FrameFields f;
+    for (int i = 1; i <= 5; ++i) {
+        f.Container = i;
+        Send(f.Line());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 5; }));
+    Write("#7,1,2"); // cut off mid-line
+    Pump(20);
+    Machine->Close();
+    ASSERT_TRUE(WaitUntil([&] { return !Main->IsConnected(); }));
+    EXPECT_EQ(Status(), "Status : CONNECTION LOST");
+    EXPECT_EQ(Button("ButtonConnectDisconnect")->text(), "Connect");
+    EXPECT_TRUE(Button("ButtonConnectDisconnect")->isEnabled());
+    EXPECT_EQ(CsvContent().count("\r\n"), 6);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
+
+    Machine = std::make_unique<Pty>();
+    QTest::qWait(1100); // a new second, so a new file
+    Connect();
+    EXPECT_EQ(Status(), "Status : CONNECTED");
+    Send(f.Line());
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 1; }));
+    Disconnect();
+}
+
+TEST_F(ConsoleTest, FailedAutosaveKeepsTheRowsAndReportsOnce) {
+    Connect(2);
+    const QString logs = Dir() + "/logs";
+    QDir().mkdir(logs);
+    // Reconnect into a directory that is then taken away and brought back.
+    Disconnect();
+    QFile::remove(QDir(Dir()).filePath(QDir(Dir()).entryList({"*.csv"}).value(0)));
+    M<QLineEdit>("EditOutputPath")->setText(logs);
+    Button("ButtonConnectDisconnect")->click();
+    ASSERT_TRUE(Main->IsConnected());
+    QDir().rename(logs, Dir() + "/away");
+
+    FrameFields f;
+    for (int i = 1; i <= 6; ++i) {
+        f.Container = i;
+        Send(f.Line());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 6; }));
+    EXPECT_EQ(Messages.size(), 1) << Messages.join("|").toStdString();
+    EXPECT_TRUE(Status().startsWith("Status : LOG NOT SAVED")) << Status().toStdString();
+
+    QDir().rename(Dir() + "/away", logs);
+    QTest::qWait(1100); // past the retry pause
+    for (int i = 7; i <= 8; ++i) {
+        f.Container = i;
+        Send(f.Line());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Code() == QString::fromStdString("Code : " + f.Line() + " [valid]"); }));
+    EXPECT_EQ(Rows(), 1) << "rows 1 to 7 went out with the first save that worked";
+    EXPECT_EQ(Status(), "Status : CONNECTED");
+    Disconnect();
+    EXPECT_EQ(Messages.size(), 1);
+
+    const QStringList files = QDir(logs).entryList({"*.csv"});
+    ASSERT_EQ(files.size(), 1);
+    QFile file(QDir(logs).filePath(files[0]));
+    file.open(QIODevice::ReadOnly);
+    const QStringList lines = QString::fromLatin1(file.readAll()).split("\r\n");
+    ASSERT_EQ(lines.size(), 10);
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(lines[i].section(',', 1, 1), QString::number(i));
+}
+
+TEST_F(ConsoleTest, GarbageOnTheLineDoesNotStopValidFrames) {
+    Connect(1000);
+    std::string noise(200000, '\0');
+    uint32_t seed = 12345;
+    for (char& c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 16);
+    }
+    Write(noise + "\r\n");
+    Write(std::string(300000, 'x')); // a long line with no end yet
+    Write("\r\n");
+    FrameFields f;
+    for (int i = 1; i <= 3; ++i) {
+        f.Container = i;
+        Send(f.Line());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 3; }, 20000));
+    EXPECT_EQ(Main->LogModel().Rows()[2][1], "3");
+    Disconnect();
+}
