@@ -22,9 +22,15 @@ void SerialPort::OnError(QSerialPort::SerialPortError error) {
     if (error == QSerialPort::UnsupportedOperationError)
         return;
     Record(error);
-    if (error == QSerialPort::ResourceError && !LostReported) {
+    // A vanished device shows as a resource error, or as reads that return nothing although the
+    // device said it was readable (a hung-up terminal). Either way the port is closed at once:
+    // left open, its read notification would fire again and again.
+    if ((error == QSerialPort::ResourceError || error == QSerialPort::ReadError) && !LostReported) {
         LostReported = true;
-        emit DeviceLost(Port.errorString());
+        Gather();
+        emit DeviceLost(ErrorText);
+        QMetaObject::invokeMethod(
+            this, [this] { Port.close(); }, Qt::QueuedConnection);
     }
 }
 

@@ -1,0 +1,133 @@
+#include "ConsoleFixture.h"
+
+#include <QtEndian>
+
+using namespace brimora;
+
+namespace {
+
+DeviceStatus Tared(int32_t weight, int32_t tare) {
+    DeviceStatus s;
+    s.Weight = weight;
+    s.Tare = tare;
+    return s;
+}
+
+} // namespace
+
+class GraphTest : public ConsoleTest {
+protected:
+    void SetUp() override {
+        ConsoleTest::SetUp();
+        Create();
+    }
+    QSpinBox* Maximum() { return Child<QSpinBox>(Graph.get(), "SpinEditMaxXValues"); }
+    void Add(int n) {
+        for (int i = 0; i < n; ++i)
+            Graph->AddGraphPoint(Tared(1000 + i, 0));
+    }
+};
+
+TEST_F(GraphTest, PointsAndTrimming) {
+    Graph->AddGraphPoint(Tared(1000, 1200));
+    EXPECT_EQ(Graph->PointCount(), 1);
+    EXPECT_EQ(Graph->FirstX(), 1);
+    EXPECT_EQ(Graph->LastY(), -200);
+
+    Maximum()->setValue(100);
+    Add(100);
+    EXPECT_EQ(Graph->PointCount(), 100);
+    EXPECT_EQ(Graph->FirstX(), 2);
+    EXPECT_EQ(Graph->LastX(), 101);
+
+    // Lowering the maximum removes one old point per new point only.
+    Maximum()->setValue(10);
+    Add(1);
+    EXPECT_EQ(Graph->PointCount(), 100);
+    EXPECT_EQ(Graph->FirstX(), 3);
+
+    Child<QPushButton>(Graph.get(), "ButtonClearGraph")->click();
+    EXPECT_EQ(Graph->PointCount(), 0);
+    EXPECT_EQ(Graph->StatusText(), "Graph status : Cleared.");
+    Add(10);
+    EXPECT_EQ(Graph->FirstX(), 1);
+    Maximum()->setValue(50);
+    Add(40);
+    EXPECT_EQ(Graph->PointCount(), 50);
+    Add(1);
+    EXPECT_EQ(Graph->PointCount(), 50);
+    EXPECT_EQ(Graph->LastX(), 51);
+}
+
+TEST_F(GraphTest, SaveBitmap) {
+    Graph->show();
+    Add(20);
+    M<QLineEdit>("EditOutputPath")->setText(Dir()); // no trailing separator: one is added
+    QPushButton* save = Child<QPushButton>(Graph.get(), "ButtonSaveBMP");
+    save->click();
+    ASSERT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
+    const QStringList files = QDir(Dir()).entryList({"*.bmp"});
+    ASSERT_EQ(files.size(), 1);
+    const QString stamp = files[0].left(19);
+    EXPECT_TRUE(files[0].endsWith("-gr.bmp")) << files[0].toStdString();
+    EXPECT_EQ(Graph->StatusText(), "Graph status : " + stamp + " photo saved.");
+
+    QFile file(QDir(Dir()).filePath(files[0]));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray header = file.read(26);
+    EXPECT_EQ(header.left(2), "BM");
+    QWidget* chart = Child<QWidget>(Graph.get(), "Chart");
+    EXPECT_EQ(qFromLittleEndian<qint32>(header.constData() + 18), chart->width());
+    EXPECT_EQ(std::abs(qFromLittleEndian<qint32>(header.constData() + 22)), chart->height());
+
+    // The unit comes from the check box as it is now.
+    M<QCheckBox>("CheckBoxUseDgOrGr")->setChecked(true);
+    save->click();
+    EXPECT_FALSE(QDir(Dir()).entryList({"*-dg.bmp"}).isEmpty());
+
+    // A missing directory: the error is shown, the status stays.
+    const QString before = Graph->StatusText();
+    M<QLineEdit>("EditOutputPath")->setText(Dir() + "/missing/");
+    save->click();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains("missing")) << Messages[0].toStdString();
+    EXPECT_EQ(Graph->StatusText(), before);
+}
+
+TEST_F(GraphTest, SettingsToggle) {
+    QPushButton* toggle = Child<QPushButton>(Graph.get(), "BitBtnToggleSettings");
+    QWidget* panel = Child<QWidget>(Graph.get(), "PanelSettings");
+    // Without a settings file the panel starts 0 high with the caption "Hide settings".
+    EXPECT_EQ(toggle->text(), "Hide settings");
+    toggle->click();
+    EXPECT_EQ(toggle->text(), "Show settings");
+    EXPECT_EQ(panel->minimumHeight(), 0);
+    EXPECT_EQ(Graph->minimumHeight(), 170);
+    Graph->resize(Graph->width(), 200);
+    toggle->click();
+    EXPECT_EQ(toggle->text(), "Hide settings");
+    EXPECT_EQ(panel->minimumHeight(), 70);
+    EXPECT_EQ(Graph->minimumHeight(), 240);
+    EXPECT_EQ(Graph->height(), 240);
+    toggle->setText("anything");
+    toggle->click();
+    EXPECT_EQ(toggle->text(), "Show settings");
+}
+
+TEST_F(GraphTest, GraphFollowsTheLineAndShowGraphRaisesTheWindow) {
+    Connect();
+    Button("ButtonShowGraph")->click();
+    EXPECT_TRUE(Graph->isVisible());
+    FrameFields f;
+    f.Weight = 1000;
+    f.Tare = 1200;
+    Send(f.Line());
+    ASSERT_TRUE(WaitUntil([&] { return Graph->PointCount() == 1; }));
+    EXPECT_EQ(Graph->LastY(), -200);
+    Graph->close();
+    EXPECT_FALSE(Graph->isVisible());
+    EXPECT_TRUE(QFile::exists(Dir() + "/Settings.ini")) << "closing the graph saves its settings";
+    Send(f.Line());
+    ASSERT_TRUE(WaitUntil([&] { return Graph->PointCount() == 2; })) << "points go on while hidden";
+    Disconnect();
+}

@@ -1,0 +1,85 @@
+#include "GuiTestSupport.h"
+#include "Pty.h"
+#include "SerialPort.h"
+
+using namespace brimora;
+
+namespace {
+
+// Reads one line the way the receive step does, letting the event loop gather bytes meanwhile.
+std::string NextLine(SerialPort& port, int timeoutMs = 2000) {
+    std::string line;
+    WaitUntil([&] { return port.WaitForData(1) && !(line = port.ReadLine(1)).empty(); }, timeoutMs);
+    return line;
+}
+
+class SerialPortTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Port.Open(QString::fromStdString(Machine.SlavePath()))); }
+    void Write(const std::string& bytes) {
+        Machine.Write(bytes, [] { QCoreApplication::processEvents(); });
+    }
+    Pty Machine;
+    SerialPort Port;
+};
+
+} // namespace
+
+TEST_F(SerialPortTest, LinesAsTheyArrive) {
+    EXPECT_EQ(Port.LastError(), 0);
+    EXPECT_FALSE(Port.WaitForData(1));
+    Write("#1,2");
+    Pump(30);
+    EXPECT_EQ(Port.ReadLine(1), "");
+    EXPECT_EQ(Port.LastError(), SerialPort::TimeoutCode);
+    EXPECT_FALSE(Port.HasPortFault()) << "a timeout is not a fault";
+    Write("$\r\n#3$\r\n#4\r5\n6$\r\n");
+    EXPECT_EQ(NextLine(Port), "#1,2$");
+    EXPECT_EQ(Port.LastError(), 0);
+    EXPECT_TRUE(Port.WaitForData(1)) << "a whole line held over counts as data";
+    EXPECT_EQ(NextLine(Port), "#3$");
+    EXPECT_EQ(NextLine(Port), "#4\r5\n6$");
+    EXPECT_FALSE(Port.HasDataWaiting());
+}
+
+TEST_F(SerialPortTest, PurgeDropsLeftovers) {
+    Write("old\r\npartial");
+    Pump(30);
+    EXPECT_EQ(NextLine(Port), "old");
+    Port.Purge();
+    Write("new\r\n");
+    EXPECT_EQ(NextLine(Port), "new");
+}
+
+TEST_F(SerialPortTest, WritesSingleBytes) {
+    ASSERT_TRUE(Port.WaitWritable(1));
+    ASSERT_TRUE(Port.WriteByte('3'));
+    ASSERT_TRUE(Port.WriteByte('4'));
+    EXPECT_EQ(Machine.Read(2, 2000), "34");
+}
+
+TEST_F(SerialPortTest, OtherEndClosedIsReportedOnce) {
+    int lost = 0;
+    QObject::connect(&Port, &SerialPort::DeviceLost, [&] { ++lost; });
+    Write("#1$\r\n");
+    EXPECT_EQ(NextLine(Port), "#1$");
+    Machine.Close();
+    EXPECT_TRUE(WaitUntil([&] { return lost > 0; }));
+    Pump(50);
+    EXPECT_EQ(lost, 1);
+    EXPECT_TRUE(Port.HasPortFault());
+    EXPECT_EQ(Port.ReadLine(1), "");
+}
+
+TEST(SerialPortOpen, MissingDeviceAndShortNames) {
+    SerialPort port;
+    EXPECT_FALSE(port.Open("/dev/brimora-no-such-device"));
+    EXPECT_NE(port.LastError(), 0);
+    EXPECT_FALSE(port.LastErrorText().isEmpty());
+    EXPECT_FALSE(port.IsOpen());
+
+    Pty machine;
+    const QString shortName = QString::fromStdString(machine.SlavePath()).mid(5); // "pts/N"
+    ASSERT_TRUE(port.Open(shortName)) << port.LastErrorText().toStdString();
+    EXPECT_TRUE(port.IsOpen());
+}

@@ -1,0 +1,151 @@
+#include "ConsoleFixture.h"
+
+#include <QGroupBox>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace brimora;
+
+namespace {
+
+void WriteText(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+QByteArray ReadText(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+TEST_F(ConsoleTest, GraphDefaultsWithoutAFile) {
+    Create();
+    EXPECT_EQ(Graph->size(), QSize(800, 600));
+    EXPECT_EQ(Graph->minimumHeight(), 0);
+    EXPECT_EQ(Child<QWidget>(Graph.get(), "PanelSettings")->minimumHeight(), 0);
+    EXPECT_EQ(Child<QPushButton>(Graph.get(), "BitBtnToggleSettings")->text(), "Hide settings");
+    EXPECT_EQ(Child<QSpinBox>(Graph.get(), "SpinEditMaxXValues")->value(), 100);
+}
+
+TEST_F(ConsoleTest, SettingsSurviveARestart) {
+    WriteText(Dir() + "/Settings.ini", "; kept comment\r\n[Foreign]\r\nkey=value\r\n");
+    Create();
+    Main->resize(900, 650);
+    Button("BitBtnToggleSettings")->click(); // "<<"
+    M<QComboBox>("EditPort")->setCurrentText("  /dev/ttyUSB7  ");
+    M<QSpinBox>("SpinEditFontSize")->setValue(31);
+    M<QCheckBox>("CheckBoxShowDetails")->setChecked(false);
+    M<QCheckBox>("CheckBoxEnableLogging")->click();
+    M<QLineEdit>("EditOutputPath")->setText(" /data/logs ");
+    M<QSpinBox>("SpinEditSaveEveryXEntries")->setValue(250);
+    M<QCheckBox>("CheckBoxUseDgOrGr")->setChecked(true);
+    Child<QSpinBox>(Graph.get(), "SpinEditMaxXValues")->setValue(5000);
+    Child<QPushButton>(Graph.get(), "BitBtnToggleSettings")->click();
+    Child<QPushButton>(Graph.get(), "BitBtnToggleSettings")->click();
+    Graph->resize(700, 300);
+    Graph->close();
+    ASSERT_TRUE(Main->close());
+
+    const QByteArray saved = ReadText(Dir() + "/Settings.ini");
+    EXPECT_TRUE(saved.startsWith("; kept comment\r\n\r\n[Foreign]\r\nkey=value\r\n\r\n[FormGraph]\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("SettingsCaption=\"<<\"\r\n"));
+    EXPECT_TRUE(saved.contains("OutputPath=\" /data/logs \"\r\n"));
+    EXPECT_TRUE(saved.contains("InterfacePort=  /dev/ttyUSB7  \r\n"));
+    EXPECT_TRUE(saved.contains("EnableLogging=0\r\nEnableGraph=-1\r\n"));
+    EXPECT_TRUE(saved.endsWith("UseDg=-1\r\n"));
+
+    About.reset();
+    Graph.reset();
+    Main.reset();
+    Create();
+    EXPECT_EQ(Main->size(), QSize(900, 650));
+    EXPECT_EQ(Button("BitBtnToggleSettings")->text(), "<<");
+    EXPECT_EQ(M<QWidget>("PanelTopRight")->minimumWidth(), 34);
+    EXPECT_EQ(M<QComboBox>("EditPort")->currentText(), "/dev/ttyUSB7") << "an unquoted value loses its blanks";
+    EXPECT_EQ(M<QSpinBox>("SpinEditFontSize")->value(), 31);
+    EXPECT_EQ(M<QLabel>("LabelScreen")->font().pointSize(), 31);
+    EXPECT_FALSE(M<QCheckBox>("CheckBoxShowDetails")->isChecked());
+    EXPECT_FALSE(M<QCheckBox>("CheckBoxEnableLogging")->isChecked());
+    EXPECT_FALSE(M<QWidget>("SpinEditSaveEveryXEntries")->isEnabled()) << "the loaded tick ran the handler";
+    EXPECT_EQ(M<QLineEdit>("EditOutputPath")->text(), " /data/logs ");
+    EXPECT_EQ(M<QSpinBox>("SpinEditSaveEveryXEntries")->value(), 250);
+    EXPECT_EQ(Main->UseDgOrGr(), "dg");
+    EXPECT_EQ(Main->Reader()->Units, "dg");
+    EXPECT_EQ(Graph->size(), QSize(700, 300));
+    EXPECT_EQ(Graph->minimumHeight(), 240);
+    EXPECT_EQ(Child<QSpinBox>(Graph.get(), "SpinEditMaxXValues")->value(), 5000);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
+}
+
+TEST_F(ConsoleTest, StoredValuesAreBroughtIntoRange) {
+    WriteText(Dir() + "/Settings.ini", "\xEF\xBB\xBF[form]\nwidth = 500\nSettingsWidth=900\n"
+                                       "[Settings]\nFontSize='200'\nSaveEveryXMs=-4\nShowDetails=TRUE\nEnableGraph=2\n"
+                                       "OutputPath=\"\"\n[FormGraph]\nHeight=200\nSpinEditMaxXValues=0\n");
+    Create();
+    EXPECT_EQ(Main->width(), 770);
+    EXPECT_EQ(M<QWidget>("PanelTopRight")->minimumWidth(), 750);
+    EXPECT_EQ(M<QSpinBox>("SpinEditFontSize")->value(), 99);
+    EXPECT_EQ(M<QSpinBox>("SpinEditSaveEveryXEntries")->value(), 1);
+    EXPECT_TRUE(M<QCheckBox>("CheckBoxEnableGraph")->isChecked());
+    EXPECT_EQ(M<QLineEdit>("EditOutputPath")->text(), QDir::currentPath() + "/");
+    EXPECT_EQ(Graph->height(), 278);
+    EXPECT_EQ(Child<QSpinBox>(Graph.get(), "SpinEditMaxXValues")->value(), 1);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
+    ASSERT_TRUE(Main->close());
+    EXPECT_TRUE(ReadText(Dir() + "/Settings.ini").startsWith("\xEF\xBB\xBF[form]\r\n"));
+}
+
+TEST_F(ConsoleTest, AValueThatDoesNotConvertStopsTheLoad) {
+    WriteText(Dir() + "/Settings.ini", "[Form]\nWidth=abc\nHeight=700\n[Settings]\nInterfacePort=ttyS0\n");
+    Create();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], "\"abc\" is an invalid integer");
+    EXPECT_EQ(M<QComboBox>("EditPort")->currentText(), "COM1") << "later keys keep the design values";
+    EXPECT_EQ(M<QSpinBox>("SpinEditFontSize")->value(), 20);
+    // The rest of the start-up still ran.
+    EXPECT_FALSE(M<QGroupBox>("GroupBoxSettings")->isVisible());
+    EXPECT_EQ(M<QLineEdit>("EditOutputPath")->text(), QDir::currentPath() + "/");
+    EXPECT_NE(Main->Reader(), nullptr);
+
+    WriteText(Dir() + "/Settings.ini", "[Settings]\nShowDetails=yes\n");
+    About.reset();
+    Graph.reset();
+    Main.reset();
+    Messages.clear();
+    Create();
+    EXPECT_EQ(Messages, QStringList({"\"yes\" is not a valid boolean."}));
+}
+
+// A file size limit makes every write of the new file fail, as a full disk would.
+TEST_F(ConsoleTest, SettingsThatCannotBeWrittenOfferToCloseAnyway) {
+    Create();
+    WriteText(Dir() + "/Settings.ini", "[Form]\r\nWidth=1000\r\n");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limited = old;
+    limited.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    CloseWithoutSaving = false;
+    const bool closedFirst = Main->close();
+    const bool visible = Main->isVisible();
+    const int32_t state = Main->LinkStateValue();
+    CloseWithoutSaving = true;
+    const bool closedSecond = Main->close();
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_FALSE(closedFirst);
+    EXPECT_TRUE(visible);
+    EXPECT_NE(state, 5) << "the link is not told to stop";
+    ASSERT_EQ(Messages.size(), 2);
+    EXPECT_TRUE(Messages[0].contains("Settings.ini")) << Messages[0].toStdString();
+    EXPECT_TRUE(closedSecond);
+    EXPECT_EQ(Main->LinkStateValue(), 5);
+    EXPECT_EQ(ReadText(Dir() + "/Settings.ini"), "[Form]\r\nWidth=1000\r\n");
+    EXPECT_EQ(QDir(Dir()).entryList(QDir::Files).size(), 1) << "no temporary file left";
+}
