@@ -1,13 +1,29 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the program.
+# Sets up, builds and starts the program against the machine simulator, so that it can be tried
+# without any hardware: click Connect and the display mirror moves.
+# For a real machine, start build/app/brimora-datalogger on its own (see README).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
-program=build/app/brimora-datalogger
-if [ ! -x "$program" ]; then
-    echo "The program will be at $PWD/$program"
-    exit 0
+
+demo="$PWD/build/demo"
+mkdir -p "$demo"
+link="$demo/brimora-machine"
+
+build/sim/brimora-sim --link "$link" --jitter 2 2>"$demo/simulator.log" >"$demo/simulator.device" &
+sim=$!
+trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true' EXIT INT TERM
+for _ in $(seq 50); do [ -L "$link" ] && break; sleep 0.1; done
+[ -L "$link" ] || { echo "the simulator did not start; see $demo/simulator.log" >&2; exit 1; }
+
+# The program keeps its settings in its working directory; the demo gets its own, set up once.
+if [ ! -e "$demo/Settings.ini" ]; then
+    printf '[Settings]\r\nInterfacePort=%s\r\nFontSize=20\r\nSaveEveryXMs=100\r\n' "$link" > "$demo/Settings.ini"
 fi
-exec "$program"
+
+echo "Simulated machine on $(cat "$demo/simulator.device") (link $link); its key log is $demo/simulator.log"
+echo "Logs and settings of this demo go to $demo"
+cd "$demo"
+"$OLDPWD/build/app/brimora-datalogger"
