@@ -3,13 +3,13 @@
 namespace brimora {
 
 int LogTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(Entries.size());
+    return parent.isValid() ? 0 : Published;
 }
 
 int LogTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : LogColumnCount; }
 
 QVariant LogTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || role != Qt::DisplayRole || size_t(index.row()) >= Entries.size())
+    if (!index.isValid() || role != Qt::DisplayRole || index.row() >= Published)
         return QVariant();
     return QString::fromUtf8(Entries[size_t(index.row())][size_t(index.column())]);
 }
@@ -22,16 +22,21 @@ QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int
     return orientation == Qt::Vertical ? QVariant(section + 1) : QVariant();
 }
 
-void LogTableModel::Append(LogRow row) {
-    const int at = int(Entries.size());
-    beginInsertRows(QModelIndex(), at, at);
-    Entries.push_back(std::move(row));
+void LogTableModel::Append(LogRow row) { Entries.push_back(std::move(row)); }
+
+bool LogTableModel::Publish() {
+    if (Published == int(Entries.size()))
+        return false;
+    beginInsertRows(QModelIndex(), Published, int(Entries.size()) - 1);
+    Published = int(Entries.size());
     endInsertRows();
+    return true;
 }
 
 void LogTableModel::Clear() {
     beginResetModel();
     Entries.clear();
+    Published = 0;
     endResetModel();
 }
 

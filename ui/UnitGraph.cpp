@@ -23,9 +23,35 @@ namespace {
 const QString SettingsFile = QStringLiteral("Settings.ini");
 // Points come at up to the line's rate; the chart is drawn at most this often, always with the
 // latest points, so a burst costs one redraw instead of one per point.
-constexpr int RedrawIntervalMs = 30;
+constexpr int RedrawIntervalMs = 100;
 
 std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
+
+// A pen wider than one pixel goes through Qt's general stroker, which needs hundreds of
+// milliseconds for a long, dense line; two one-pixel lines a pixel apart look the same and draw in
+// a few milliseconds, whatever the series holds.
+class TwoPixelLineGraph : public QCPGraph {
+public:
+    using QCPGraph::QCPGraph;
+
+protected:
+    void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override {
+        const QPen wide = painter->pen();
+        if (wide.style() == Qt::NoPen || wide.color().alpha() == 0 || lines.size() < 2)
+            return;
+        QPen thin = wide;
+        thin.setWidth(1);
+        thin.setCosmetic(true);
+        painter->setPen(thin);
+        painter->setAntialiasing(false);
+        drawPolyline(painter, lines);
+        painter->save();
+        painter->translate(1, 1);
+        drawPolyline(painter, lines);
+        painter->restore();
+        painter->setPen(wide);
+    }
+};
 
 } // namespace
 
@@ -47,7 +73,7 @@ TFormGraph::TFormGraph(std::function<QString()> outputPath, std::function<QStrin
     chart->setBackground(Qt::white);
     chart->setInteractions(QCP::Interactions());
     chart->setNoAntialiasingOnDrag(true);
-    ChartLineSeries1 = chart->addGraph(chart->xAxis, chart->yAxis);
+    ChartLineSeries1 = new TwoPixelLineGraph(chart->xAxis, chart->yAxis);
     ChartLineSeries1->setPen(QPen(QColor(0, 0, 255), 2));
     ChartLineSeries1->setAdaptiveSampling(true);
     chart->legend->setVisible(false);

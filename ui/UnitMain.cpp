@@ -35,6 +35,7 @@ constexpr int FoldedSettingsWidth = 34;
 constexpr int LogColumnWidths[LogColumnCount] = {220, 80, 100, 120, 100, 120, 80, 80, 80, 280};
 // Lines longer than this are cut in the status bar only; what is decoded and logged is the whole line.
 constexpr int MaxShownLineLength = 1024;
+constexpr int RefreshIntervalMs = 100;
 
 std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
 
@@ -72,6 +73,16 @@ TFormMain::TFormMain(QWidget* parent)
     TimerButtonDuration = new QTimer(this);
     TimerButtonDuration->setObjectName(QStringLiteral("TimerButtonDuration"));
     TimerButtonDuration->setInterval(1000);
+
+    ViewRefresh = new QTimer(this);
+    ViewRefresh->setSingleShot(true);
+    ViewRefresh->setInterval(RefreshIntervalMs);
+    connect(ViewRefresh, &QTimer::timeout, this, [this] {
+        if (ViewDirty) {
+            RefreshView();
+            ViewRefresh->start();
+        }
+    });
 
     LogRows = new LogTableModel(this);
     ui->ListViewLog->setModel(LogRows);
@@ -255,7 +266,8 @@ void TFormMain::RequestDisconnect() {
     SetKeyButtonsEnabled(false);
     ui->BitBtnHold->setEnabled(false);
     ui->ButtonShowGraph->setEnabled(false);
-    ui->LabelScreen->clear();
+    SetScreen(QString());
+    RefreshView();
 }
 
 void TFormMain::OnDeviceLost(const QString&) {
@@ -316,7 +328,7 @@ void TFormMain::ReceiveAndDispatch() {
     UpdateKeyButtons();
     if (ui->CheckBoxEnableLogging->isChecked()) {
         AddLogRow();
-        if (LogRows->rowCount() >= ui->SpinEditSaveEveryXEntries->value()) {
+        if (LogRows->Count() >= ui->SpinEditSaveEveryXEntries->value()) {
             // While saves fail the rows pile up; retry at most once a second rather than every frame.
             if (!CsvFailing || CsvRetryClock.elapsed() >= 1000)
                 SaveLogToCsv();
@@ -361,7 +373,7 @@ void TFormMain::MirrorDisplay() {
     DeviceStatus& status = SerialThread->Status;
     const MirrorResult r =
         brimora::MirrorDisplay(status, SerialThread->Units, NoticeCode, ui->CheckBoxShowDetails->isChecked());
-    ui->LabelScreen->setText(QString::fromUtf8(r.Text));
+    SetScreen(QString::fromUtf8(r.Text));
     if (r.Colour != PanelColour::Unchanged)
         SetPanelRed(r.Colour == PanelColour::Red);
     NoticeCode = r.NoticeCode;
@@ -393,7 +405,7 @@ void TFormMain::AddLogRow() {
                       ToStd(RegionalSeparator(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":"))));
     LogRows->Append(BuildLogRow(SerialThread->Status, time, HoldMark));
     HoldMark = false;
-    ui->ListViewLog->scrollToBottom();
+    RequestRefresh();
 }
 
 bool TFormMain::SaveLogToCsv() {
@@ -507,7 +519,40 @@ void TFormMain::SetPanelRed(bool red) {
 
 void TFormMain::SetStatus(const QString& text) { StatusPanel0->setText(text); }
 
-void TFormMain::SetCode(const QString& text) { StatusPanel1->setText(text); }
+void TFormMain::SetCode(const QString& text) {
+    PendingCode = text;
+    CodeDirty = true;
+    RequestRefresh();
+}
+
+void TFormMain::SetScreen(const QString& text) {
+    PendingScreen = text;
+    ScreenDirty = true;
+    RequestRefresh();
+}
+
+void TFormMain::RequestRefresh() {
+    if (ViewRefresh->isActive()) {
+        ViewDirty = true;
+        return;
+    }
+    RefreshView();
+    ViewRefresh->start();
+}
+
+void TFormMain::RefreshView() {
+    ViewDirty = false;
+    if (ScreenDirty) {
+        ui->LabelScreen->setText(PendingScreen);
+        ScreenDirty = false;
+    }
+    if (CodeDirty) {
+        StatusPanel1->setText(PendingCode);
+        CodeDirty = false;
+    }
+    if (LogRows->Publish())
+        ui->ListViewLog->scrollToBottom();
+}
 
 void TFormMain::SetKeyButtonsEnabled(bool enabled) {
     ui->BitBtnStartStop->setEnabled(enabled);

@@ -75,6 +75,8 @@ public:
     const TThreadSerial* Reader() const { return SerialThread; }
     const LogTableModel& LogModel() const { return *LogRows; }
     bool PanelIsRed() const { return PanelRed; }
+    // Puts the latest display, line and rows on screen now rather than at the next refresh.
+    void RefreshView();
     int32_t SetTicks() const { return SetPressTicks; }
 
 protected:
@@ -97,12 +99,22 @@ private:
     void SetPanelRed(bool red);
     void SetStatus(const QString& text);
     void SetCode(const QString& text);
+    void SetScreen(const QString& text);
+    void RequestRefresh();
     void SetKeyButtonsEnabled(bool enabled);
 
     std::unique_ptr<Ui::TFormMain> ui;
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
     QTimer* TimerButtonDuration = nullptr;
+    // Screen updates are throttled: the first change shows at once, later ones at most every
+    // RefreshIntervalMs, so a fast line does not repaint the window for every frame.
+    QTimer* ViewRefresh = nullptr;
+    bool ViewDirty = false;
+    QString PendingScreen;
+    QString PendingCode;
+    bool ScreenDirty = false;
+    bool CodeDirty = false;
     LogTableModel* LogRows = nullptr;
     TFormGraph* FormGraph = nullptr;
     QWidget* FormAbout = nullptr;

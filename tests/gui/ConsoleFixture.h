@@ -51,9 +51,15 @@ protected:
     template <class T> T* M(const char* name) { return Child<T>(Main.get(), name); }
     QPushButton* Button(const char* name) { return M<QPushButton>(name); }
     QString Status() { return M<QLabel>("StatusPanel0")->text(); }
-    QString Code() { return M<QLabel>("StatusPanel1")->text(); }
-    QString Screen() { return M<QLabel>("LabelScreen")->text(); }
-    int Rows() { return Main->LogModel().rowCount(); }
+    QString Code() {
+        Main->RefreshView();
+        return M<QLabel>("StatusPanel1")->text();
+    }
+    QString Screen() {
+        Main->RefreshView();
+        return M<QLabel>("LabelScreen")->text();
+    }
+    int Rows() { return Main->LogModel().Count(); }
 
     // Creates the windows and connects them to the pseudo-terminal, logging into the work directory.
     void Connect(int autosave = 100) {
