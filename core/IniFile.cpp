@@ -92,7 +92,13 @@ void IniFile::Parse(const std::string& text) {
             end = text.size();
         const std::string raw = text.substr(pos, end - pos);
         pos = end + 1;
-        const std::string line = TrimBlanks(raw);
+        std::string line = TrimBlanks(raw);
+        // A byte-order mark behind leading blanks is still the file's mark; kept in the line, it
+        // would become a real mark at the start of the file once the blanks are gone.
+        while (Sections.size() == 1 && Sections[0].Lines.empty() && line.compare(0, Bom.size(), Bom) == 0) {
+            HasBom = true;
+            line = TrimBlanks(line.substr(Bom.size()));
+        }
         if (line.empty())
             continue;
         if (line.front() == '[' && line.back() == ']') {

@@ -33,6 +33,13 @@ TEST(IniFile, WriteKeepsForeignLinesAndBom) {
                                "[Settings]\r\nUseDg=0\r\n");
 }
 
+TEST(IniFile, MarkBehindLeadingBlanksStaysTheMark) {
+    IniFile ini;
+    ini.Parse(std::string("\0\0 \xEF\xBB\xBF[Settings]\r\nOutputPath=a\r\n", 33));
+    ini.WriteString("Settings", "OutputPath", "b");
+    EXPECT_EQ(ini.Serialize(), "\xEF\xBB\xBF[Settings]\r\nOutputPath=b\r\n");
+}
+
 TEST(IniFile, RoundTripThroughAFile) {
     ScratchDirectory dir;
     const std::string path = dir.File("Settings.ini");
