@@ -3,8 +3,10 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTimer>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace brimora;
 
@@ -402,7 +404,21 @@ TEST_F(ConsoleTest, FailedAutosaveKeepsTheRowsAndReportsOnce) {
     M<QLineEdit>("EditOutputPath")->setText(logs);
     Button("ButtonConnectDisconnect")->click();
     ASSERT_TRUE(Main->IsConnected());
-    QDir().rename(logs, Dir() + "/away");
+    // Permissions removed; root writes through permissions, so there the directory goes away instead.
+    const bool root = geteuid() == 0;
+    auto takeAway = [&] {
+        if (root)
+            QDir().rename(logs, Dir() + "/away");
+        else
+            QFile::setPermissions(logs, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    };
+    auto giveBack = [&] {
+        if (root)
+            QDir().rename(Dir() + "/away", logs);
+        else
+            QFile::setPermissions(logs, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    takeAway();
 
     FrameFields f;
     for (int i = 1; i <= 6; ++i) {
@@ -413,7 +429,7 @@ TEST_F(ConsoleTest, FailedAutosaveKeepsTheRowsAndReportsOnce) {
     EXPECT_EQ(Messages.size(), 1) << Messages.join("|").toStdString();
     EXPECT_TRUE(Status().startsWith("Status : LOG NOT SAVED")) << Status().toStdString();
 
-    QDir().rename(Dir() + "/away", logs);
+    giveBack();
     QTest::qWait(1100); // past the retry pause
     for (int i = 7; i <= 8; ++i) {
         f.Container = i;
@@ -437,21 +453,31 @@ TEST_F(ConsoleTest, FailedAutosaveKeepsTheRowsAndReportsOnce) {
 
 TEST_F(ConsoleTest, GarbageOnTheLineDoesNotStopValidFrames) {
     Connect(1000);
-    std::string noise(200000, '\0');
+    std::string noise(10 * 1024 * 1024, '\0');
     uint32_t seed = 12345;
     for (char& c : noise) {
         seed = seed * 1103515245u + 12345u;
         c = char(seed >> 16);
     }
+    // The window goes on handling its other events while the garbage is taken.
+    int heartbeats = 0;
+    QTimer heartbeat;
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] { ++heartbeats; });
+    heartbeat.start(10);
     Write(noise + "\r\n");
-    Write(std::string(300000, 'x')); // a long line with no end yet
+    Write(std::string(1024 * 1024, 'x')); // a line of 1 MB with no end yet
     Write("\r\n");
     FrameFields f;
     for (int i = 1; i <= 3; ++i) {
         f.Container = i;
         Send(f.Line());
     }
-    ASSERT_TRUE(WaitUntil([&] { return Rows() == 3; }, 20000));
-    EXPECT_EQ(Main->LogModel().Rows()[2][1], "3");
+    ASSERT_TRUE(WaitUntil([&] { return Main->Reader()->Status.ContainerNumber == 3; }, 60000));
+    EXPECT_GT(heartbeats, 0);
+    const auto& rows = Main->LogModel().Rows();
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[rows.size() - 3][1], "1");
+    EXPECT_EQ(rows[rows.size() - 1][1], "3");
+    EXPECT_TRUE(Code().endsWith(QString::fromStdString(f.Line() + " [valid]")));
     Disconnect();
 }
