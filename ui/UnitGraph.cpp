@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QLabel>
@@ -97,16 +98,22 @@ TFormGraph::~TFormGraph() = default;
 
 void TFormGraph::FormCreate() { LoadSettings(SettingsFile); }
 
-void TFormGraph::FormClose() {
+bool TFormGraph::FormClose() {
     const QString error = SaveSettings(SettingsFile);
-    if (!error.isEmpty())
-        ShowMessage(this, QStringLiteral("The graph settings could not be saved: %1").arg(error));
+    if (error.isEmpty())
+        return true;
+    ShowMessage(this, QStringLiteral("The graph settings could not be saved to \"%1\": %2")
+                          .arg(QDir::current().absoluteFilePath(SettingsFile), error));
+    return false;
 }
 
 void TFormGraph::closeEvent(QCloseEvent* event) {
-    // Closing only hides the window; the series keeps growing while it is hidden.
-    FormClose();
-    event->accept();
+    // Closing only hides the window (the series keeps growing while it is hidden); a failed save
+    // keeps it open, as it was.
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TFormGraph::showEvent(QShowEvent* event) {

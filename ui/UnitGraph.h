@@ -30,7 +30,7 @@ public:
     void AddGraphPoint(const DeviceStatus& status);
 
     void FormCreate();
-    void FormClose();
+    bool FormClose();
     void ButtonSaveBMPClick();
     void ButtonClearGraphClick();
     void BitBtnToggleSettingsClick();
