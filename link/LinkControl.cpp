@@ -46,4 +46,14 @@ int32_t LinkControl::WaitForWork() {
     return LinkState;
 }
 
+void LinkControl::MarkReaderExited() {
+    std::lock_guard<std::mutex> lock(LinkLock);
+    Exited = true;
+}
+
+bool LinkControl::ReaderExited() const {
+    std::lock_guard<std::mutex> lock(LinkLock);
+    return Exited;
+}
+
 } // namespace brimora

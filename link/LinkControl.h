@@ -33,11 +33,17 @@ public:
     // stop request, or the receiving state with data waiting.
     int32_t WaitForWork();
 
+    // The reader's last act, and the window's check of it: the lock is taken on both sides, so
+    // everything the reader did happens before the window frees what they shared.
+    void MarkReaderExited();
+    bool ReaderExited() const;
+
 private:
     mutable std::mutex LinkLock;
     std::condition_variable Changed;
     int32_t LinkState = LinkNotStarted;
     bool DataPending = false;
+    bool Exited = false;
 };
 
 } // namespace brimora

@@ -5,15 +5,29 @@
 namespace brimora {
 
 TThreadSerial::TThreadSerial(bool createSuspended, const std::string& units, std::shared_ptr<LinkControl> link,
-                             QObject* stepsOwner, LinkSteps* steps)
-    : Units(units), Link(std::move(link)), StepsOwner(stepsOwner), Steps(steps) {
+                             LinkSteps* steps)
+    : Units(units), Link(std::move(link)), Steps(steps) {
     if (!createSuspended)
         start();
 }
 
 void TThreadSerial::RunStep(void (LinkSteps::*step)()) {
-    LinkSteps* steps = Steps;
-    QMetaObject::invokeMethod(StepsOwner, [steps, step] { (steps->*step)(); }, Qt::BlockingQueuedConnection);
+    {
+        std::lock_guard<std::mutex> lock(StepLock);
+        PendingStep = step;
+    }
+    QMetaObject::invokeMethod(this, &TThreadSerial::RunPendingStep, Qt::BlockingQueuedConnection);
+}
+
+void TThreadSerial::RunPendingStep() {
+    void (LinkSteps::*step)() = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(StepLock);
+        step = PendingStep;
+        PendingStep = nullptr;
+    }
+    if (step)
+        (Steps->*step)();
 }
 
 void TThreadSerial::run() {
@@ -32,6 +46,7 @@ void TThreadSerial::run() {
                 RunStep(&LinkSteps::DisconnectPort);
             break;
         case LinkStop:
+            Link->MarkReaderExited();
             return;
         default:
             break;

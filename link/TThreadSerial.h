@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace brimora {
@@ -21,14 +22,14 @@ public:
 };
 
 // The reader thread. It does no port work itself: it waits on the state word and hands each step to
-// the window thread (the thread of `stepsOwner`), blocking until that step has run. It also carries
+// the window thread (the thread this object was created on), blocking until that step has run. It also carries
 // the last line and the decoded status, which only the window thread touches.
 class TThreadSerial : public QThread {
     Q_OBJECT
 
 public:
     TThreadSerial(bool createSuspended, const std::string& units, std::shared_ptr<LinkControl> link,
-                  QObject* stepsOwner, LinkSteps* steps);
+                  LinkSteps* steps);
 
     std::string Frame;
     bool FrameValid = false;
@@ -40,10 +41,16 @@ protected:
 
 private:
     void RunStep(void (LinkSteps::*step)());
+    // Runs on the window thread (this object lives there) the step the reader asked for.
+    void RunPendingStep();
+
+    // The step to run is passed under its own lock rather than inside the queued call, so that the
+    // hand-over is visible to thread checkers, which cannot see into Qt's event queue.
+    std::mutex StepLock;
+    void (LinkSteps::*PendingStep)() = nullptr;
 
     // Shared so that the lock outlives the window should the reader still be leaving its loop.
     std::shared_ptr<LinkControl> Link;
-    QObject* StepsOwner;
     LinkSteps* Steps;
 };
 

@@ -146,7 +146,10 @@ TFormMain::~TFormMain() {
     // The window may go without a close (tests, end of the process): the reader must still stop
     // before the window it hands steps to is gone.
     Link->Set(LinkStop);
-    if (SerialThread->isRunning() && !SerialThread->wait(QDeadlineTimer(3000)))
+    if (SerialThread->isRunning())
+        SerialThread->wait(QDeadlineTimer(3000));
+    const bool exited = Link->ReaderExited() || !SerialThread->isRunning();
+    if (!exited)
         SerialThread->setParent(nullptr); // still blocked: let it go rather than destroy a running thread
     delete Serial;
 }
@@ -156,7 +159,7 @@ void TFormMain::FormCreate() {
     Connected = false;
     PortTimeout = 1;
     ui->GroupBoxSettings->hide();
-    SerialThread = new TThreadSerial(true, ToStd(UseDgOrGr()), Link, this, this);
+    SerialThread = new TThreadSerial(true, ToStd(UseDgOrGr()), Link, this);
     SerialThread->setParent(this);
     Link->Set(LinkNotStarted);
     if (ui->EditOutputPath->text().isEmpty())
@@ -496,6 +499,7 @@ bool TFormMain::FormClose() {
     // on this thread. The deadline only guards against the unforeseen.
     if (SerialThread->isRunning())
         SerialThread->wait(QDeadlineTimer(3000));
+    Link->ReaderExited();
     return true;
 }
 
