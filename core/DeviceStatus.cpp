@@ -8,13 +8,13 @@ constexpr char Quote = '"';
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-void StoreNumber(const std::string& text, int32_t& field) {
+void StoreNumber(std::string_view text, int32_t& field) {
     int32_t value;
     if (ParseDecimal32(text, value))
         field = value;
 }
 
-void StoreNumber(const std::string& text, int64_t& field) {
+void StoreNumber(std::string_view text, int64_t& field) {
     int32_t value;
     if (ParseDecimal32(text, value))
         field = value;
@@ -30,6 +30,7 @@ bool IsFrame(const std::string& line) { return !line.empty() && line.front() == 
 
 std::vector<std::string> SplitItems(const std::string& line) {
     std::vector<std::string> items;
+    items.reserve(FrameFieldCount + 3);
     const size_t n = line.size();
     size_t p = 0;
     bool taken = false;
@@ -42,8 +43,8 @@ std::vector<std::string> SplitItems(const std::string& line) {
             ++p;
         skipBlanks();
         if (p < n) {
-            std::string item;
             if (line[p] == Quote) {
+                std::string item;
                 ++p;
                 while (p < n) {
                     if (line[p] == Quote) {
@@ -57,13 +58,13 @@ std::vector<std::string> SplitItems(const std::string& line) {
                     }
                     item += line[p++];
                 }
+                items.push_back(std::move(item));
             } else {
                 const size_t start = p;
                 while (p < n && !IsBlank(line[p]) && line[p] != ',')
                     ++p;
-                item.assign(line, start, p - start);
+                items.emplace_back(line, start, p - start);
             }
-            items.push_back(std::move(item));
         } else if (taken) {
             items.emplace_back();
         }
@@ -73,7 +74,7 @@ std::vector<std::string> SplitItems(const std::string& line) {
     return items;
 }
 
-bool ParseDecimal32(const std::string& text, int32_t& value) {
+bool ParseDecimal32(std::string_view text, int32_t& value) {
     size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -108,11 +109,14 @@ bool DecodeFrame(const std::string& frame, DeviceStatus& s) {
     s.PrevMenuStep = s.MenuStep;
 
     // The start and end marks are glued to the first and last fields; drop one character each.
-    const std::string first = items[0].empty() ? std::string() : items[0].substr(1);
-    const std::string& lastItem = items[20];
-    const std::string last = lastItem.empty() ? std::string() : lastItem.substr(0, lastItem.size() - 1);
-    auto field = [&](int index) -> const std::string& {
-        return index == 0 ? first : index == 20 ? last : items[size_t(index)];
+    std::string_view first = items[0];
+    if (!first.empty())
+        first.remove_prefix(1);
+    std::string_view last = items[20];
+    if (!last.empty())
+        last.remove_suffix(1);
+    auto field = [&](int index) -> std::string_view {
+        return index == 0 ? first : index == 20 ? last : std::string_view(items[size_t(index)]);
     };
     auto flag = [&](int index) { return field(index) == "1"; };
 

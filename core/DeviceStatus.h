@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brimora {
@@ -49,7 +50,7 @@ bool IsFrame(const std::string& line);
 std::vector<std::string> SplitItems(const std::string& line);
 
 // Optional sign then decimal digits, within the signed 32-bit range; anything else does not convert.
-bool ParseDecimal32(const std::string& text, int32_t& value);
+bool ParseDecimal32(std::string_view text, int32_t& value);
 
 // Decodes a framed line into the status and infers LastKey. Fails without touching the status
 // when the line has fewer than 21 items.

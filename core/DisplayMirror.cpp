@@ -204,9 +204,13 @@ MirrorResult MirrorDisplay(const DeviceStatus& s, const std::string& units, int3
         r.NoticeCode = 0;
     }
 
-    r.Text = l.One + "\r\n" + l.Two;
+    r.Text.reserve(l.One.size() + l.Two.size() + 64);
+    r.Text.append(l.One).append("\r\n").append(l.Two);
     if (showDetails)
-        r.Text += "\r\n#Container : " + Num(s.ContainerNumber) + "\r\nDuration : " + Num(s.Duration);
+        r.Text.append("\r\n#Container : ")
+            .append(Num(s.ContainerNumber))
+            .append("\r\nDuration : ")
+            .append(Num(s.Duration));
     return r;
 }
 
