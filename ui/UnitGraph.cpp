@@ -22,8 +22,8 @@ namespace brimora {
 namespace {
 
 const QString SettingsFile = QStringLiteral("Settings.ini");
-// Points come at up to the line's rate; the chart is drawn at most this often, always with the
-// latest points, so a burst costs one redraw instead of one per point.
+// Points come at up to the line's rate; the chart is drawn at most ten times a second, always with
+// the latest points, so a burst costs one redraw instead of one per point.
 constexpr int RedrawIntervalMs = 100;
 
 std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }

@@ -107,8 +107,9 @@ private:
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
     QTimer* TimerButtonDuration = nullptr;
-    // Screen updates are throttled: the first change shows at once, later ones at most every
-    // RefreshIntervalMs, so a fast line does not repaint the window for every frame.
+    // Screen updates are throttled: the first change shows at once, later ones at most ten times a
+    // second. Repainting the display and the log table for every frame of a fast line would cost
+    // more than all the rest of the frame's work.
     QTimer* ViewRefresh = nullptr;
     bool ViewDirty = false;
     QString PendingScreen;
