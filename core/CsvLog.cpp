@@ -1,9 +1,8 @@
 #include "CsvLog.h"
+#include "FileWrite.h"
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -21,8 +20,6 @@ bool IsSeparator(char c) {
     return c == '/';
 #endif
 }
-
-std::string SystemReason(int error) { return std::strerror(error); }
 
 } // namespace
 
@@ -68,26 +65,11 @@ FileResult AppendRowsToCsv(const std::string& path, const std::vector<LogRow>& r
         content += CsvRowLine(row);
 
     FileResult result;
-    std::FILE* out = std::fopen(path.c_str(), "ab");
-    if (!out) {
-        result.Ok = false;
-        result.Error = SystemReason(errno);
+    const WriteOutcome written = WriteToFile(path, "ab", content);
+    if (!written.Error)
         return result;
-    }
-    errno = 0;
-    const bool written = std::fwrite(content.data(), 1, content.size(), out) == content.size();
-    int writeError = errno;
-    const bool flushed = written && std::fflush(out) == 0;
-    if (written && !flushed)
-        writeError = errno;
-    const bool closed = std::fclose(out) == 0;
-    if (flushed && !closed)
-        writeError = errno;
-    if (written && flushed && closed)
-        return result;
-
     result.Ok = false;
-    result.Error = SystemReason(writeError ? writeError : EIO);
+    result.Error = SystemReason(written.Error);
     // Take back whatever part of this save reached the file.
     if (existed)
         fs::resize_file(file, oldSize, ec);
@@ -103,17 +85,14 @@ bool IsDirectoryWritable(const std::string& directory) {
         const std::string path =
             WithTrailingSeparator(directory) + ".brimora-write-test-" + std::to_string(random()) + ".tmp";
         // "x": exclusive creation, so an existing file of the same name is never touched.
-        std::FILE* f = std::fopen(path.c_str(), "wbx");
-        if (!f) {
-            if (errno == EEXIST)
-                continue;
-            return false;
+        const WriteOutcome written = WriteToFile(path, "wbx", "test");
+        if (!written.Opened && written.Error == EEXIST)
+            continue;
+        if (written.Opened) {
+            std::error_code ec;
+            fs::remove(fs::u8path(path), ec);
         }
-        const bool ok = std::fwrite("test", 1, 4, f) == 4;
-        const bool closed = std::fclose(f) == 0;
-        std::error_code ec;
-        fs::remove(fs::u8path(path), ec);
-        return ok && closed;
+        return !written.Error;
     }
     return false;
 }

@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "FileWrite.h"
 
 #include <cctype>
 #include <cerrno>
@@ -172,19 +173,12 @@ std::string IniFile::Save(const std::string& path) const {
     const std::string content = Serialize();
     std::random_device random;
     const std::string temporary = path + ".tmp-" + std::to_string(random()) + std::to_string(random());
-    std::FILE* out = std::fopen(temporary.c_str(), "wbx");
-    if (!out)
-        return std::strerror(errno);
-    const bool written = std::fwrite(content.data(), 1, content.size(), out) == content.size();
-    int error = errno;
-    const bool flushed = written && std::fflush(out) == 0;
-    if (written && !flushed)
-        error = errno;
-    const bool closed = std::fclose(out) == 0;
+    const WriteOutcome written = WriteToFile(temporary, "wbx", content);
     std::error_code ec;
-    if (!written || !flushed || !closed) {
-        fs::remove(fs::u8path(temporary), ec);
-        return std::strerror(error ? error : EIO);
+    if (written.Error) {
+        if (written.Opened)
+            fs::remove(fs::u8path(temporary), ec);
+        return SystemReason(written.Error);
     }
     fs::rename(fs::u8path(temporary), fs::u8path(path), ec);
     if (ec) {

@@ -1,10 +1,9 @@
 #include "CsvLog.h"
+#include "FileSizeLimit.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace brimora;
@@ -63,15 +62,13 @@ TEST(CsvLog, FailedAppendLeavesTheFileByteIdentical) {
     const std::string before = ReadFile(path);
 
     std::vector<LogRow> many(200, Row(2));
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit limited = old;
-    limited.rlim_cur = before.size() + 300;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const FileResult failed = AppendRowsToCsv(path, many);
-    const FileResult failedNew = AppendRowsToCsv(dir.File("new.csv"), many);
-    setrlimit(RLIMIT_FSIZE, &old);
+    FileResult failed, failedNew;
+    {
+        FileSizeLimit limit(before.size() + 300);
+        ASSERT_TRUE(limit.Active);
+        failed = AppendRowsToCsv(path, many);
+        failedNew = AppendRowsToCsv(dir.File("new.csv"), many);
+    }
 
     EXPECT_FALSE(failed.Ok);
     EXPECT_FALSE(failed.Error.empty());

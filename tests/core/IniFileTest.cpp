@@ -1,10 +1,10 @@
 #include "IniFile.h"
+#include "FileSizeLimit.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
+
 
 using namespace brimora;
 
@@ -66,14 +66,12 @@ TEST(IniFile, FailedSaveLeavesThePreviousFile) {
     IniFile ini;
     ini.Load(path);
     ini.WriteString("Form", "Caption", std::string(4096, 'x'));
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit limited = old;
-    limited.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const std::string error = ini.Save(path);
-    setrlimit(RLIMIT_FSIZE, &old);
+    std::string error;
+    {
+        FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.Active);
+        error = ini.Save(path);
+    }
     EXPECT_NE(error, "");
     EXPECT_EQ(ReadFile(path), "[Form]\r\nWidth=1\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir()), {}), 1) << "no temporary file left";

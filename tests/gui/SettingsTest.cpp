@@ -1,9 +1,8 @@
 #include "ConsoleFixture.h"
 
-#include <QGroupBox>
+#include "FileSizeLimit.h"
 
-#include <csignal>
-#include <sys/resource.h>
+#include <QGroupBox>
 
 using namespace brimora;
 
@@ -125,19 +124,18 @@ TEST_F(ConsoleTest, AValueThatDoesNotConvertStopsTheLoad) {
 TEST_F(ConsoleTest, SettingsThatCannotBeWrittenOfferToCloseAnyway) {
     Create();
     WriteText(Dir() + "/Settings.ini", "[Form]\r\nWidth=1000\r\n");
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit limited = old;
-    limited.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    CloseWithoutSaving = false;
-    const bool closedFirst = Main->close();
-    const bool visible = Main->isVisible();
-    const int32_t state = Main->LinkStateValue();
-    CloseWithoutSaving = true;
-    const bool closedSecond = Main->close();
-    setrlimit(RLIMIT_FSIZE, &old);
+    bool closedFirst, visible, closedSecond;
+    int32_t state;
+    {
+        FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.Active);
+        CloseWithoutSaving = false;
+        closedFirst = Main->close();
+        visible = Main->isVisible();
+        state = Main->LinkStateValue();
+        CloseWithoutSaving = true;
+        closedSecond = Main->close();
+    }
 
     EXPECT_FALSE(closedFirst);
     EXPECT_TRUE(visible);
