@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QIcon>
 
-int main(int argc, char* argv[]) {
+int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brimora-Data-logger"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brimora-Data-logger"));

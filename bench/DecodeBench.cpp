@@ -8,7 +8,7 @@
 
 namespace {
 
-void DecodeDisplayLog(benchmark::State& state) {
+void DecodeDisplayLog(benchmark::State &state) {
     const std::string lines[] = {
         "#7,450,150,500,2,1,0,0,0,0,1,1,2,12,3,400,0,0,0,0,200$",
         "#8,1450,150,1500,2,0,0,1,0,0,0,1,2,130,3,400,0,0,0,0,200$",
@@ -17,7 +17,7 @@ void DecodeDisplayLog(benchmark::State& state) {
     int32_t notice = 0;
     size_t i = 0;
     for (auto _ : state) {
-        const std::string& line = lines[i++ & 1];
+        const std::string &line = lines[i++ & 1];
         if (!brimora::IsFrame(line) || !brimora::DecodeFrame(line, status))
             state.SkipWithError("not decoded");
         const brimora::MirrorResult screen = brimora::MirrorDisplay(status, "gr", notice, true);

@@ -22,11 +22,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <sys/resource.h>
-#include <csignal>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -63,7 +63,7 @@ double SinceProcessStart() {
     return up - std::stod(field) / double(sysconf(_SC_CLK_TCK));
 }
 
-void Figure(const char* name, double value, const char* unit) {
+void Figure(const char *name, double value, const char *unit) {
     std::printf("%-32s %.3f %s\n", name, value, unit);
     std::fflush(stdout);
 }
@@ -74,7 +74,7 @@ void Run(int ms) {
     loop.exec();
 }
 
-bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
+bool RunUntil(const std::function<bool()> &done, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
@@ -90,9 +90,9 @@ std::string Frame(long n) {
            ",3,400,0,0,0,0,200$\r\n";
 }
 
-long CsvRows(const QString& dir) {
+long CsvRows(const QString &dir) {
     long rows = 0;
-    for (const QString& name : QDir(dir).entryList({"*.csv"})) {
+    for (const QString &name : QDir(dir).entryList({"*.csv"})) {
         std::ifstream in(QDir(dir).filePath(name).toStdString());
         for (std::string line; std::getline(in, line);)
             ++rows;
@@ -101,11 +101,11 @@ long CsvRows(const QString& dir) {
     return rows;
 }
 
-template <class T> T* Find(QWidget* w, const char* name) { return w->findChild<T*>(QString::fromLatin1(name)); }
+template <class T> T *Find(QWidget *w, const char *name) { return w->findChild<T *>(QString::fromLatin1(name)); }
 
 struct Bench {
-    TFormMain* Main = nullptr;
-    TFormGraph* Graph = nullptr;
+    TFormMain *Main = nullptr;
+    TFormGraph *Graph = nullptr;
     QString Dir;
     std::unique_ptr<Pty> Machine;
 
@@ -127,7 +127,7 @@ struct Bench {
         Machine.reset();
     }
     void ClearCsv() {
-        for (const QString& name : QDir(Dir).entryList({"*.csv"}))
+        for (const QString &name : QDir(Dir).entryList({"*.csv"}))
             QFile::remove(QDir(Dir).filePath(name));
     }
 };
@@ -136,7 +136,7 @@ struct Bench {
 // machine's own work does not count in the program's CPU figures.
 class Writer {
 public:
-    Writer(Pty& pty, double rate, long count) {
+    Writer(Pty &pty, double rate, long count) {
         Child = fork();
         if (Child != 0)
             return;
@@ -175,7 +175,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     bool quick = false;
     std::string only;
     for (int i = 1; i < argc; ++i) {
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
         else if (arg == "--only" && i + 1 < argc)
             only = argv[++i];
     }
-    auto phase = [&](const char* name) { return only.empty() || only == name; };
+    auto phase = [&](const char *name) { return only.empty() || only == name; };
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -23,19 +23,19 @@ bool IsSeparator(char c) {
 
 } // namespace
 
-std::string WithTrailingSeparator(const std::string& directory) {
+std::string WithTrailingSeparator(const std::string &directory) {
     if (!directory.empty() && IsSeparator(directory.back()))
         return directory;
     return directory + DirectorySeparator;
 }
 
-std::string CsvFileName(const std::string& directory, const std::string& connectStamp, const std::string& units) {
+std::string CsvFileName(const std::string &directory, const std::string &connectStamp, const std::string &units) {
     return WithTrailingSeparator(directory) + connectStamp + "-" + units + ".csv";
 }
 
 std::string CsvHeaderLine() {
     std::string line;
-    for (const char* caption : LogColumnCaptions()) {
+    for (const char *caption : LogColumnCaptions()) {
         if (!line.empty())
             line += ',';
         line += caption;
@@ -43,7 +43,7 @@ std::string CsvHeaderLine() {
     return line + "\r\n";
 }
 
-std::string CsvRowLine(const LogRow& row) {
+std::string CsvRowLine(const LogRow &row) {
     std::string line = row[0];
     for (size_t i = 1; i < row.size(); ++i) {
         line += ',';
@@ -52,7 +52,7 @@ std::string CsvRowLine(const LogRow& row) {
     return line + "\r\n";
 }
 
-FileResult AppendRowsToCsv(const std::string& path, const std::vector<LogRow>& rows) {
+FileResult AppendRowsToCsv(const std::string &path, const std::vector<LogRow> &rows) {
     std::error_code ec;
     const fs::path file = fs::u8path(path);
     const bool existed = fs::exists(file, ec);
@@ -61,7 +61,7 @@ FileResult AppendRowsToCsv(const std::string& path, const std::vector<LogRow>& r
     std::string content;
     if (!existed)
         content = CsvHeaderLine();
-    for (const LogRow& row : rows)
+    for (const LogRow &row : rows)
         content += CsvRowLine(row);
 
     FileResult result;
@@ -78,7 +78,7 @@ FileResult AppendRowsToCsv(const std::string& path, const std::vector<LogRow>& r
     return result;
 }
 
-bool IsDirectoryWritable(const std::string& directory) {
+bool IsDirectoryWritable(const std::string &directory) {
     std::mt19937_64 random(std::random_device{}() ^
                            uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (int attempt = 0; attempt < 16; ++attempt) {

@@ -14,14 +14,14 @@ inline constexpr char DirectorySeparator = '/';
 #endif
 
 // The directory text followed by the separator, unless it already ends with one.
-std::string WithTrailingSeparator(const std::string& directory);
+std::string WithTrailingSeparator(const std::string &directory);
 
 // <directory>/<connectStamp>-<units>.csv
-std::string CsvFileName(const std::string& directory, const std::string& connectStamp, const std::string& units);
+std::string CsvFileName(const std::string &directory, const std::string &connectStamp, const std::string &units);
 
 // The header line and the row lines exactly as they go into the file, each ended by CR LF.
 std::string CsvHeaderLine();
-std::string CsvRowLine(const LogRow& row);
+std::string CsvRowLine(const LogRow &row);
 
 struct FileResult {
     bool Ok = true;
@@ -31,10 +31,10 @@ struct FileResult {
 // Appends the rows to the file, creating it with the header line when it does not exist.
 // All or nothing: a save that fails part-way puts the file back as it was before the save, so the
 // caller can keep the rows and try again later without writing any of them twice.
-FileResult AppendRowsToCsv(const std::string& path, const std::vector<LogRow>& rows);
+FileResult AppendRowsToCsv(const std::string &path, const std::vector<LogRow> &rows);
 
 // Whether a file can be created and written in the directory. The scratch file gets a name that
 // cannot belong to an existing file, and is removed again.
-bool IsDirectoryWritable(const std::string& directory);
+bool IsDirectoryWritable(const std::string &directory);
 
 } // namespace brimora

@@ -8,27 +8,25 @@ constexpr char Quote = '"';
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-void StoreNumber(std::string_view text, int32_t& field) {
+void StoreNumber(std::string_view text, int32_t &field) {
     int32_t value;
     if (ParseDecimal32(text, value))
         field = value;
 }
 
-void StoreNumber(std::string_view text, int64_t& field) {
+void StoreNumber(std::string_view text, int64_t &field) {
     int32_t value;
     if (ParseDecimal32(text, value))
         field = value;
 }
 
-bool IsLongSetStep(int32_t step) {
-    return step == 13 || step == 15 || step == 17 || step == 22 || step == 27;
-}
+bool IsLongSetStep(int32_t step) { return step == 13 || step == 15 || step == 17 || step == 22 || step == 27; }
 
 } // namespace
 
-bool IsFrame(const std::string& line) { return !line.empty() && line.front() == '#' && line.back() == '$'; }
+bool IsFrame(const std::string &line) { return !line.empty() && line.front() == '#' && line.back() == '$'; }
 
-std::vector<std::string> SplitItems(const std::string& line) {
+std::vector<std::string> SplitItems(const std::string &line) {
     std::vector<std::string> items;
     items.reserve(FrameFieldCount + 3);
     const size_t n = line.size();
@@ -74,7 +72,7 @@ std::vector<std::string> SplitItems(const std::string& line) {
     return items;
 }
 
-bool ParseDecimal32(std::string_view text, int32_t& value) {
+bool ParseDecimal32(std::string_view text, int32_t &value) {
     size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -99,7 +97,7 @@ bool ParseDecimal32(std::string_view text, int32_t& value) {
     return true;
 }
 
-bool DecodeFrame(const std::string& frame, DeviceStatus& s) {
+bool DecodeFrame(const std::string &frame, DeviceStatus &s) {
     const std::vector<std::string> items = SplitItems(frame);
     if (items.size() < size_t(FrameFieldCount))
         return false;

@@ -43,17 +43,17 @@ struct DeviceStatus {
 inline constexpr int FrameFieldCount = 21;
 
 // A line is a frame when it is not empty, starts with "#" and ends with "$". Nothing else is looked at.
-bool IsFrame(const std::string& line);
+bool IsFrame(const std::string &line);
 
 // Splits a line into items: "," separates, any byte 0..32 is a blank, double-quoted items may hold
 // doubled quotes, an unclosed quote runs to the end, and a trailing "," yields an empty last item.
-std::vector<std::string> SplitItems(const std::string& line);
+std::vector<std::string> SplitItems(const std::string &line);
 
 // Optional sign then decimal digits, within the signed 32-bit range; anything else does not convert.
-bool ParseDecimal32(std::string_view text, int32_t& value);
+bool ParseDecimal32(std::string_view text, int32_t &value);
 
 // Decodes a framed line into the status and infers LastKey. Fails without touching the status
 // when the line has fewer than 21 items.
-bool DecodeFrame(const std::string& frame, DeviceStatus& status);
+bool DecodeFrame(const std::string &frame, DeviceStatus &status);
 
 } // namespace brimora

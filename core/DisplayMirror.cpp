@@ -8,16 +8,16 @@ namespace {
 
 std::string Num(int64_t value) { return std::to_string(value); }
 
-std::string WeightLine(const DeviceStatus& s, const std::string& units) {
+std::string WeightLine(const DeviceStatus &s, const std::string &units) {
     return Num(s.Weight) + "/" + Num(s.Tared()) + "tar " + units;
 }
 
-std::string LimitLine(const DeviceStatus& s, const std::string& units) {
+std::string LimitLine(const DeviceStatus &s, const std::string &units) {
     return "Cur. limit " + Num(s.WeightLimit) + units;
 }
 
-std::string ChangeLimitTitle(int32_t menuIndex, const std::string& units) {
-    static const char* const Steps[] = {"-1000", "-100", "-10", "-1", "+1000", "+100", "+10", "+1"};
+std::string ChangeLimitTitle(int32_t menuIndex, const std::string &units) {
+    static const char *const Steps[] = {"-1000", "-100", "-10", "-1", "+1000", "+100", "+10", "+1"};
     return ">Change " + std::string(Steps[menuIndex - 4]) + units;
 }
 
@@ -28,7 +28,7 @@ struct Lines {
     bool RequestSetShort = false;
 };
 
-Lines StartLines(const DeviceStatus& s, const std::string& units) {
+Lines StartLines(const DeviceStatus &s, const std::string &units) {
     Lines l;
     l.Two = WeightLine(s, units);
     if (s.RunState == 0) {
@@ -41,7 +41,7 @@ Lines StartLines(const DeviceStatus& s, const std::string& units) {
     return l;
 }
 
-Lines MenuLines(const DeviceStatus& s, const std::string& units) {
+Lines MenuLines(const DeviceStatus &s, const std::string &units) {
     Lines l;
     const int32_t m = s.MenuIndex;
     if (m == 0) {
@@ -73,7 +73,7 @@ Lines MenuLines(const DeviceStatus& s, const std::string& units) {
     return l;
 }
 
-Lines SetShortLines(const DeviceStatus& s, const std::string& units) {
+Lines SetShortLines(const DeviceStatus &s, const std::string &units) {
     Lines l;
     const int32_t m = s.MenuIndex;
     const int32_t step = s.MenuStep;
@@ -138,7 +138,7 @@ Lines SetShortLines(const DeviceStatus& s, const std::string& units) {
     return l;
 }
 
-Lines SetLongLines(const DeviceStatus& s, const std::string& units) {
+Lines SetLongLines(const DeviceStatus &s, const std::string &units) {
     Lines l;
     const int32_t m = s.MenuIndex;
     const int32_t step = s.MenuStep;
@@ -169,7 +169,7 @@ int64_t FillPercentage(int64_t tared, int32_t weightLimit) {
     return static_cast<int64_t>(std::nearbyint(quotient)); // default rounding: halves to even
 }
 
-MirrorResult MirrorDisplay(const DeviceStatus& s, const std::string& units, int32_t noticeCode, bool showDetails) {
+MirrorResult MirrorDisplay(const DeviceStatus &s, const std::string &units, int32_t noticeCode, bool showDetails) {
     Lines l;
     if (s.LastKey == "Start")
         l = StartLines(s, units);

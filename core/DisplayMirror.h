@@ -19,8 +19,7 @@ struct MirrorResult {
 };
 
 // Rebuilds the machine's two-line display from the decoded status, LastKey and the pending notice.
-MirrorResult MirrorDisplay(const DeviceStatus& status, const std::string& units, int32_t noticeCode,
-                           bool showDetails);
+MirrorResult MirrorDisplay(const DeviceStatus &status, const std::string &units, int32_t noticeCode, bool showDetails);
 
 // The fill percentage, tared x 100 / limit, rounded half to even. Undefined for a zero limit.
 int64_t FillPercentage(int64_t tared, int32_t weightLimit);

@@ -6,10 +6,10 @@
 
 namespace brimora {
 
-WriteOutcome WriteToFile(const std::string& path, const char* mode, const std::string& content) {
+WriteOutcome WriteToFile(const std::string &path, const char *mode, const std::string &content) {
     WriteOutcome outcome;
     errno = 0;
-    std::FILE* out = std::fopen(path.c_str(), mode);
+    std::FILE *out = std::fopen(path.c_str(), mode);
     if (!out) {
         outcome.Error = errno ? errno : EIO;
         return outcome;

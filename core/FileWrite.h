@@ -11,7 +11,7 @@ struct WriteOutcome {
 
 // Opens the file with the fopen mode, writes the content, flushes and closes it. Every step must
 // succeed; the first that fails gives the error.
-WriteOutcome WriteToFile(const std::string& path, const char* mode, const std::string& content);
+WriteOutcome WriteToFile(const std::string &path, const char *mode, const std::string &content);
 
 // The system's text for an error number.
 std::string SystemReason(int error);

@@ -25,7 +25,7 @@ bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-bool SameName(const std::string& a, const std::string& b) {
+bool SameName(const std::string &a, const std::string &b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -34,7 +34,7 @@ bool SameName(const std::string& a, const std::string& b) {
     return true;
 }
 
-bool ParseHex(const std::string& digits, bool negative, int32_t& value) {
+bool ParseHex(const std::string &digits, bool negative, int32_t &value) {
     if (digits.empty() || digits.size() > 8)
         return false;
     uint64_t v = 0;
@@ -56,7 +56,7 @@ bool ParseHex(const std::string& digits, bool negative, int32_t& value) {
 
 } // namespace
 
-std::string TrimBlanks(const std::string& text) {
+std::string TrimBlanks(const std::string &text) {
     size_t begin = 0, end = text.size();
     while (begin < end && IsBlank(text[begin]))
         ++begin;
@@ -65,13 +65,13 @@ std::string TrimBlanks(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-std::string StripQuotes(const std::string& value) {
+std::string StripQuotes(const std::string &value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return value.substr(1, value.size() - 2);
     return value;
 }
 
-void IniFile::Load(const std::string& path) {
+void IniFile::Load(const std::string &path) {
     std::ifstream in(fs::u8path(path), std::ios::binary);
     if (!in) {
         Parse(std::string());
@@ -82,7 +82,7 @@ void IniFile::Load(const std::string& path) {
     Parse(content.str());
 }
 
-void IniFile::Parse(const std::string& text) {
+void IniFile::Parse(const std::string &text) {
     Sections.clear();
     HasBom = text.compare(0, Bom.size(), Bom) == 0;
     Sections.push_back(Section{std::string(), false, {}});
@@ -117,34 +117,34 @@ void IniFile::Parse(const std::string& text) {
     }
 }
 
-IniFile::Section* IniFile::FindSection(const std::string& name) {
-    for (Section& s : Sections)
+IniFile::Section *IniFile::FindSection(const std::string &name) {
+    for (Section &s : Sections)
         if (s.HasHeader && SameName(s.Name, name))
             return &s;
     return nullptr;
 }
 
-const IniFile::Section* IniFile::FindSection(const std::string& name) const {
-    return const_cast<IniFile*>(this)->FindSection(name);
+const IniFile::Section *IniFile::FindSection(const std::string &name) const {
+    return const_cast<IniFile *>(this)->FindSection(name);
 }
 
-std::string IniFile::ReadString(const std::string& section, const std::string& key,
-                                const std::string& defaultValue) const {
-    if (const Section* s = FindSection(section))
-        for (const Line& line : s->Lines)
+std::string IniFile::ReadString(const std::string &section, const std::string &key,
+                                const std::string &defaultValue) const {
+    if (const Section *s = FindSection(section))
+        for (const Line &line : s->Lines)
             if (!line.Key.empty() && SameName(line.Key, key))
                 return line.Value;
     return defaultValue;
 }
 
-void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-    Section* s = FindSection(section);
+void IniFile::WriteString(const std::string &section, const std::string &key, const std::string &value) {
+    Section *s = FindSection(section);
     if (!s) {
         Sections.push_back(Section{section, true, {}});
         s = &Sections.back();
     }
     Line entry{key + "=" + value, key, TrimBlanks(value)};
-    for (Line& line : s->Lines)
+    for (Line &line : s->Lines)
         if (!line.Key.empty() && SameName(line.Key, key)) {
             line = entry;
             return;
@@ -155,7 +155,7 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
 std::string IniFile::Serialize() const {
     std::string out = HasBom ? Bom : std::string();
     bool first = true;
-    for (const Section& s : Sections) {
+    for (const Section &s : Sections) {
         if (!s.HasHeader && s.Lines.empty())
             continue;
         if (!first)
@@ -163,13 +163,13 @@ std::string IniFile::Serialize() const {
         first = false;
         if (s.HasHeader)
             out += "[" + s.Name + "]\r\n";
-        for (const Line& line : s.Lines)
+        for (const Line &line : s.Lines)
             out += line.Text + "\r\n";
     }
     return out;
 }
 
-std::string IniFile::Save(const std::string& path) const {
+std::string IniFile::Save(const std::string &path) const {
     const std::string content = Serialize();
     std::random_device random;
     const std::string temporary = path + ".tmp-" + std::to_string(random()) + std::to_string(random());
@@ -189,7 +189,7 @@ std::string IniFile::Save(const std::string& path) const {
     return std::string();
 }
 
-bool IniToInteger(const std::string& text, int32_t& value, std::string& message) {
+bool IniToInteger(const std::string &text, int32_t &value, std::string &message) {
     const std::string t = TrimBlanks(text);
     size_t i = 0;
     bool negative = false;
@@ -225,14 +225,14 @@ bool IniToInteger(const std::string& text, int32_t& value, std::string& message)
     return ok;
 }
 
-bool IniToBoolean(const std::string& text, bool& value, std::string& message) {
+bool IniToBoolean(const std::string &text, bool &value, std::string &message) {
     const std::string t = TrimBlanks(text);
     if (SameName(t, "true") || SameName(t, "false")) {
         value = SameName(t, "true");
         return true;
     }
     if (!t.empty()) {
-        char* end = nullptr;
+        char *end = nullptr;
         const double number = std::strtod(t.c_str(), &end);
         if (end && *end == '\0' && (std::isdigit(static_cast<unsigned char>(t.back())) || t.back() == '.')) {
             value = number != 0.0;
@@ -245,24 +245,24 @@ bool IniToBoolean(const std::string& text, bool& value, std::string& message) {
 
 std::string BooleanToIni(bool value) { return value ? "-1" : "0"; }
 
-std::string QuotedIni(const std::string& text) { return "\"" + text + "\""; }
+std::string QuotedIni(const std::string &text) { return "\"" + text + "\""; }
 
 int32_t ClampToRange(int64_t value, int32_t minimum, int32_t maximum) {
     return value < minimum ? minimum : value > maximum ? maximum : int32_t(value);
 }
 
-bool SettingsReader::Integer(const std::string& section, const std::string& key, const std::string& defaultValue,
-                             int32_t& value) {
+bool SettingsReader::Integer(const std::string &section, const std::string &key, const std::string &defaultValue,
+                             int32_t &value) {
     return !Failed() && IniToInteger(StripQuotes(Ini.ReadString(section, key, defaultValue)), value, Message);
 }
 
-bool SettingsReader::Boolean(const std::string& section, const std::string& key, const std::string& defaultValue,
-                             bool& value) {
+bool SettingsReader::Boolean(const std::string &section, const std::string &key, const std::string &defaultValue,
+                             bool &value) {
     return !Failed() && IniToBoolean(StripQuotes(Ini.ReadString(section, key, defaultValue)), value, Message);
 }
 
-bool SettingsReader::Text(const std::string& section, const std::string& key, const std::string& defaultValue,
-                          std::string& value) {
+bool SettingsReader::Text(const std::string &section, const std::string &key, const std::string &defaultValue,
+                          std::string &value) {
     if (Failed())
         return false;
     value = StripQuotes(Ini.ReadString(section, key, defaultValue));

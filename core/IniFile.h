@@ -11,17 +11,17 @@ namespace brimora {
 class IniFile {
 public:
     // Reads the file if it exists; a missing or unreadable file gives an empty one.
-    void Load(const std::string& path);
-    void Parse(const std::string& text);
+    void Load(const std::string &path);
+    void Parse(const std::string &text);
 
-    std::string ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
-    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    std::string ReadString(const std::string &section, const std::string &key, const std::string &defaultValue) const;
+    void WriteString(const std::string &section, const std::string &key, const std::string &value);
 
     std::string Serialize() const;
 
     // Writes to a temporary file beside the target and renames it over the target, so that a save
     // that fails leaves the previous file whole. Returns the system's reason, empty on success.
-    std::string Save(const std::string& path) const;
+    std::string Save(const std::string &path) const;
 
 private:
     struct Line {
@@ -35,41 +35,41 @@ private:
         std::vector<Line> Lines;
     };
 
-    Section* FindSection(const std::string& name);
-    const Section* FindSection(const std::string& name) const;
+    Section *FindSection(const std::string &name);
+    const Section *FindSection(const std::string &name) const;
 
     std::vector<Section> Sections;
     bool HasBom = false;
 };
 
 // Trims bytes 0..32 at both ends.
-std::string TrimBlanks(const std::string& text);
+std::string TrimBlanks(const std::string &text);
 
 // A value of at least two characters between matching quotes (" or ') loses them.
-std::string StripQuotes(const std::string& value);
+std::string StripQuotes(const std::string &value);
 
 // Conversions of settings values. On failure the message names the text as the user wrote it.
-bool IniToInteger(const std::string& text, int32_t& value, std::string& message);
-bool IniToBoolean(const std::string& text, bool& value, std::string& message);
+bool IniToInteger(const std::string &text, int32_t &value, std::string &message);
+bool IniToBoolean(const std::string &text, bool &value, std::string &message);
 std::string BooleanToIni(bool value);
-std::string QuotedIni(const std::string& text);
+std::string QuotedIni(const std::string &text);
 int32_t ClampToRange(int64_t value, int32_t minimum, int32_t maximum);
 
 // Typed reads of one window's keys in order. The first value that fails to convert stops every
 // read after it, and its message is kept for the user.
 class SettingsReader {
 public:
-    explicit SettingsReader(const IniFile& ini) : Ini(ini) {}
+    explicit SettingsReader(const IniFile &ini) : Ini(ini) {}
 
-    bool Integer(const std::string& section, const std::string& key, const std::string& defaultValue, int32_t& value);
-    bool Boolean(const std::string& section, const std::string& key, const std::string& defaultValue, bool& value);
-    bool Text(const std::string& section, const std::string& key, const std::string& defaultValue, std::string& value);
+    bool Integer(const std::string &section, const std::string &key, const std::string &defaultValue, int32_t &value);
+    bool Boolean(const std::string &section, const std::string &key, const std::string &defaultValue, bool &value);
+    bool Text(const std::string &section, const std::string &key, const std::string &defaultValue, std::string &value);
 
     bool Failed() const { return !Message.empty(); }
-    const std::string& Error() const { return Message; }
+    const std::string &Error() const { return Message; }
 
 private:
-    const IniFile& Ini;
+    const IniFile &Ini;
     std::string Message;
 };
 

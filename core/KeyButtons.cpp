@@ -4,7 +4,7 @@ namespace brimora {
 
 char SetKeyForTicks(int32_t ticks) { return ticks > SetLongPressTicks ? KeySetLong : KeySetShort; }
 
-KeyButtonState UpdateKeyButtons(const DeviceStatus& s, int32_t noticeCode) {
+KeyButtonState UpdateKeyButtons(const DeviceStatus &s, int32_t noticeCode) {
     KeyButtonState k;
     auto enable = [&k](bool startStop, bool menu, bool set) {
         k.StartStopEnabled = startStop;

@@ -28,6 +28,6 @@ struct KeyButtonState {
     bool ResetPanelColour = false;
 };
 
-KeyButtonState UpdateKeyButtons(const DeviceStatus& status, int32_t noticeCode);
+KeyButtonState UpdateKeyButtons(const DeviceStatus &status, int32_t noticeCode);
 
 } // namespace brimora

@@ -4,8 +4,8 @@
 
 namespace brimora {
 
-const std::array<const char*, LogColumnCount>& LogColumnCaptions() {
-    static const std::array<const char*, LogColumnCount> Captions = {
+const std::array<const char *, LogColumnCount> &LogColumnCaptions() {
+    static const std::array<const char *, LogColumnCount> Captions = {
         "TIME",         "CONTAINER NUMBER", "WEIGHT",      "WEIGHT TARED", "TARE",
         "WEIGHT LIMIT", "ACTION",           "FILL STATUS", "DURATION",     "HOLD"};
     return Captions;
@@ -21,18 +21,18 @@ std::string Padded(int value, int width) {
 
 } // namespace
 
-std::string FormatLogTime(const LocalTime& t, const std::string& dateSeparator, const std::string& timeSeparator) {
+std::string FormatLogTime(const LocalTime &t, const std::string &dateSeparator, const std::string &timeSeparator) {
     return Padded(t.Year, 4) + dateSeparator + Padded(t.Month, 2) + dateSeparator + Padded(t.Day, 2) + " " +
            Padded(t.Hour, 2) + timeSeparator + Padded(t.Minute, 2) + timeSeparator + Padded(t.Second, 2) + "." +
            Padded(t.Millisecond, 3);
 }
 
-std::string FormatFileStamp(const LocalTime& t) {
+std::string FormatFileStamp(const LocalTime &t) {
     return Padded(t.Year, 4) + "-" + Padded(t.Month, 2) + "-" + Padded(t.Day, 2) + "-" + Padded(t.Hour, 2) + "-" +
            Padded(t.Minute, 2) + "-" + Padded(t.Second, 2);
 }
 
-std::string ActionText(const DeviceStatus& s) {
+std::string ActionText(const DeviceStatus &s) {
     if (s.Weighing)
         return "Weighing";
     if (s.AutoFillAborted)
@@ -61,7 +61,7 @@ std::string FillStatusText(int32_t fillStatus) {
     }
 }
 
-LogRow BuildLogRow(const DeviceStatus& s, const std::string& timeText, bool hold) {
+LogRow BuildLogRow(const DeviceStatus &s, const std::string &timeText, bool hold) {
     return {timeText,
             std::to_string(s.ContainerNumber),
             std::to_string(s.Weight),

@@ -2,7 +2,7 @@
 
 namespace brimora {
 
-void LineAssembler::Append(const char* data, size_t size) {
+void LineAssembler::Append(const char *data, size_t size) {
     // Drop taken lines before growing, so the buffer holds at most one partial line plus new data.
     if (Start > 0 && Start >= Buffer.size() / 2) {
         Buffer.erase(0, Start);

@@ -10,7 +10,7 @@ namespace brimora {
 // resumes where it stopped, so a long line arriving in many chunks costs time linear in its length.
 class LineAssembler {
 public:
-    void Append(const char* data, size_t size);
+    void Append(const char *data, size_t size);
     bool HasLine() const;
     // Precondition: HasLine().
     std::string TakeLine();

@@ -2,7 +2,7 @@
 
 namespace brimora {
 
-SerialPort::SerialPort(QObject* parent) : QObject(parent) {
+SerialPort::SerialPort(QObject *parent) : QObject(parent) {
     connect(&Port, &QSerialPort::readyRead, this, &SerialPort::DataArrived);
     connect(&Port, &QSerialPort::errorOccurred, this, &SerialPort::OnError);
 }
@@ -34,7 +34,7 @@ void SerialPort::OnError(QSerialPort::SerialPortError error) {
     }
 }
 
-bool SerialPort::Open(const QString& name) {
+bool SerialPort::Open(const QString &name) {
     Close();
     LostReported = false;
     Record(QSerialPort::NoError);

@@ -19,12 +19,12 @@ public:
     // LastError() after a read that gave up waiting in the middle of a line. It is not a port fault.
     static constexpr int TimeoutCode = 10005;
 
-    explicit SerialPort(QObject* parent = nullptr);
+    explicit SerialPort(QObject *parent = nullptr);
     ~SerialPort() override;
 
     // Opens the named device ("/dev/ttyUSB0" or "ttyUSB0"), 115200 8N1 without flow control,
     // raises DTR and lowers RTS. Devices without modem lines refuse DTR/RTS; that is accepted.
-    bool Open(const QString& name);
+    bool Open(const QString &name);
     bool IsOpen() const;
 
     int LastError() const { return LastErrorCode; }
@@ -57,7 +57,7 @@ signals:
     // New bytes reached the input queue.
     void DataArrived();
     // The device went away (unplugged, other end closed). Emitted once per opening.
-    void DeviceLost(const QString& reason);
+    void DeviceLost(const QString &reason);
 
 private:
     void Gather();

@@ -4,8 +4,8 @@
 
 namespace brimora {
 
-TThreadSerial::TThreadSerial(bool createSuspended, const std::string& units, std::shared_ptr<LinkControl> link,
-                             LinkSteps* steps)
+TThreadSerial::TThreadSerial(bool createSuspended, const std::string &units, std::shared_ptr<LinkControl> link,
+                             LinkSteps *steps)
     : Units(units), Link(std::move(link)), Steps(steps) {
     if (!createSuspended)
         start();

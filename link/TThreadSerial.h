@@ -28,8 +28,7 @@ class TThreadSerial : public QThread {
     Q_OBJECT
 
 public:
-    TThreadSerial(bool createSuspended, const std::string& units, std::shared_ptr<LinkControl> link,
-                  LinkSteps* steps);
+    TThreadSerial(bool createSuspended, const std::string &units, std::shared_ptr<LinkControl> link, LinkSteps *steps);
 
     std::string Frame;
     bool FrameValid = false;
@@ -51,7 +50,7 @@ private:
 
     // Shared so that the lock outlives the window should the reader still be leaving its loop.
     std::shared_ptr<LinkControl> Link;
-    LinkSteps* Steps;
+    LinkSteps *Steps;
 };
 
 } // namespace brimora

@@ -13,9 +13,7 @@ constexpr int32_t NotAllowedStep = 28;
 
 Machine::Machine() : Machine(Options{}) {}
 
-Machine::Machine(const Options& options) : Settings(options), Random(options.Seed) {
-    SelfCheck = options.SelfCheck;
-}
+Machine::Machine(const Options &options) : Settings(options), Random(options.Seed) { SelfCheck = options.SelfCheck; }
 
 std::string Machine::Key(char key) {
     if (SelfCheck != 0)
@@ -244,10 +242,10 @@ std::string Machine::Frame() {
         std::uniform_int_distribution<int32_t> noise(-Settings.Jitter, Settings.Jitter);
         weight += noise(Random);
     }
-    const int64_t fields[] = {ContainerNumber, weight,      Tare,        WeightLimit,  FillStatus,   ManualFill,
-                              Weighing,        AutoFill,    AutoFillAborted, SelfCheck, RunState,     MenuIndex,
-                              MenuStep,        Duration,    MemoryNumber, SavedLimit,  RawUnloaded1, RawUnloaded2,
-                              RawLoaded1,      RawLoaded2,  CalibrationWeight};
+    const int64_t fields[] = {
+        ContainerNumber, weight,          Tare,         WeightLimit,  FillStatus, ManualFill, Weighing,
+        AutoFill,        AutoFillAborted, SelfCheck,    RunState,     MenuIndex,  MenuStep,   Duration,
+        MemoryNumber,    SavedLimit,      RawUnloaded1, RawUnloaded2, RawLoaded1, RawLoaded2, CalibrationWeight};
     std::string line = "#";
     for (size_t i = 0; i < sizeof fields / sizeof fields[0]; ++i) {
         if (i)

@@ -12,15 +12,15 @@ namespace brimora::sim {
 class Machine {
 public:
     struct Options {
-        int32_t SelfCheck = 1;         // shown from power-up until Set is pressed; 0 for none
-        int32_t FlowPerSecond = 150;   // weight units per second while filling
-        int32_t Jitter = 0;            // +- this much scale noise on every frame
+        int32_t SelfCheck = 1;          // shown from power-up until Set is pressed; 0 for none
+        int32_t FlowPerSecond = 150;    // weight units per second while filling
+        int32_t Jitter = 0;             // +- this much scale noise on every frame
         int32_t CalibrationSeconds = 3; // the machine's own 10 s waits, shortened for a bench
         uint32_t Seed = 1;
     };
 
     Machine();
-    explicit Machine(const Options& options);
+    explicit Machine(const Options &options);
 
     // A key byte from the PC ("1" to "4"); returns what the machine did, for the log.
     std::string Key(char key);
@@ -63,8 +63,8 @@ private:
     Options Settings;
     std::mt19937 Random;
     double FillAccumulator = 0;
-    double StepTimer = 0;     // time spent in a timed calibration step
-    int StopAfterAbort = 0;   // frames until an abort from the stopped state reports "stopped"
+    double StepTimer = 0;   // time spent in a timed calibration step
+    int StopAfterAbort = 0; // frames until an abort from the stopped state reports "stopped"
 };
 
 } // namespace brimora::sim

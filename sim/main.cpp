@@ -45,17 +45,17 @@ void Usage() {
                  "  --replay FILE   send the lines of FILE instead of a simulated machine\n";
 }
 
-bool Parse(int argc, char** argv, Arguments& a) {
+bool Parse(int argc, char **argv, Arguments &a) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        auto value = [&](const char* name) -> const char* {
+        auto value = [&](const char *name) -> const char * {
             if (i + 1 >= argc) {
                 std::cerr << name << " needs a value\n";
                 return nullptr;
             }
             return argv[++i];
         };
-        const char* v = nullptr;
+        const char *v = nullptr;
         if (arg == "--loop") {
             a.Loop = true;
             continue;
@@ -90,7 +90,7 @@ bool Parse(int argc, char** argv, Arguments& a) {
 
 int KeepOpen = -1;
 
-void WriteAll(int fd, const std::string& bytes) {
+void WriteAll(int fd, const std::string &bytes) {
     size_t done = 0;
     bool flushed = false;
     while (done < bytes.size() && !Stop) {
@@ -113,7 +113,7 @@ void WriteAll(int fd, const std::string& bytes) {
 }
 
 // A broken line of one of the kinds a noisy line produces, or the frame split across two writes.
-void SendNoisy(int fd, const std::string& frame, std::mt19937& random) {
+void SendNoisy(int fd, const std::string &frame, std::mt19937 &random) {
     std::uniform_int_distribution<int> kind(0, 3);
     switch (kind(random)) {
     case 0:
@@ -124,7 +124,7 @@ void SendNoisy(int fd, const std::string& frame, std::mt19937& random) {
         break;
     case 2: {
         std::string garbage(12, ' ');
-        for (char& c : garbage)
+        for (char &c : garbage)
             c = char(random() % 256);
         WriteAll(fd, garbage + "\r\n");
         break;
@@ -141,7 +141,7 @@ void SendNoisy(int fd, const std::string& frame, std::mt19937& random) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     Arguments args;
     if (!Parse(argc, argv, args)) {
         Usage();

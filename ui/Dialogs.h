@@ -11,11 +11,11 @@ namespace brimora {
 // Every message box and dialog of the program goes through here, so that tests can answer them
 // without a modal loop.
 struct DialogHooks {
-    std::function<void(QWidget* parent, const QString& text)> Message;
+    std::function<void(QWidget *parent, const QString &text)> Message;
     // Returns true when the user chooses to close without saving.
-    std::function<bool(QWidget* parent, const QString& text)> CloseWithoutSaving;
+    std::function<bool(QWidget *parent, const QString &text)> CloseWithoutSaving;
     // Returns the chosen directory, or an empty text when cancelled.
-    std::function<QString(QWidget* parent, const QString& title)> SelectDirectory;
+    std::function<QString(QWidget *parent, const QString &title)> SelectDirectory;
 };
 
 // Replaces the hooks; returns the previous ones.
@@ -23,8 +23,8 @@ DialogHooks SetDialogHooks(DialogHooks hooks);
 
 // Shows an error message without blocking: message boxes may be raised inside a link step, which
 // must return to the reader promptly and must not run a nested event loop.
-void ShowMessage(QWidget* parent, const QString& text);
-bool AskCloseWithoutSaving(QWidget* parent, const QString& text);
-QString SelectDirectory(QWidget* parent, const QString& title);
+void ShowMessage(QWidget *parent, const QString &text);
+bool AskCloseWithoutSaving(QWidget *parent, const QString &text);
+QString SelectDirectory(QWidget *parent, const QString &title);
 
 } // namespace brimora

@@ -2,13 +2,11 @@
 
 namespace brimora {
 
-int LogTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : Published;
-}
+int LogTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : Published; }
 
-int LogTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : LogColumnCount; }
+int LogTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : LogColumnCount; }
 
-QVariant LogTableModel::data(const QModelIndex& index, int role) const {
+QVariant LogTableModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole || index.row() >= Published)
         return QVariant();
     return QString::fromUtf8(Entries[size_t(index.row())][size_t(index.column())]);

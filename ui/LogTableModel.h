@@ -17,9 +17,9 @@ class LogTableModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     void Append(LogRow row);
@@ -27,7 +27,7 @@ public:
     // Tells the view of the rows appended since the last call; returns whether there were any.
     bool Publish();
     int Count() const { return int(Entries.size()); }
-    const std::vector<LogRow>& Rows() const { return Entries; }
+    const std::vector<LogRow> &Rows() const { return Entries; }
 
 private:
     std::vector<LogRow> Entries;

@@ -7,14 +7,14 @@ namespace brimora {
 
 namespace {
 
-TOpenLink::Opener& CurrentOpener() {
+TOpenLink::Opener &CurrentOpener() {
     static TOpenLink::Opener opener;
     return opener;
 }
 
 } // namespace
 
-void TOpenLink::Open(QWidget* requester, const QString& address) {
+void TOpenLink::Open(QWidget *requester, const QString &address) {
     if (CurrentOpener())
         CurrentOpener()(requester, address);
     else

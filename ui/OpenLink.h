@@ -12,9 +12,9 @@ namespace brimora {
 // leaves everything as it was.
 class TOpenLink {
 public:
-    using Opener = std::function<void(QWidget* requester, const QString& address)>;
+    using Opener = std::function<void(QWidget *requester, const QString &address)>;
 
-    static void Open(QWidget* requester, const QString& address);
+    static void Open(QWidget *requester, const QString &address);
     // Tests replace the desktop; an empty opener restores it.
     static void SetOpener(Opener opener);
 };

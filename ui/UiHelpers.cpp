@@ -4,14 +4,14 @@
 
 namespace brimora {
 
-void SetPixelFont(QWidget* widget, int pixels, bool bold) {
+void SetPixelFont(QWidget *widget, int pixels, bool bold) {
     QFont font = widget->font();
     font.setPixelSize(pixels);
     font.setBold(bold);
     widget->setFont(font);
 }
 
-void ShowAndRaise(QWidget* window) {
+void ShowAndRaise(QWidget *window) {
     if (!window)
         return;
     window->show();

@@ -18,7 +18,7 @@ namespace {
 
 const QString ProductPath = QStringLiteral("/hardware/Brimora.php");
 
-QString Address(const QString& pathAndQuery) {
+QString Address(const QString &pathAndQuery) {
     return QStringLiteral("http://") + TFormAbout::MakerHost() + pathAndQuery;
 }
 
@@ -26,7 +26,7 @@ QString Address(const QString& pathAndQuery) {
 
 QString TFormAbout::MakerHost() { return QStringLiteral(BRIMORA_MAKER_HOST); }
 
-TFormAbout::TFormAbout(QWidget* parent)
+TFormAbout::TFormAbout(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), ui(std::make_unique<Ui::TFormAbout>()) {
     ui->setupUi(this);
     setFixedSize(547, 231);
@@ -62,11 +62,11 @@ void TFormAbout::FormCreate() {
         QStringLiteral("CMake -> cmake.org"),
         QStringLiteral("Icons -> ") + MakerHost(),
     };
-    for (const QString& line : lines)
+    for (const QString &line : lines)
         ui->MemoInfo->appendPlainText(line);
 }
 
-bool TFormAbout::eventFilter(QObject* watched, QEvent* event) {
+bool TFormAbout::eventFilter(QObject *watched, QEvent *event) {
     if (watched == ui->ImageVarnholtLogo && event->type() == QEvent::MouseButtonRelease) {
         ImageVarnholtLogoClick();
         return true;

@@ -16,7 +16,7 @@ class TFormAbout : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TFormAbout(QWidget* parent = nullptr);
+    explicit TFormAbout(QWidget *parent = nullptr);
     ~TFormAbout() override;
 
     void FormCreate();
@@ -28,7 +28,7 @@ public:
     static QString MakerHost();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TFormAbout> ui;

@@ -26,7 +26,7 @@ const QString SettingsFile = QStringLiteral("Settings.ini");
 // the latest points, so a burst costs one redraw instead of one per point.
 constexpr int RedrawIntervalMs = 100;
 
-std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
+std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
 
 // A pen wider than one pixel goes through Qt's general stroker, which needs hundreds of
 // milliseconds for a long, dense line; two one-pixel lines a pixel apart look the same and draw in
@@ -36,7 +36,7 @@ public:
     using QCPGraph::QCPGraph;
 
 protected:
-    void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override {
+    void drawLinePlot(QCPPainter *painter, const QVector<QPointF> &lines) const override {
         const QPen wide = painter->pen();
         if (wide.style() == Qt::NoPen || wide.color().alpha() == 0 || lines.size() < 2)
             return;
@@ -56,12 +56,12 @@ protected:
 
 } // namespace
 
-TFormGraph::TFormGraph(std::function<QString()> outputPath, std::function<QString()> units, QWidget* parent)
+TFormGraph::TFormGraph(std::function<QString()> outputPath, std::function<QString()> units, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), ui(std::make_unique<Ui::TFormGraph>()),
       OutputPathText(std::move(outputPath)), UnitsText(std::move(units)) {
     ui->setupUi(this);
-    for (QWidget* w : {static_cast<QWidget*>(ui->ButtonSaveBMP), static_cast<QWidget*>(ui->ButtonClearGraph),
-                       static_cast<QWidget*>(ui->BitBtnToggleSettings)})
+    for (QWidget *w : {static_cast<QWidget *>(ui->ButtonSaveBMP), static_cast<QWidget *>(ui->ButtonClearGraph),
+                       static_cast<QWidget *>(ui->BitBtnToggleSettings)})
         SetPixelFont(w, 19, true);
     SetPixelFont(ui->GroupBoxSettings, 16, false);
 
@@ -70,7 +70,7 @@ TFormGraph::TFormGraph(std::function<QString()> outputPath, std::function<QStrin
     StatusPanel->setMinimumWidth(50);
     ui->StatusBar->addWidget(StatusPanel, 1);
 
-    QCustomPlot* chart = ui->Chart;
+    QCustomPlot *chart = ui->Chart;
     chart->setBackground(Qt::white);
     chart->setInteractions(QCP::Interactions());
     chart->setNoAntialiasingOnDrag(true);
@@ -88,7 +88,7 @@ TFormGraph::TFormGraph(std::function<QString()> outputPath, std::function<QStrin
     connect(ui->ButtonClearGraph, &QPushButton::clicked, this, &TFormGraph::ButtonClearGraphClick);
     connect(ui->BitBtnToggleSettings, &QPushButton::clicked, this, &TFormGraph::BitBtnToggleSettingsClick);
     connect(ui->SpinEditMaxXValues, &QSpinBox::valueChanged, this, &TFormGraph::SpinEditMaxXValuesChange);
-    for (QPushButton* button : findChildren<QPushButton*>())
+    for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(true);
 
     FormCreate();
@@ -107,7 +107,7 @@ bool TFormGraph::FormClose() {
     return false;
 }
 
-void TFormGraph::closeEvent(QCloseEvent* event) {
+void TFormGraph::closeEvent(QCloseEvent *event) {
     // Closing only hides the window (the series keeps growing while it is hidden); a failed save
     // keeps it open, as it was.
     if (FormClose())
@@ -116,12 +116,12 @@ void TFormGraph::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-void TFormGraph::showEvent(QShowEvent* event) {
+void TFormGraph::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     RedrawNow();
 }
 
-void TFormGraph::AddGraphPoint(const DeviceStatus& status) {
+void TFormGraph::AddGraphPoint(const DeviceStatus &status) {
     QSharedPointer<QCPGraphDataContainer> data = ChartLineSeries1->data();
     const double y = double(status.Tared());
     const double x = data->isEmpty() ? 1.0 : (data->constEnd() - 1)->key + 1.0;
@@ -143,8 +143,8 @@ void TFormGraph::ScheduleRedraw() {
 
 void TFormGraph::RedrawNow() {
     RedrawTimer->stop();
-    QCPGraphDataContainer& data = *ChartLineSeries1->data();
-    QCustomPlot* chart = ui->Chart;
+    QCPGraphDataContainer &data = *ChartLineSeries1->data();
+    QCustomPlot *chart = ui->Chart;
     if (!data.isEmpty()) {
         const double first = data.constBegin()->key;
         const double last = (data.constEnd() - 1)->key;
@@ -158,9 +158,9 @@ void TFormGraph::RedrawNow() {
 
 void TFormGraph::ButtonSaveBMPClick() {
     const QDateTime now = QDateTime::currentDateTime();
-    const std::string stamp = FormatFileStamp(
-        {now.date().year(), now.date().month(), now.date().day(), now.time().hour(), now.time().minute(),
-         now.time().second(), now.time().msec()});
+    const std::string stamp =
+        FormatFileStamp({now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
+                         now.time().minute(), now.time().second(), now.time().msec()});
     const QString path = QString::fromStdString(WithTrailingSeparator(ToStd(OutputPathText())) + stamp + "-" +
                                                 ToStd(UnitsText()) + ".bmp");
     RedrawNow();
@@ -217,9 +217,9 @@ double TFormGraph::LastY() const { return (ChartLineSeries1->data()->constEnd() 
 
 QString TFormGraph::StatusText() const { return StatusPanel->text(); }
 
-void TFormGraph::SetStatus(const QString& text) { StatusPanel->setText(text); }
+void TFormGraph::SetStatus(const QString &text) { StatusPanel->setText(text); }
 
-void TFormGraph::LoadSettings(const QString& fileName) {
+void TFormGraph::LoadSettings(const QString &fileName) {
     IniFile ini;
     ini.Load(ToStd(fileName));
     SettingsReader r(ini);
@@ -257,7 +257,7 @@ void TFormGraph::LoadSettings(const QString& fileName) {
         ShowMessage(this, QString::fromStdString(r.Error()));
 }
 
-QString TFormGraph::SaveSettings(const QString& fileName) {
+QString TFormGraph::SaveSettings(const QString &fileName) {
     IniFile ini;
     ini.Load(ToStd(fileName));
     auto number = [](int value) { return std::to_string(value); };

@@ -24,10 +24,10 @@ class TFormGraph : public QWidget {
 
 public:
     // The output directory and the unit text come from the main window at the moment of use.
-    TFormGraph(std::function<QString()> outputPath, std::function<QString()> units, QWidget* parent = nullptr);
+    TFormGraph(std::function<QString()> outputPath, std::function<QString()> units, QWidget *parent = nullptr);
     ~TFormGraph() override;
 
-    void AddGraphPoint(const DeviceStatus& status);
+    void AddGraphPoint(const DeviceStatus &status);
 
     void FormCreate();
     bool FormClose();
@@ -36,8 +36,8 @@ public:
     void BitBtnToggleSettingsClick();
     void SpinEditMaxXValuesChange() {}
 
-    void LoadSettings(const QString& fileName);
-    QString SaveSettings(const QString& fileName);
+    void LoadSettings(const QString &fileName);
+    QString SaveSettings(const QString &fileName);
 
     int PointCount() const;
     double FirstX() const;
@@ -48,19 +48,19 @@ public:
     void RedrawNow();
 
 protected:
-    void closeEvent(class QCloseEvent* event) override;
-    void showEvent(class QShowEvent* event) override;
+    void closeEvent(class QCloseEvent *event) override;
+    void showEvent(class QShowEvent *event) override;
 
 private:
     void ScheduleRedraw();
-    void SetStatus(const QString& text);
+    void SetStatus(const QString &text);
 
     std::unique_ptr<Ui::TFormGraph> ui;
     std::function<QString()> OutputPathText;
     std::function<QString()> UnitsText;
-    QCPGraph* ChartLineSeries1 = nullptr;
-    QLabel* StatusPanel = nullptr;
-    QTimer* RedrawTimer = nullptr;
+    QCPGraph *ChartLineSeries1 = nullptr;
+    QLabel *StatusPanel = nullptr;
+    QTimer *RedrawTimer = nullptr;
     SeriesBounds Bounds;
 };
 

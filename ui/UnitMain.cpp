@@ -37,17 +37,17 @@ constexpr int LogColumnWidths[LogColumnCount] = {220, 80, 100, 120, 100, 120, 80
 constexpr int MaxShownLineLength = 1024;
 constexpr int RefreshIntervalMs = 100;
 
-std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
+std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
 
 // The regional separator between the parts of a short date or time ("/" and ":" on most systems).
-QString RegionalSeparator(const QString& format, const QString& fallback) {
+QString RegionalSeparator(const QString &format, const QString &fallback) {
     for (const QChar c : format)
         if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('\''))
             return QString(c);
     return fallback;
 }
 
-LocalTime ToLocalTime(const QDateTime& now) {
+LocalTime ToLocalTime(const QDateTime &now) {
     const QDate d = now.date();
     const QTime t = now.time();
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()};
@@ -55,7 +55,7 @@ LocalTime ToLocalTime(const QDateTime& now) {
 
 } // namespace
 
-TFormMain::TFormMain(QWidget* parent)
+TFormMain::TFormMain(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TFormMain>()), Link(std::make_shared<LinkControl>()) {
     ui->setupUi(this);
 
@@ -92,17 +92,17 @@ TFormMain::TFormMain(QWidget* parent)
         ui->ListViewLog->setColumnWidth(i, LogColumnWidths[i]);
 
     SetPixelFont(ui->LabelScreen, 27, true);
-    for (QWidget* w : {static_cast<QWidget*>(ui->BitBtnStartStop), static_cast<QWidget*>(ui->BitBtnMenu),
-                       static_cast<QWidget*>(ui->BitBtnSet), static_cast<QWidget*>(ui->ButtonConnectDisconnect),
-                       static_cast<QWidget*>(ui->ButtonShowGraph), static_cast<QWidget*>(ui->BitBtnHold),
-                       static_cast<QWidget*>(ui->BitBtnInfo)})
+    for (QWidget *w : {static_cast<QWidget *>(ui->BitBtnStartStop), static_cast<QWidget *>(ui->BitBtnMenu),
+                       static_cast<QWidget *>(ui->BitBtnSet), static_cast<QWidget *>(ui->ButtonConnectDisconnect),
+                       static_cast<QWidget *>(ui->ButtonShowGraph), static_cast<QWidget *>(ui->BitBtnHold),
+                       static_cast<QWidget *>(ui->BitBtnInfo)})
         SetPixelFont(w, 21, true);
     SetPixelFont(ui->GroupBoxSettings, 16, false);
     SetPixelFont(ui->GroupBoxLog, 16, false);
     SetPixelFont(ui->ButtonOutputPath, 16, true);
     SetPixelFont(ui->BitBtnToggleSettings, 16, true);
 
-    QStyle* style = this->style();
+    QStyle *style = this->style();
     ui->BitBtnStartStop->setIcon(style->standardIcon(QStyle::SP_MediaPlay));
     ui->BitBtnMenu->setIcon(style->standardIcon(QStyle::SP_FileDialogListView));
     ui->BitBtnSet->setIcon(style->standardIcon(QStyle::SP_DialogApplyButton));
@@ -113,7 +113,7 @@ TFormMain::TFormMain(QWidget* parent)
     ui->ImageSettings->setPixmap(style->standardIcon(QStyle::SP_ComputerIcon).pixmap(26, 26));
     ui->ImageLog->setPixmap(style->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(26, 26));
 
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
         ui->EditPort->addItem(info.systemLocation());
     ui->EditPort->setCurrentText(QStringLiteral("COM1"));
 
@@ -136,7 +136,7 @@ TFormMain::TFormMain(QWidget* parent)
     connect(ui->BitBtnMenu, &QPushButton::clicked, this, &TFormMain::BitBtnMenuClick);
     connect(ui->BitBtnHold, &QPushButton::clicked, this, &TFormMain::BitBtnHoldClick);
     connect(TimerButtonDuration, &QTimer::timeout, this, &TFormMain::TimerButtonDurationTimer);
-    for (QPushButton* button : findChildren<QPushButton*>())
+    for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(true); // Enter on a focused button clicks it
 
     FormCreate();
@@ -197,8 +197,8 @@ void TFormMain::SpinEditFontSizeChange() {
 void TFormMain::CheckBoxEnableLoggingClick() {
     const bool logging = ui->CheckBoxEnableLogging->isChecked();
     const bool graph = ui->CheckBoxEnableGraph->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(ui->LabelOutputPath), static_cast<QWidget*>(ui->LabelAutoSaveEveryX),
-                       static_cast<QWidget*>(ui->SpinEditSaveEveryXEntries), static_cast<QWidget*>(ui->LabelEntries)})
+    for (QWidget *w : {static_cast<QWidget *>(ui->LabelOutputPath), static_cast<QWidget *>(ui->LabelAutoSaveEveryX),
+                       static_cast<QWidget *>(ui->SpinEditSaveEveryXEntries), static_cast<QWidget *>(ui->LabelEntries)})
         w->setEnabled(logging);
     ui->EditOutputPath->setEnabled(logging || graph);
     ui->ButtonOutputPath->setEnabled(logging || graph);
@@ -273,14 +273,14 @@ void TFormMain::RequestDisconnect() {
     RefreshView();
 }
 
-void TFormMain::OnDeviceLost(const QString&) {
+void TFormMain::OnDeviceLost(const QString &) {
     if (!Connected || DisconnectPending)
         return;
     DeviceLost = true;
     RequestDisconnect();
 }
 
-bool TFormMain::OpenPort(const QString& portName) {
+bool TFormMain::OpenPort(const QString &portName) {
     delete Serial;
     Serial = new SerialPort(this);
     connect(Serial, &SerialPort::DataArrived, this, [this] { Link->SetDataPending(true); });
@@ -311,13 +311,14 @@ void TFormMain::ReceiveAndDispatch() {
         Link->SetDataPending(false);
         return;
     }
-    TThreadSerial& t = *SerialThread;
+    TThreadSerial &t = *SerialThread;
     t.Frame = Serial->WaitForData(PortTimeout) ? Serial->ReadLine(PortTimeout) : std::string();
     Link->SetDataPending(Serial->HasDataWaiting());
     t.FrameValid = IsFrame(t.Frame);
     if (t.Frame.empty())
         return;
-    QString shown = QString::fromLatin1(t.Frame.data(), qsizetype(std::min<size_t>(t.Frame.size(), MaxShownLineLength)));
+    QString shown =
+        QString::fromLatin1(t.Frame.data(), qsizetype(std::min<size_t>(t.Frame.size(), MaxShownLineLength)));
     if (t.Frame.size() > size_t(MaxShownLineLength))
         shown += QStringLiteral("...");
     if (!t.FrameValid) {
@@ -347,7 +348,8 @@ void TFormMain::SendKey() {
     if (!Serial)
         return;
     if (Serial->HasPortFault() || !Serial->WaitWritable(PortTimeout) || !Serial->WriteByte(KeyToSend)) {
-        const QString reason = Serial->LastErrorText().isEmpty() ? QStringLiteral("port busy") : Serial->LastErrorText();
+        const QString reason =
+            Serial->LastErrorText().isEmpty() ? QStringLiteral("port busy") : Serial->LastErrorText();
         SetStatus(QStringLiteral("Status : KEY NOT SENT (%1)").arg(reason));
     }
 }
@@ -373,7 +375,7 @@ void TFormMain::DisconnectPort() {
 bool TFormMain::DecodeFrame() { return brimora::DecodeFrame(SerialThread->Frame, SerialThread->Status); }
 
 void TFormMain::MirrorDisplay() {
-    DeviceStatus& status = SerialThread->Status;
+    DeviceStatus &status = SerialThread->Status;
     const MirrorResult r =
         brimora::MirrorDisplay(status, SerialThread->Units, NoticeCode, ui->CheckBoxShowDetails->isChecked());
     SetScreen(QString::fromUtf8(r.Text));
@@ -468,7 +470,7 @@ void TFormMain::BitBtnSetMouseUp() {
 
 void TFormMain::BitBtnHoldClick() { HoldMark = true; }
 
-bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+bool TFormMain::eventFilter(QObject *watched, QEvent *event) {
     if (watched == ui->BitBtnSet && ui->BitBtnSet->isEnabled()) {
         if (event->type() == QEvent::MouseButtonPress)
             BitBtnSetMouseDown();
@@ -503,7 +505,7 @@ bool TFormMain::FormClose() {
     return true;
 }
 
-void TFormMain::closeEvent(QCloseEvent* event) {
+void TFormMain::closeEvent(QCloseEvent *event) {
     if (!FormCloseQuery() || !FormClose()) {
         event->ignore();
         return;
@@ -521,15 +523,15 @@ void TFormMain::SetPanelRed(bool red) {
     ui->PanelTopLeft->setPalette(palette);
 }
 
-void TFormMain::SetStatus(const QString& text) { StatusPanel0->setText(text); }
+void TFormMain::SetStatus(const QString &text) { StatusPanel0->setText(text); }
 
-void TFormMain::SetCode(const QString& text) {
+void TFormMain::SetCode(const QString &text) {
     PendingCode = text;
     CodeDirty = true;
     RequestRefresh();
 }
 
-void TFormMain::SetScreen(const QString& text) {
+void TFormMain::SetScreen(const QString &text) {
     PendingScreen = text;
     ScreenDirty = true;
     RequestRefresh();
@@ -568,7 +570,7 @@ void TFormMain::SetKeyButtonsEnabled(bool enabled) {
 
 // --- settings file -----------------------------------------------------------------------------
 
-void TFormMain::LoadSettings(const QString& fileName) {
+void TFormMain::LoadSettings(const QString &fileName) {
     IniFile ini;
     ini.Load(ToStd(fileName));
     SettingsReader reader(ini);
@@ -576,7 +578,7 @@ void TFormMain::LoadSettings(const QString& fileName) {
         ShowMessage(this, QString::fromStdString(reader.Error()));
 }
 
-bool TFormMain::LoadSettingsFrom(SettingsReader& r) {
+bool TFormMain::LoadSettingsFrom(SettingsReader &r) {
     int32_t number = 0;
     bool flag = false;
     std::string text;
@@ -607,8 +609,8 @@ bool TFormMain::LoadSettingsFrom(SettingsReader& r) {
     if (!r.Boolean("Settings", "ShowDetails", "true", flag))
         return false;
     ui->CheckBoxShowDetails->setChecked(flag);
-    for (const auto& [key, box] : {std::pair{"EnableLogging", ui->CheckBoxEnableLogging},
-                                   std::pair{"EnableGraph", ui->CheckBoxEnableGraph}}) {
+    for (const auto &[key, box] :
+         {std::pair{"EnableLogging", ui->CheckBoxEnableLogging}, std::pair{"EnableGraph", ui->CheckBoxEnableGraph}}) {
         if (!r.Boolean("Settings", key, "true", flag))
             return false;
         if (box->isChecked() != flag) {
@@ -628,7 +630,7 @@ bool TFormMain::LoadSettingsFrom(SettingsReader& r) {
     return true;
 }
 
-QString TFormMain::SaveSettings(const QString& fileName) {
+QString TFormMain::SaveSettings(const QString &fileName) {
     IniFile ini;
     ini.Load(ToStd(fileName));
     auto number = [](int value) { return std::to_string(value); };

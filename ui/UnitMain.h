@@ -33,11 +33,11 @@ class TFormMain : public QWidget, public LinkSteps {
     Q_OBJECT
 
 public:
-    explicit TFormMain(QWidget* parent = nullptr);
+    explicit TFormMain(QWidget *parent = nullptr);
     ~TFormMain() override;
 
-    void SetGraphWindow(TFormGraph* graph) { FormGraph = graph; }
-    void SetAboutWindow(QWidget* about) { FormAbout = about; }
+    void SetGraphWindow(TFormGraph *graph) { FormGraph = graph; }
+    void SetAboutWindow(QWidget *about) { FormAbout = about; }
 
     QString UseDgOrGr() const;
     QString OutputPath() const;
@@ -60,9 +60,9 @@ public:
     void BitBtnHoldClick();
     void TimerButtonDurationTimer();
 
-    void LoadSettings(const QString& fileName);
+    void LoadSettings(const QString &fileName);
     // Returns the system's reason when the file could not be written, empty on success.
-    QString SaveSettings(const QString& fileName);
+    QString SaveSettings(const QString &fileName);
 
     // The steps the reader hands over.
     void ReceiveAndDispatch() override;
@@ -72,23 +72,23 @@ public:
     // State the tests look at.
     bool IsConnected() const { return Connected; }
     int32_t LinkStateValue() const { return Link->Get(); }
-    const TThreadSerial* Reader() const { return SerialThread; }
-    const LogTableModel& LogModel() const { return *LogRows; }
+    const TThreadSerial *Reader() const { return SerialThread; }
+    const LogTableModel &LogModel() const { return *LogRows; }
     bool PanelIsRed() const { return PanelRed; }
     // Puts the latest display, line and rows on screen now rather than at the next refresh.
     void RefreshView();
     int32_t SetTicks() const { return SetPressTicks; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool OpenPort(const QString& portName);
+    bool OpenPort(const QString &portName);
     void RequestKey(char key);
     void RequestDisconnect();
-    void OnDeviceLost(const QString& reason);
-    bool LoadSettingsFrom(SettingsReader& reader);
+    void OnDeviceLost(const QString &reason);
+    bool LoadSettingsFrom(SettingsReader &reader);
 
     bool DecodeFrame();
     void MirrorDisplay();
@@ -97,34 +97,34 @@ private:
     bool SaveLogToCsv();
 
     void SetPanelRed(bool red);
-    void SetStatus(const QString& text);
-    void SetCode(const QString& text);
-    void SetScreen(const QString& text);
+    void SetStatus(const QString &text);
+    void SetCode(const QString &text);
+    void SetScreen(const QString &text);
     void RequestRefresh();
     void SetKeyButtonsEnabled(bool enabled);
 
     std::unique_ptr<Ui::TFormMain> ui;
-    QLabel* StatusPanel0 = nullptr;
-    QLabel* StatusPanel1 = nullptr;
-    QTimer* TimerButtonDuration = nullptr;
+    QLabel *StatusPanel0 = nullptr;
+    QLabel *StatusPanel1 = nullptr;
+    QTimer *TimerButtonDuration = nullptr;
     // Screen updates are throttled: the first change shows at once, later ones at most ten times a
     // second. Repainting the display and the log table for every frame of a fast line would cost
     // more than all the rest of the frame's work.
-    QTimer* ViewRefresh = nullptr;
+    QTimer *ViewRefresh = nullptr;
     bool ViewDirty = false;
     QString PendingScreen;
     QString PendingCode;
     bool ScreenDirty = false;
     bool CodeDirty = false;
-    LogTableModel* LogRows = nullptr;
-    TFormGraph* FormGraph = nullptr;
-    QWidget* FormAbout = nullptr;
+    LogTableModel *LogRows = nullptr;
+    TFormGraph *FormGraph = nullptr;
+    QWidget *FormAbout = nullptr;
 
     // Link fields.
-    TThreadSerial* SerialThread = nullptr;
+    TThreadSerial *SerialThread = nullptr;
     std::shared_ptr<LinkControl> Link;
     char KeyToSend = 0;
-    SerialPort* Serial = nullptr;
+    SerialPort *Serial = nullptr;
     bool Connected = false;
     int32_t PortTimeout = 0;
     std::string ConnectStamp;
@@ -133,7 +133,7 @@ private:
     bool PanelRed = false;
     bool DisconnectPending = false; // Disconnect asked for, the disconnect step has not run yet
     bool DeviceLost = false;
-    bool CsvFailing = false;        // one report per failure episode, not one per frame
+    bool CsvFailing = false; // one report per failure episode, not one per frame
     QElapsedTimer CsvRetryClock;
 };
 

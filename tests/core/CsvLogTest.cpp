@@ -11,11 +11,20 @@ using namespace brimora;
 namespace {
 
 LogRow Row(int n) {
-    return {"2015/08/16 14:03:27.0" + std::to_string(10 + n), std::to_string(n), "1500", "1300", "200", "1500",
-            "Auto fill aborted", "Stopped [manual]", "35", "false"};
+    return {"2015/08/16 14:03:27.0" + std::to_string(10 + n),
+            std::to_string(n),
+            "1500",
+            "1300",
+            "200",
+            "1500",
+            "Auto fill aborted",
+            "Stopped [manual]",
+            "35",
+            "false"};
 }
 
-const std::string Header = "TIME,CONTAINER NUMBER,WEIGHT,WEIGHT TARED,TARE,WEIGHT LIMIT,ACTION,FILL STATUS,DURATION,HOLD\r\n";
+const std::string Header =
+    "TIME,CONTAINER NUMBER,WEIGHT,WEIGHT TARED,TARE,WEIGHT LIMIT,ACTION,FILL STATUS,DURATION,HOLD\r\n";
 
 } // namespace
 
@@ -31,10 +40,10 @@ TEST(CsvLog, CreateWithHeaderThenAppend) {
     ASSERT_TRUE(AppendRowsToCsv(path, {Row(1), Row(2)}).Ok);
     ASSERT_TRUE(AppendRowsToCsv(path, {Row(3)}).Ok);
     ASSERT_TRUE(AppendRowsToCsv(path, {}).Ok);
-    EXPECT_EQ(ReadFile(path), Header +
-                                  "2015/08/16 14:03:27.011,1,1500,1300,200,1500,Auto fill aborted,Stopped [manual],35,false\r\n"
-                                  "2015/08/16 14:03:27.012,2,1500,1300,200,1500,Auto fill aborted,Stopped [manual],35,false\r\n"
-                                  "2015/08/16 14:03:27.013,3,1500,1300,200,1500,Auto fill aborted,Stopped [manual],35,false\r\n");
+    EXPECT_EQ(ReadFile(path),
+              Header + "2015/08/16 14:03:27.011,1,1500,1300,200,1500,Auto fill aborted,Stopped [manual],35,false\r\n"
+                       "2015/08/16 14:03:27.012,2,1500,1300,200,1500,Auto fill aborted,Stopped [manual],35,false\r\n"
+                       "2015/08/16 14:03:27.013,3,1500,1300,200,1500,Auto fill aborted,Stopped [manual],35,false\r\n");
 }
 
 TEST(CsvLog, EmptySaveOfNewFileWritesHeaderOnly_ExistingFileGetsNoHeader) {
@@ -87,7 +96,8 @@ TEST(CsvLog, DirectoryWritability) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.Dir())) << "the scratch file is removed";
     EXPECT_FALSE(IsDirectoryWritable(dir.File("missing")));
     if (geteuid() != 0) { // root writes through permissions
-        std::filesystem::permissions(dir.Dir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(dir.Dir(),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         EXPECT_FALSE(IsDirectoryWritable(dir.Dir()));
     }
 }

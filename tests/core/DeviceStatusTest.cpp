@@ -7,7 +7,7 @@ using namespace brimora;
 namespace {
 
 // A well-formed frame from its 21 field texts.
-std::string Frame(const std::vector<std::string>& fields) {
+std::string Frame(const std::vector<std::string> &fields) {
     std::string line = "#";
     for (size_t i = 0; i < fields.size(); ++i)
         line += (i ? "," : "") + fields[i];
@@ -60,25 +60,35 @@ TEST(SplitItems, Cases) {
          "b",
          {"a", "b"}},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(SplitItems(c.line), c.items) << "line: " << c.line;
 }
 
 TEST(ParseDecimal32, Cases) {
     struct Case {
-        const char* text;
+        const char *text;
         bool ok;
         int32_t value;
     };
     const Case cases[] = {
-        {"12", true, 12},           {"+12", true, 12},          {"0012", true, 12},
-        {"-3", true, -3},           {"2147483647", true, INT32_MAX}, {"-2147483648", true, INT32_MIN},
-        {"2147483648", false, 0},   {"-2147483649", false, 0},  {"99999999999999999999", false, 0},
-        {"12a", false, 0},          {"", false, 0},             {"1.5", false, 0},
-        {"+", false, 0},            {"-", false, 0},            {"0x10", false, 0},
+        {"12", true, 12},
+        {"+12", true, 12},
+        {"0012", true, 12},
+        {"-3", true, -3},
+        {"2147483647", true, INT32_MAX},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"99999999999999999999", false, 0},
+        {"12a", false, 0},
+        {"", false, 0},
+        {"1.5", false, 0},
+        {"+", false, 0},
+        {"-", false, 0},
+        {"0x10", false, 0},
         {" 1", false, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         int32_t value = 777;
         EXPECT_EQ(ParseDecimal32(c.text, value), c.ok) << c.text;
         EXPECT_EQ(value, c.ok ? c.value : 777) << c.text;
@@ -130,13 +140,13 @@ TEST(DecodeFrame, NumbersKeepTheirValueFlagsAreAlwaysStored) {
     ASSERT_EQ(s.Weight, 500);
     ASSERT_TRUE(s.ManualFill);
 
-    for (const char* bad : {"12a", "", "1.5", "+", "0x20", "2147483648"}) {
+    for (const char *bad : {"12a", "", "1.5", "+", "0x20", "2147483648"}) {
         f[1] = bad;
         f[5] = "0";
         ASSERT_TRUE(DecodeFrame(Frame(f), s));
         EXPECT_EQ(s.Weight, 500) << bad;
     }
-    for (const char* notSet : {"0", "", "01", "true", "2"}) {
+    for (const char *notSet : {"0", "", "01", "true", "2"}) {
         f[5] = "1";
         ASSERT_TRUE(DecodeFrame(Frame(f), s));
         f[5] = notSet;
@@ -178,7 +188,7 @@ TEST(DecodeFrame, LastKeyInference) {
         std::string lastKey;
     };
     struct Case {
-        const char* name;
+        const char *name;
         std::vector<Step> steps;
     };
     const std::vector<Case> cases = {
@@ -196,13 +206,15 @@ TEST(DecodeFrame, LastKeyInference) {
           {Fields(0, 5, 28), "SetShort"}}},
         {"weight entry forces Menu", {{Fields(0, 2, 0), "Menu"}, {Fields(0, 2, 5), "Menu"}}},
         {"weight entry after Start turns into Menu", {{Fields(1, 2, 0), "Start"}, {Fields(1, 2, 0), "Menu"}}},
-        {"self check keeps it", {{Fields(0, 3, 0), "Menu"}, {Fields(0, 2, 0, 1), "Menu"}, {Fields(0, 2, 0, 1), "Menu"}}},
-        {"unchanged frame keeps it", {{Fields(0, 7, 0), "Menu"}, {Fields(0, 7, 8), "SetShort"}, {Fields(0, 7, 8), "SetShort"}}},
+        {"self check keeps it",
+         {{Fields(0, 3, 0), "Menu"}, {Fields(0, 2, 0, 1), "Menu"}, {Fields(0, 2, 0, 1), "Menu"}}},
+        {"unchanged frame keeps it",
+         {{Fields(0, 7, 0), "Menu"}, {Fields(0, 7, 8), "SetShort"}, {Fields(0, 7, 8), "SetShort"}}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         DeviceStatus s;
         int index = 0;
-        for (const Step& step : c.steps) {
+        for (const Step &step : c.steps) {
             ASSERT_TRUE(DecodeFrame(Frame(step.fields), s));
             EXPECT_EQ(s.LastKey, step.lastKey) << c.name << ", frame " << index;
             ++index;

@@ -6,7 +6,7 @@ using namespace brimora;
 
 namespace {
 
-DeviceStatus Sample(const std::string& lastKey, int32_t menuIndex, int32_t menuStep) {
+DeviceStatus Sample(const std::string &lastKey, int32_t menuIndex, int32_t menuStep) {
     DeviceStatus s;
     s.LastKey = lastKey;
     s.MenuIndex = menuIndex;
@@ -32,8 +32,8 @@ struct Case {
     PanelColour colour;
 };
 
-void Check(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
+void Check(const std::vector<Case> &cases) {
+    for (const Case &c : cases) {
         const MirrorResult r = MirrorDisplay(c.s, "gr", 0, false);
         EXPECT_EQ(r.Text, c.line1 + "\r\n" + c.line2)
             << c.s.LastKey << " index " << c.s.MenuIndex << " step " << c.s.MenuStep;
@@ -43,7 +43,7 @@ void Check(const std::vector<Case>& cases) {
     }
 }
 
-DeviceStatus With(DeviceStatus s, void (*change)(DeviceStatus&)) {
+DeviceStatus With(DeviceStatus s, void (*change)(DeviceStatus &)) {
     change(s);
     return s;
 }
@@ -57,16 +57,16 @@ constexpr PanelColour Default = PanelColour::Default;
 TEST(MirrorDisplay, TableAStart) {
     const std::string weight = "1200/1000tar gr";
     Check({
-        {With(Sample("Start", 0, 0), [](DeviceStatus& s) { s.RunState = 0; }), ">Stopped", weight, Default},
-        {With(Sample("Start", 0, 0), [](DeviceStatus& s) { s.AutoFillAborted = true; }), ">Aborted", weight, Default},
-        {With(Sample("Start", 0, 0), [](DeviceStatus& s) { s.RunState = 1; }), ">STARTED", weight, Red},
-        {With(Sample("Start", 0, 0), [](DeviceStatus& s) { s.RunState = 2; }), "", weight, Unchanged},
+        {With(Sample("Start", 0, 0), [](DeviceStatus &s) { s.RunState = 0; }), ">Stopped", weight, Default},
+        {With(Sample("Start", 0, 0), [](DeviceStatus &s) { s.AutoFillAborted = true; }), ">Aborted", weight, Default},
+        {With(Sample("Start", 0, 0), [](DeviceStatus &s) { s.RunState = 1; }), ">STARTED", weight, Red},
+        {With(Sample("Start", 0, 0), [](DeviceStatus &s) { s.RunState = 2; }), "", weight, Unchanged},
     });
 }
 
 TEST(MirrorDisplay, TableBMenu) {
     const std::string limit = "Cur. limit 1500gr";
-    const char* changes[] = {"-1000", "-100", "-10", "-1", "+1000", "+100", "+10", "+1"};
+    const char *changes[] = {"-1000", "-100", "-10", "-1", "+1000", "+100", "+10", "+1"};
     std::vector<Case> cases = {
         {Sample("Menu", 0, 9), ">Stopped", "", Unchanged},
         {Sample("Menu", 1, 9), ">AUTOFILL", limit, Unchanged},
@@ -108,16 +108,16 @@ TEST(MirrorDisplay, TableCSetShort) {
         {Sample("SetShort", 15, 26), "Step4/4 Hold Set", "to save", Default},
         {Sample("SetShort", 15, 28), "Not allowed", "", Unchanged},
         {Sample("SetShort", 3, 28), "Not allowed", "", Unchanged},
-        {With(Sample("SetShort", 1, 9), [](DeviceStatus& s) { s.AutoFill = true; }), ">AUTOFILL [67%]",
+        {With(Sample("SetShort", 1, 9), [](DeviceStatus &s) { s.AutoFill = true; }), ">AUTOFILL [67%]",
          "1200 [1000] tar / 1500 gr", Red},
-        {With(Sample("SetShort", 1, 9), [](DeviceStatus& s) { s.FillStatus = 4; }), ">AUTOFILL [67%]",
+        {With(Sample("SetShort", 1, 9), [](DeviceStatus &s) { s.FillStatus = 4; }), ">AUTOFILL [67%]",
          "1200 [1000] tar / 1500 gr Finished", Default},
-        {With(Sample("SetShort", 1, 2), [](DeviceStatus& s) { s.WeightLimit = 0; }), ">AUTOFILL [---%]",
+        {With(Sample("SetShort", 1, 2), [](DeviceStatus &s) { s.WeightLimit = 0; }), ">AUTOFILL [---%]",
          "1200 [1000] tar / 0 gr", Red},
         // A row's colour survives the "not allowed" step.
-        {With(Sample("SetShort", 1, 28), [](DeviceStatus& s) { s.AutoFill = true; }), "Not allowed", "", Red},
+        {With(Sample("SetShort", 1, 28), [](DeviceStatus &s) { s.AutoFill = true; }), "Not allowed", "", Red},
     };
-    const char* changes[] = {"-1000", "-100", "-10", "-1", "+1000", "+100", "+10", "+1"};
+    const char *changes[] = {"-1000", "-100", "-10", "-1", "+1000", "+100", "+10", "+1"};
     for (int i = 4; i <= 11; ++i)
         cases.push_back(
             {Sample("SetShort", i, i + 1), std::string(">Change ") + changes[i - 4] + "gr", limit, Unchanged});
@@ -145,10 +145,15 @@ TEST(MirrorDisplay, UnknownKeyIsNotAllowed) {
 
 TEST(MirrorDisplay, Percentage) {
     const std::tuple<int64_t, int32_t, int64_t> cases[] = {
-        {750, 1500, 50}, {15, 120, 12}, {27, 200, 14}, {2, 3, 67}, {-50, 100, -50}, {300, 100, 300},
+        {750, 1500, 50},
+        {15, 120, 12},
+        {27, 200, 14},
+        {2, 3, 67},
+        {-50, 100, -50},
+        {300, 100, 300},
         {4294967295LL, 1, 429496729500LL},
     };
-    for (const auto& [tared, limit, percent] : cases)
+    for (const auto &[tared, limit, percent] : cases)
         EXPECT_EQ(FillPercentage(tared, limit), percent) << tared << "/" << limit;
 }
 
@@ -159,16 +164,12 @@ TEST(MirrorDisplay, TableENotices) {
         int32_t noticeOut;
     };
     const Case cases[] = {
-        {1, 0, ">Self checking\r\nUnload & hit SET", 1},
-        {3, 2, ">Self checking\r\nUnload & hit SET", 3},
-        {7, 0, ">Self checking\r\nUnload & hit SET", 7},
-        {0, 1, ">Stopped\r\nready to work", 0},
-        {0, 2, ">AUTOFILL Hit\r\nSET to proceed", 0},
-        {0, 3, ">Weight\r\nresume weighting", 0},
-        {0, 7, ">Stopped\r\n1200/1000tar gr", 7},
-        {0, 0, ">Stopped\r\n1200/1000tar gr", 0},
+        {1, 0, ">Self checking\r\nUnload & hit SET", 1}, {3, 2, ">Self checking\r\nUnload & hit SET", 3},
+        {7, 0, ">Self checking\r\nUnload & hit SET", 7}, {0, 1, ">Stopped\r\nready to work", 0},
+        {0, 2, ">AUTOFILL Hit\r\nSET to proceed", 0},    {0, 3, ">Weight\r\nresume weighting", 0},
+        {0, 7, ">Stopped\r\n1200/1000tar gr", 7},        {0, 0, ">Stopped\r\n1200/1000tar gr", 0},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         DeviceStatus s = Sample("Start", 0, 0);
         s.SelfCheck = c.selfCheck;
         const MirrorResult r = MirrorDisplay(s, "gr", c.noticeIn, false);

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
-
 using namespace brimora;
 
 TEST(IniFile, ReadingIsForgiving) {
@@ -85,21 +83,21 @@ TEST(IniFile, SaveIntoMissingDirectoryReportsTheReason) {
 }
 
 TEST(IniValues, QuoteRule) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"\"abc\"", "abc"}, {"'abc'", "abc"}, {"\"\"", ""},     {"\"", "\""},
-        {"\"abc'", "\"abc'"}, {"abc", "abc"}, {"'1'", "1"},     {"\" a \"", " a "},
+    const std::pair<const char *, const char *> cases[] = {
+        {"\"abc\"", "abc"},   {"'abc'", "abc"}, {"\"\"", ""}, {"\"", "\""},
+        {"\"abc'", "\"abc'"}, {"abc", "abc"},   {"'1'", "1"}, {"\" a \"", " a "},
     };
-    for (const auto& [in, out] : cases)
+    for (const auto &[in, out] : cases)
         EXPECT_EQ(StripQuotes(in), out) << in;
 }
 
 TEST(IniValues, Integers) {
-    const std::tuple<const char*, bool, int32_t> cases[] = {
-        {"800", true, 800},   {"-5", true, -5},       {"+7", true, 7},   {"$10", true, 16},
-        {"0x1F", true, 31},   {"$FFFFFFFF", true, -1}, {"abc", false, 0}, {"", false, 0},
-        {"1.5", false, 0},    {"2147483648", false, 0}, {"0x", false, 0}, {"12 3", false, 0},
+    const std::tuple<const char *, bool, int32_t> cases[] = {
+        {"800", true, 800}, {"-5", true, -5},         {"+7", true, 7},   {"$10", true, 16},
+        {"0x1F", true, 31}, {"$FFFFFFFF", true, -1},  {"abc", false, 0}, {"", false, 0},
+        {"1.5", false, 0},  {"2147483648", false, 0}, {"0x", false, 0},  {"12 3", false, 0},
     };
-    for (const auto& [text, ok, value] : cases) {
+    for (const auto &[text, ok, value] : cases) {
         int32_t v = 0;
         std::string message;
         EXPECT_EQ(IniToInteger(text, v, message), ok) << text;
@@ -111,12 +109,11 @@ TEST(IniValues, Integers) {
 }
 
 TEST(IniValues, Booleans) {
-    const std::tuple<const char*, bool, bool> cases[] = {
-        {"-1", true, true},   {"0", true, false},   {"1", true, true},     {"2", true, true},
-        {"TRUE", true, true}, {"False", true, false}, {"true", true, true}, {"yes", false, false},
-        {"", false, false},   {"1x", false, false},
+    const std::tuple<const char *, bool, bool> cases[] = {
+        {"-1", true, true},     {"0", true, false},   {"1", true, true},     {"2", true, true},  {"TRUE", true, true},
+        {"False", true, false}, {"true", true, true}, {"yes", false, false}, {"", false, false}, {"1x", false, false},
     };
-    for (const auto& [text, ok, value] : cases) {
+    for (const auto &[text, ok, value] : cases) {
         bool v = !value;
         std::string message;
         EXPECT_EQ(IniToBoolean(text, v, message), ok) << text;

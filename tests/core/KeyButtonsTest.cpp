@@ -16,7 +16,7 @@ TEST(UpdateKeyButtons, Table) {
     using O = std::optional<bool>;
     using C = std::optional<std::string>;
     struct Case {
-        const char* name;
+        const char *name;
         DeviceStatus s;
         int32_t notice;
         C caption;
@@ -41,7 +41,7 @@ TEST(UpdateKeyButtons, Table) {
         {"aborted", status(false, 0, false, false, true), 0, "Start", true, true, true, true},
         {"none", status(false, 0, false, false, false), 0, "Start", true, true, true, false},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const KeyButtonState k = UpdateKeyButtons(c.s, c.notice);
         EXPECT_EQ(k.StartStopCaption, c.caption) << c.name;
         EXPECT_EQ(k.StartStopEnabled, c.startStop) << c.name;

@@ -5,9 +5,10 @@
 using namespace brimora;
 
 TEST(LogRow, CaptionsInOrder) {
-    const auto& c = LogColumnCaptions();
-    const std::vector<std::string> expected = {"TIME",         "CONTAINER NUMBER", "WEIGHT",      "WEIGHT TARED", "TARE",
-                                               "WEIGHT LIMIT", "ACTION",           "FILL STATUS", "DURATION",     "HOLD"};
+    const auto &c = LogColumnCaptions();
+    const std::vector<std::string> expected = {
+        "TIME",         "CONTAINER NUMBER", "WEIGHT",      "WEIGHT TARED", "TARE",
+        "WEIGHT LIMIT", "ACTION",           "FILL STATUS", "DURATION",     "HOLD"};
     EXPECT_EQ(std::vector<std::string>(c.begin(), c.end()), expected);
 }
 
@@ -44,14 +45,14 @@ TEST(LogRow, CellsAndTexts) {
 TEST(LogRow, ActionPrecedence) {
     struct Case {
         bool weighing, aborted, autoFill, manual;
-        const char* text;
+        const char *text;
     };
     const Case cases[] = {
-        {true, true, true, true, "Weighing"},        {false, true, true, true, "Auto fill aborted"},
-        {false, false, true, true, "Auto fill"},     {false, false, false, true, "Manual fill"},
+        {true, true, true, true, "Weighing"},    {false, true, true, true, "Auto fill aborted"},
+        {false, false, true, true, "Auto fill"}, {false, false, false, true, "Manual fill"},
         {false, false, false, false, "Idle"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         DeviceStatus s;
         s.Weighing = c.weighing;
         s.AutoFillAborted = c.aborted;
@@ -62,10 +63,9 @@ TEST(LogRow, ActionPrecedence) {
 }
 
 TEST(LogRow, FillStatusTexts) {
-    const std::pair<int32_t, const char*> cases[] = {{0, "Stopped"},          {1, "Started"},
-                                                     {2, "Filling"},          {3, "Stopped [manual]"},
-                                                     {4, "Stopped [auto]"},   {5, "N/A"},
-                                                     {-1, "N/A"}};
-    for (const auto& [value, text] : cases)
+    const std::pair<int32_t, const char *> cases[] = {
+        {0, "Stopped"},        {1, "Started"}, {2, "Filling"}, {3, "Stopped [manual]"},
+        {4, "Stopped [auto]"}, {5, "N/A"},     {-1, "N/A"}};
+    for (const auto &[value, text] : cases)
         EXPECT_EQ(FillStatusText(value), text) << value;
 }

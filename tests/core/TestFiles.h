@@ -19,20 +19,20 @@ public:
         std::filesystem::permissions(Path, std::filesystem::perms::owner_all, ec);
         std::filesystem::remove_all(Path, ec);
     }
-    std::string File(const std::string& name) const { return (Path / name).string(); }
+    std::string File(const std::string &name) const { return (Path / name).string(); }
     std::string Dir() const { return Path.string(); }
 
 private:
     std::filesystem::path Path;
 };
 
-inline std::string ReadFile(const std::string& path) {
+inline std::string ReadFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-inline void WriteFile(const std::string& path, const std::string& content) {
+inline void WriteFile(const std::string &path, const std::string &content) {
     std::ofstream(path, std::ios::binary) << content;
 }

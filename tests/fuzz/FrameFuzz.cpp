@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static brimora::DeviceStatus status;
     static int32_t notice = 0;
-    const std::string line(reinterpret_cast<const char*>(data), size);
+    const std::string line(reinterpret_cast<const char *>(data), size);
     brimora::SplitItems(line);
     if (brimora::DecodeFrame(line, status)) {
         const brimora::MirrorResult r = brimora::MirrorDisplay(status, "gr", notice, size % 2 == 0);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     brimora::LineAssembler lines;
     std::string out;
     size_t taken = 0;
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (pos < size) {
         // The first byte of each chunk says how long the chunk is.
         const size_t chunk = std::min<size_t>(size - pos - 1, data[pos] % 64);
-        lines.Append(reinterpret_cast<const char*>(data) + pos + 1, chunk);
+        lines.Append(reinterpret_cast<const char *>(data) + pos + 1, chunk);
         pos += chunk + 1;
         while (lines.HasLine()) {
             out += lines.TakeLine();
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pos = 0;
     while (pos < size) {
         const size_t chunk = std::min<size_t>(size - pos - 1, data[pos] % 64);
-        in.append(reinterpret_cast<const char*>(data) + pos + 1, chunk);
+        in.append(reinterpret_cast<const char *>(data) + pos + 1, chunk);
         pos += chunk + 1;
     }
     if (in.compare(0, out.size(), out) != 0 || in.size() - out.size() != lines.Pending())

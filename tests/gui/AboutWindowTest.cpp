@@ -8,12 +8,12 @@ using namespace brimora;
 TEST_F(ConsoleTest, AboutWindow) {
     Create();
     QStringList opened;
-    TOpenLink::SetOpener([&](QWidget*, const QString& address) { opened << address; });
+    TOpenLink::SetOpener([&](QWidget *, const QString &address) { opened << address; });
 
     Button("BitBtnInfo")->click();
     Button("BitBtnInfo")->click();
     EXPECT_TRUE(About->isVisible());
-    EXPECT_EQ(Main->findChildren<TFormAbout*>().size(), 1);
+    EXPECT_EQ(Main->findChildren<TFormAbout *>().size(), 1);
     EXPECT_EQ(About->windowTitle(), "About");
     EXPECT_EQ(About->size(), QSize(547, 231));
 
@@ -30,7 +30,7 @@ TEST_F(ConsoleTest, AboutWindow) {
     EXPECT_TRUE(lines[10].startsWith("Icons -> "));
     EXPECT_TRUE(Child<QPlainTextEdit>(About.get(), "MemoInfo")->isReadOnly());
 
-    QLabel* logo = Child<QLabel>(About.get(), "ImageVarnholtLogo");
+    QLabel *logo = Child<QLabel>(About.get(), "ImageVarnholtLogo");
     EXPECT_EQ(logo->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(logo->toolTip(), TFormAbout::MakerHost());
     QTest::mouseClick(logo, Qt::LeftButton);

@@ -43,13 +43,13 @@ protected:
         Main->show();
     }
 
-    template <class T> T* Child(QWidget* parent, const char* name) {
-        T* child = parent->findChild<T*>(QString::fromLatin1(name));
+    template <class T> T *Child(QWidget *parent, const char *name) {
+        T *child = parent->findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(child, nullptr) << name;
         return child;
     }
-    template <class T> T* M(const char* name) { return Child<T>(Main.get(), name); }
-    QPushButton* Button(const char* name) { return M<QPushButton>(name); }
+    template <class T> T *M(const char *name) { return Child<T>(Main.get(), name); }
+    QPushButton *Button(const char *name) { return M<QPushButton>(name); }
     QString Status() { return M<QLabel>("StatusPanel0")->text(); }
     QString Code() {
         Main->RefreshView();
@@ -80,17 +80,19 @@ protected:
     // What the program wrote to the machine, while the window thread goes on running its steps.
     std::string Received(size_t count, int timeoutMs) {
         std::string got;
-        WaitUntil([&] {
-            got += Machine->Read(count - got.size(), 0);
-            return got.size() >= count;
-        }, timeoutMs);
+        WaitUntil(
+            [&] {
+                got += Machine->Read(count - got.size(), 0);
+                return got.size() >= count;
+            },
+            timeoutMs);
         return got;
     }
 
-    void Write(const std::string& bytes) {
+    void Write(const std::string &bytes) {
         Machine->Write(bytes, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
     }
-    void Send(const std::string& line) { Write(line + "\r\n"); }
+    void Send(const std::string &line) { Write(line + "\r\n"); }
 
     // The single CSV file the connection wrote.
     QString CsvContent() {

@@ -7,7 +7,7 @@ using namespace brimora;
 // The program against the simulator, through a pseudo-terminal, as an operator would use it.
 class EndToEndTest : public ConsoleTest {
 protected:
-    void StartMachine(const QStringList& arguments) {
+    void StartMachine(const QStringList &arguments) {
         Simulator.setProgram(QStringLiteral(BRIMORA_SIM_PATH));
         Simulator.setArguments(QStringList{"--rate", "50", "--flow", "2000"} + arguments);
         Simulator.start();
@@ -26,7 +26,7 @@ protected:
         Simulator.waitForFinished(3000);
         ConsoleTest::TearDown();
     }
-    bool ScreenShows(const QString& text, int timeoutMs = 5000) {
+    bool ScreenShows(const QString &text, int timeoutMs = 5000) {
         return WaitUntil([&] { return Screen().contains(text); }, timeoutMs);
     }
 
@@ -72,6 +72,6 @@ TEST_F(EndToEndTest, AutomaticFillCalibrationAndNoise) {
     EXPECT_TRUE(csv.contains(",Auto fill,Filling,")) << csv.left(2000).toStdString();
     EXPECT_TRUE(csv.contains(",Idle,Stopped [auto],"));
     const QStringList rows = csv.split("\r\n", Qt::SkipEmptyParts);
-    for (const QString& row : rows)
+    for (const QString &row : rows)
         EXPECT_EQ(row.count(','), 9) << row.toStdString();
 }

@@ -21,7 +21,7 @@ protected:
         ConsoleTest::SetUp();
         Create();
     }
-    QSpinBox* Maximum() { return Child<QSpinBox>(Graph.get(), "SpinEditMaxXValues"); }
+    QSpinBox *Maximum() { return Child<QSpinBox>(Graph.get(), "SpinEditMaxXValues"); }
     void Add(int n) {
         for (int i = 0; i < n; ++i)
             Graph->AddGraphPoint(Tared(1000 + i, 0));
@@ -63,7 +63,7 @@ TEST_F(GraphTest, SaveBitmap) {
     Graph->show();
     Add(20);
     M<QLineEdit>("EditOutputPath")->setText(Dir()); // no trailing separator: one is added
-    QPushButton* save = Child<QPushButton>(Graph.get(), "ButtonSaveBMP");
+    QPushButton *save = Child<QPushButton>(Graph.get(), "ButtonSaveBMP");
     save->click();
     ASSERT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
     const QStringList files = QDir(Dir()).entryList({"*.bmp"});
@@ -76,7 +76,7 @@ TEST_F(GraphTest, SaveBitmap) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray header = file.read(26);
     EXPECT_EQ(header.left(2), "BM");
-    QWidget* chart = Child<QWidget>(Graph.get(), "Chart");
+    QWidget *chart = Child<QWidget>(Graph.get(), "Chart");
     EXPECT_EQ(qFromLittleEndian<qint32>(header.constData() + 18), chart->width());
     EXPECT_EQ(std::abs(qFromLittleEndian<qint32>(header.constData() + 22)), chart->height());
 
@@ -95,8 +95,8 @@ TEST_F(GraphTest, SaveBitmap) {
 }
 
 TEST_F(GraphTest, SettingsToggle) {
-    QPushButton* toggle = Child<QPushButton>(Graph.get(), "BitBtnToggleSettings");
-    QWidget* panel = Child<QWidget>(Graph.get(), "PanelSettings");
+    QPushButton *toggle = Child<QPushButton>(Graph.get(), "BitBtnToggleSettings");
+    QWidget *panel = Child<QWidget>(Graph.get(), "PanelSettings");
     // Without a settings file the panel starts 0 high with the caption "Hide settings".
     EXPECT_EQ(toggle->text(), "Hide settings");
     toggle->click();

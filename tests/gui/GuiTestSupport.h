@@ -16,7 +16,7 @@
 #include <vector>
 
 // Runs the event loop until the condition holds or the time is up.
-inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
+inline bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 5000) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
@@ -43,12 +43,12 @@ protected:
         ASSERT_TRUE(WorkDir.isValid());
         Previous = QDir::currentPath();
         QDir::setCurrent(WorkDir.path());
-        brimora::SetDialogHooks({[this](QWidget*, const QString& text) { Messages << text; },
-                                 [this](QWidget*, const QString& text) {
+        brimora::SetDialogHooks({[this](QWidget *, const QString &text) { Messages << text; },
+                                 [this](QWidget *, const QString &text) {
                                      Messages << text;
                                      return CloseWithoutSaving;
                                  },
-                                 [this](QWidget*, const QString&) { return ChosenDirectory; }});
+                                 [this](QWidget *, const QString &) { return ChosenDirectory; }});
     }
     void TearDown() override {
         brimora::SetDialogHooks({});
@@ -65,7 +65,7 @@ protected:
 };
 
 // A status frame from its 21 field values.
-inline std::string FrameLine(const std::vector<long long>& fields) {
+inline std::string FrameLine(const std::vector<long long> &fields) {
     std::string line = "#";
     for (size_t i = 0; i < fields.size(); ++i)
         line += (i ? "," : "") + std::to_string(fields[i]);
@@ -77,7 +77,8 @@ struct FrameFields {
     long long Manual = 0, Weighing = 0, AutoFill = 0, Aborted = 0, SelfCheck = 0, RunState = 0;
     long long MenuIndex = 0, MenuStep = 0, Duration = 0;
     std::string Line() const {
-        return FrameLine({Container, Weight, Tare, Limit, FillStatus, Manual, Weighing, AutoFill, Aborted, SelfCheck,
-                          RunState, MenuIndex, MenuStep, Duration, 0, 0, 0, 0, 0, 0, 500});
+        return FrameLine({Container, Weight,  Tare,      Limit,    FillStatus, Manual,   Weighing,
+                          AutoFill,  Aborted, SelfCheck, RunState, MenuIndex,  MenuStep, Duration,
+                          0,         0,       0,         0,        0,          0,        500});
     }
 };

@@ -12,7 +12,7 @@ using namespace brimora;
 
 namespace {
 
-void ClickSet(QPushButton* set, int ticks, TFormMain& main) {
+void ClickSet(QPushButton *set, int ticks, TFormMain &main) {
     QTest::mousePress(set, Qt::LeftButton);
     for (int i = 0; i < ticks; ++i)
         main.TimerButtonDurationTimer();
@@ -40,14 +40,14 @@ TEST_F(ConsoleTest, StartsWithTheDefaultsWhenThereIsNoSettingsFile) {
     EXPECT_FALSE(M<QGroupBox>("GroupBoxSettings")->isVisible());
     EXPECT_EQ(Status(), "Status");
     EXPECT_EQ(Code(), "Code");
-    for (const char* name : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet", "BitBtnHold", "ButtonShowGraph"})
+    for (const char *name : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet", "BitBtnHold", "ButtonShowGraph"})
         EXPECT_FALSE(Button(name)->isEnabled()) << name;
     EXPECT_EQ(Main->LinkStateValue(), 0);
     EXPECT_FALSE(Main->Reader()->isRunning());
 
     const QStringList captions = {"TIME",         "CONTAINER NUMBER", "WEIGHT",      "WEIGHT TARED", "TARE",
                                   "WEIGHT LIMIT", "ACTION",           "FILL STATUS", "DURATION",     "HOLD"};
-    QTableView* table = M<QTableView>("ListViewLog");
+    QTableView *table = M<QTableView>("ListViewLog");
     for (int i = 0; i < captions.size(); ++i)
         EXPECT_EQ(table->model()->headerData(i, Qt::Horizontal).toString(), captions[i]);
     EXPECT_EQ(table->columnWidth(0), 220);
@@ -57,7 +57,7 @@ TEST_F(ConsoleTest, StartsWithTheDefaultsWhenThereIsNoSettingsFile) {
 
 TEST_F(ConsoleTest, SettingsToggleFollowsItsCaption) {
     Create();
-    QPushButton* toggle = Button("BitBtnToggleSettings");
+    QPushButton *toggle = Button("BitBtnToggleSettings");
     auto state = [&] {
         return std::make_tuple(M<QWidget>("PanelTopRight")->minimumWidth(), toggle->text(), toggle->toolTip(),
                                M<QGroupBox>("GroupBoxSettings")->isVisible());
@@ -75,10 +75,11 @@ TEST_F(ConsoleTest, SettingsToggleFollowsItsCaption) {
 
 TEST_F(ConsoleTest, LoggingAndGraphSwitchesEnableTheirControls) {
     Create();
-    QCheckBox* logging = M<QCheckBox>("CheckBoxEnableLogging");
-    QCheckBox* graph = M<QCheckBox>("CheckBoxEnableGraph");
+    QCheckBox *logging = M<QCheckBox>("CheckBoxEnableLogging");
+    QCheckBox *graph = M<QCheckBox>("CheckBoxEnableGraph");
     auto enabled = [&] {
-        return std::make_tuple(M<QWidget>("LabelOutputPath")->isEnabled(), M<QWidget>("SpinEditSaveEveryXEntries")->isEnabled(),
+        return std::make_tuple(M<QWidget>("LabelOutputPath")->isEnabled(),
+                               M<QWidget>("SpinEditSaveEveryXEntries")->isEnabled(),
                                M<QWidget>("EditOutputPath")->isEnabled(), M<QWidget>("ButtonOutputPath")->isEnabled());
     };
     logging->click();
@@ -103,9 +104,9 @@ TEST_F(ConsoleTest, OutputDirectoryDialog) {
 
 TEST_F(ConsoleTest, ConnectRefusals) {
     Create();
-    QComboBox* port = M<QComboBox>("EditPort");
-    QLineEdit* output = M<QLineEdit>("EditOutputPath");
-    QPushButton* connect = Button("ButtonConnectDisconnect");
+    QComboBox *port = M<QComboBox>("EditPort");
+    QLineEdit *output = M<QLineEdit>("EditOutputPath");
+    QPushButton *connect = Button("ButtonConnectDisconnect");
     port->setCurrentText(QString::fromStdString(Machine->SlavePath()));
 
     output->setText(Dir() + "/missing");
@@ -162,7 +163,12 @@ TEST_F(ConsoleTest, FramesFlowToScreenButtonsLogAndCsv) {
     f.Manual = 1;
     f.FillStatus = 1;
     // Two frames in one write, the second split across writes.
-    const std::string second = [&] { FrameFields g = f; g.FillStatus = 2; g.Container = 2; return g.Line(); }();
+    const std::string second = [&] {
+        FrameFields g = f;
+        g.FillStatus = 2;
+        g.Container = 2;
+        return g.Line();
+    }();
     Write(f.Line() + "\r\n" + second.substr(0, 10));
     Pump(30);
     Write(second.substr(10) + "\r\n");
@@ -191,7 +197,7 @@ TEST_F(ConsoleTest, FramesFlowToScreenButtonsLogAndCsv) {
     EXPECT_EQ(Status(), "Status : DISCONNECTED");
     EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(Screen(), "");
-    for (const char* name : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet", "BitBtnHold", "ButtonShowGraph"})
+    for (const char *name : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet", "BitBtnHold", "ButtonShowGraph"})
         EXPECT_FALSE(Button(name)->isEnabled()) << name;
 
     const QStringList lines = CsvContent().split("\r\n");
@@ -203,7 +209,9 @@ TEST_F(ConsoleTest, FramesFlowToScreenButtonsLogAndCsv) {
     EXPECT_TRUE(lines[4].endsWith(",4,450,300,150,1000,Idle,Started,0,false")) << lines[4].toStdString();
     EXPECT_EQ(lines[5], "");
     EXPECT_EQ(Graph->PointCount(), 4);
-    EXPECT_TRUE(QRegularExpression("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$").match(lines[1].section(',', 0, 0)).hasMatch());
+    EXPECT_TRUE(QRegularExpression("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$")
+                    .match(lines[1].section(',', 0, 0))
+                    .hasMatch());
 }
 
 TEST_F(ConsoleTest, ShortFramesAreShownButChangeNothing) {
@@ -232,8 +240,8 @@ TEST_F(ConsoleTest, KeysReachTheMachine) {
     EXPECT_EQ(Received(1, 2000), "1");
     Button("BitBtnMenu")->click();
     EXPECT_EQ(Received(1, 2000), "2");
-    QPushButton* set = Button("BitBtnSet");
-    for (const auto& [ticks, key] : {std::pair{0, "3"}, std::pair{2, "3"}, std::pair{3, "4"}, std::pair{5, "4"}}) {
+    QPushButton *set = Button("BitBtnSet");
+    for (const auto &[ticks, key] : {std::pair{0, "3"}, std::pair{2, "3"}, std::pair{3, "4"}, std::pair{5, "4"}}) {
         ClickSet(set, ticks, *Main);
         EXPECT_EQ(Received(1, 2000), key) << ticks << " ticks";
     }
@@ -352,7 +360,7 @@ TEST_F(ConsoleTest, DisconnectRacesLoseNothing) {
     EXPECT_EQ(Status(), "Status : DISCONNECTED");
     EXPECT_EQ(Main->LinkStateValue(), 1);
     EXPECT_TRUE(Button("ButtonConnectDisconnect")->isEnabled());
-    for (const char* name : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet"})
+    for (const char *name : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet"})
         EXPECT_FALSE(Button(name)->isEnabled()) << name;
 
     // Frames already waiting when Disconnect is pressed do not turn the buttons back on.
@@ -363,7 +371,7 @@ TEST_F(ConsoleTest, DisconnectRacesLoseNothing) {
     Button("ButtonConnectDisconnect")->click();
     ASSERT_TRUE(WaitUntil([&] { return !Main->IsConnected(); }));
     Pump(50);
-    for (const char* name : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet"})
+    for (const char *name : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet"})
         EXPECT_FALSE(Button(name)->isEnabled()) << name;
 }
 
@@ -455,7 +463,7 @@ TEST_F(ConsoleTest, GarbageOnTheLineDoesNotStopValidFrames) {
     Connect(1000);
     std::string noise(10 * 1024 * 1024, '\0');
     uint32_t seed = 12345;
-    for (char& c : noise) {
+    for (char &c : noise) {
         seed = seed * 1103515245u + 12345u;
         c = char(seed >> 16);
     }
@@ -474,7 +482,7 @@ TEST_F(ConsoleTest, GarbageOnTheLineDoesNotStopValidFrames) {
     }
     ASSERT_TRUE(WaitUntil([&] { return Main->Reader()->Status.ContainerNumber == 3; }, 60000));
     EXPECT_GT(heartbeats, 0);
-    const auto& rows = Main->LogModel().Rows();
+    const auto &rows = Main->LogModel().Rows();
     ASSERT_GE(rows.size(), 3u);
     EXPECT_EQ(rows[rows.size() - 3][1], "1");
     EXPECT_EQ(rows[rows.size() - 1][1], "3");

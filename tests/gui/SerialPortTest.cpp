@@ -1,13 +1,13 @@
+#include "SerialPort.h"
 #include "GuiTestSupport.h"
 #include "Pty.h"
-#include "SerialPort.h"
 
 using namespace brimora;
 
 namespace {
 
 // Reads one line the way the receive step does, letting the event loop gather bytes meanwhile.
-std::string NextLine(SerialPort& port, int timeoutMs = 2000) {
+std::string NextLine(SerialPort &port, int timeoutMs = 2000) {
     std::string line;
     WaitUntil([&] { return port.WaitForData(1) && !(line = port.ReadLine(1)).empty(); }, timeoutMs);
     return line;
@@ -16,7 +16,7 @@ std::string NextLine(SerialPort& port, int timeoutMs = 2000) {
 class SerialPortTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Port.Open(QString::fromStdString(Machine.SlavePath()))); }
-    void Write(const std::string& bytes) {
+    void Write(const std::string &bytes) {
         Machine.Write(bytes, [] { QCoreApplication::processEvents(); });
     }
     Pty Machine;

@@ -8,13 +8,13 @@ using namespace brimora;
 
 namespace {
 
-void WriteText(const QString& path, const QByteArray& content) {
+void WriteText(const QString &path, const QByteArray &content) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(content);
 }
 
-QByteArray ReadText(const QString& path) {
+QByteArray ReadText(const QString &path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
@@ -51,7 +51,8 @@ TEST_F(ConsoleTest, SettingsSurviveARestart) {
     ASSERT_TRUE(Main->close());
 
     const QByteArray saved = ReadText(Dir() + "/Settings.ini");
-    EXPECT_TRUE(saved.startsWith("; kept comment\r\n\r\n[Foreign]\r\nkey=value\r\n\r\n[FormGraph]\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.startsWith("; kept comment\r\n\r\n[Foreign]\r\nkey=value\r\n\r\n[FormGraph]\r\n"))
+        << saved.toStdString();
     EXPECT_TRUE(saved.contains("SettingsCaption=\"<<\"\r\n"));
     EXPECT_TRUE(saved.contains("OutputPath=\" /data/logs \"\r\n"));
     EXPECT_TRUE(saved.contains("InterfacePort=  /dev/ttyUSB7  \r\n"));

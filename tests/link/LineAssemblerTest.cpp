@@ -9,10 +9,10 @@ using namespace brimora;
 
 namespace {
 
-std::vector<std::string> Feed(const std::vector<std::string>& chunks) {
+std::vector<std::string> Feed(const std::vector<std::string> &chunks) {
     LineAssembler a;
     std::vector<std::string> lines;
-    for (const std::string& c : chunks) {
+    for (const std::string &c : chunks) {
         a.Append(c.data(), c.size());
         while (a.HasLine())
             lines.push_back(a.TakeLine());
@@ -38,7 +38,7 @@ TEST(LineAssembler, Chunkings) {
         {{"partial"}, {}},
         {{"x", "", "y\r\nz"}, {"xy"}},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(Feed(c.chunks), c.lines);
 }
 

@@ -1,6 +1,6 @@
+#include "Machine.h"
 #include "DeviceStatus.h"
 #include "DisplayMirror.h"
-#include "Machine.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ struct Pc {
     int32_t Notice = 0;
     std::string Screen;
     bool AutoSet = false;
-    void Take(Machine& m) {
+    void Take(Machine &m) {
         ASSERT_TRUE(DecodeFrame(m.Frame(), Status));
         const MirrorResult r = MirrorDisplay(Status, "gr", Notice, false);
         Notice = r.NoticeCode;
@@ -41,7 +41,7 @@ TEST(Machine, SelfCheckWaitsForSetAndResumes) {
         std::string notice;
         int32_t menuIndex;
     };
-    for (const Case& c : {Case{1, ">Stopped\r\nready to work", 0}, Case{2, ">AUTOFILL Hit\r\nSET to proceed", 1},
+    for (const Case &c : {Case{1, ">Stopped\r\nready to work", 0}, Case{2, ">AUTOFILL Hit\r\nSET to proceed", 1},
                           Case{3, ">Weight\r\nresume weighting", 2}}) {
         Machine::Options o;
         o.SelfCheck = c.code;
@@ -116,7 +116,7 @@ TEST(Machine, KeysWalkTheScreens) {
     Pc pc;
     pc.Take(m);
     for (size_t i = 0; i < steps.size(); ++i) {
-        const Step& s = steps[i];
+        const Step &s = steps[i];
         if (s.key != '.')
             m.Key(s.key);
         m.Advance(s.seconds);

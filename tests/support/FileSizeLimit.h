@@ -15,8 +15,8 @@ public:
         Active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
     }
     ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &Previous); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
 
     bool Active = false;
 

@@ -31,7 +31,7 @@ void Pty::Close() {
     Master = -1;
 }
 
-void Pty::Write(const std::string& bytes, const std::function<void()>& whileFull) {
+void Pty::Write(const std::string &bytes, const std::function<void()> &whileFull) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(Master, bytes.data() + done, bytes.size() - done);
