@@ -156,6 +156,9 @@ TFormMain::~TFormMain() {
 
 void TFormMain::FormCreate() {
     LoadSettings(SettingsFile);
+    const QLocale locale = QLocale::system();
+    DateSeparator = ToStd(RegionalSeparator(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("/")));
+    TimeSeparator = ToStd(RegionalSeparator(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":")));
     Connected = false;
     PortTimeout = 1;
     ui->GroupBoxSettings->hide();
@@ -403,11 +406,7 @@ void TFormMain::UpdateKeyButtons() {
 }
 
 void TFormMain::AddLogRow() {
-    const QLocale locale = QLocale::system();
-    const std::string time =
-        FormatLogTime(ToLocalTime(QDateTime::currentDateTime()),
-                      ToStd(RegionalSeparator(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("/"))),
-                      ToStd(RegionalSeparator(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":"))));
+    const std::string time = FormatLogTime(ToLocalTime(QDateTime::currentDateTime()), DateSeparator, TimeSeparator);
     LogRows->Append(BuildLogRow(SerialThread->Status, time, HoldMark));
     HoldMark = false;
     RequestRefresh();

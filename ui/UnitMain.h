@@ -130,6 +130,10 @@ private:
     std::string ConnectStamp;
     int32_t SetPressTicks = 0;
 
+    // The regional separators of log times, read once at start-up.
+    std::string DateSeparator;
+    std::string TimeSeparator;
+
     bool PanelRed = false;
     bool DisconnectPending = false; // Disconnect asked for, the disconnect step has not run yet
     bool DeviceLost = false;
