@@ -1,5 +1,7 @@
 #include "UiHelpers.h"
 
+#include "IniFile.h"
+
 #include <QWidget>
 
 namespace brimora {
@@ -17,6 +19,30 @@ void ShowAndRaise(QWidget *window) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+bool LoadWindowGeometry(SettingsReader &r, const std::string &section, QWidget *window) {
+    int32_t number = 0;
+    if (!r.Integer(section, "Width", "800", number))
+        return false;
+    window->resize(std::max(0, number), window->height());
+    if (!r.Integer(section, "Height", "600", number))
+        return false;
+    window->resize(window->width(), std::max(0, number));
+    if (!r.Integer(section, "Top", "0", number))
+        return false;
+    window->move(window->x(), number);
+    if (!r.Integer(section, "Left", "0", number))
+        return false;
+    window->move(number, window->y());
+    return true;
+}
+
+void SaveWindowGeometry(IniFile &ini, const std::string &section, const QWidget *window) {
+    ini.WriteString(section, "Width", std::to_string(window->width()));
+    ini.WriteString(section, "Height", std::to_string(window->height()));
+    ini.WriteString(section, "Top", std::to_string(window->y()));
+    ini.WriteString(section, "Left", std::to_string(window->x()));
 }
 
 } // namespace brimora

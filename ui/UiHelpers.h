@@ -1,13 +1,23 @@
 #pragma once
 
+#include <string>
+
 class QWidget;
 
 namespace brimora {
+
+class IniFile;
+class SettingsReader;
 
 // Font heights are given in pixels, so that the layout does not depend on the screen's resolution.
 void SetPixelFont(QWidget *widget, int pixels, bool bold);
 
 // Shows a tool window, or brings it to the front when it is already shown.
 void ShowAndRaise(QWidget *window);
+
+// A window's Width, Height, Top and Left keys of its section, in that order; each is applied as it
+// is read (a size never below the window's minimum). False when a value does not convert.
+bool LoadWindowGeometry(SettingsReader &reader, const std::string &section, QWidget *window);
+void SaveWindowGeometry(IniFile &ini, const std::string &section, const QWidget *window);
 
 } // namespace brimora

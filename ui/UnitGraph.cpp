@@ -226,18 +226,8 @@ void TFormGraph::LoadSettings(const QString &fileName) {
     int32_t number = 0;
     std::string text;
     const bool ok = [&] {
-        if (!r.Integer("FormGraph", "Width", "800", number))
+        if (!LoadWindowGeometry(r, "FormGraph", this))
             return false;
-        resize(std::max(0, number), height());
-        if (!r.Integer("FormGraph", "Height", "600", number))
-            return false;
-        resize(width(), std::max(0, number));
-        if (!r.Integer("FormGraph", "Top", "0", number))
-            return false;
-        move(x(), number);
-        if (!r.Integer("FormGraph", "Left", "0", number))
-            return false;
-        move(number, y());
         if (!r.Text("FormGraph", "SettingsCaption", "\"Hide settings\"", text))
             return false;
         ui->BitBtnToggleSettings->setText(QString::fromStdString(text));
@@ -261,10 +251,7 @@ QString TFormGraph::SaveSettings(const QString &fileName) {
     IniFile ini;
     ini.Load(ToStd(fileName));
     auto number = [](int value) { return std::to_string(value); };
-    ini.WriteString("FormGraph", "Width", number(width()));
-    ini.WriteString("FormGraph", "Height", number(height()));
-    ini.WriteString("FormGraph", "Top", number(y()));
-    ini.WriteString("FormGraph", "Left", number(x()));
+    SaveWindowGeometry(ini, "FormGraph", this);
     ini.WriteString("FormGraph", "SettingsCaption", QuotedIni(ToStd(ui->BitBtnToggleSettings->text())));
     ini.WriteString("FormGraph", "Constraints.MinHeight", number(minimumHeight()));
     ini.WriteString("FormGraph", "PanelSettings.Height", number(ui->PanelSettings->minimumHeight()));

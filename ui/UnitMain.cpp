@@ -581,18 +581,8 @@ bool TFormMain::LoadSettingsFrom(SettingsReader &r) {
     int32_t number = 0;
     bool flag = false;
     std::string text;
-    if (!r.Integer("Form", "Width", "800", number))
+    if (!LoadWindowGeometry(r, "Form", this))
         return false;
-    resize(std::max(0, number), height());
-    if (!r.Integer("Form", "Height", "600", number))
-        return false;
-    resize(width(), std::max(0, number));
-    if (!r.Integer("Form", "Top", "0", number))
-        return false;
-    move(x(), number);
-    if (!r.Integer("Form", "Left", "0", number))
-        return false;
-    move(number, y());
     if (!r.Text("Form", "SettingsCaption", "\">>\"", text))
         return false;
     ui->BitBtnToggleSettings->setText(QString::fromStdString(text));
@@ -633,10 +623,7 @@ QString TFormMain::SaveSettings(const QString &fileName) {
     IniFile ini;
     ini.Load(ToStd(fileName));
     auto number = [](int value) { return std::to_string(value); };
-    ini.WriteString("Form", "Width", number(width()));
-    ini.WriteString("Form", "Height", number(height()));
-    ini.WriteString("Form", "Top", number(y()));
-    ini.WriteString("Form", "Left", number(x()));
+    SaveWindowGeometry(ini, "Form", this);
     ini.WriteString("Form", "SettingsCaption", QuotedIni(ToStd(ui->BitBtnToggleSettings->text())));
     ini.WriteString("Form", "SettingsWidth", number(ui->PanelTopRight->minimumWidth()));
     ini.WriteString("Settings", "InterfacePort", ToStd(ui->EditPort->currentText()));
