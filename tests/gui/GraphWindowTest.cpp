@@ -1,5 +1,6 @@
 #include "ConsoleFixture.h"
 
+#include <QDateTime>
 #include <QtEndian>
 
 using namespace brimora;
@@ -92,6 +93,32 @@ TEST_F(GraphTest, SaveBitmap) {
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].contains("missing")) << Messages[0].toStdString();
     EXPECT_EQ(Graph->StatusText(), before);
+}
+
+TEST_F(GraphTest, SaveBitmapOverwritesAFileOfTheSameSecond) {
+    Graph->show();
+    Add(5);
+    M<QLineEdit>("EditOutputPath")->setText(Dir() + "/");
+    // Files already named for this second and the next ones, as an earlier save would have left them.
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList names;
+    for (int i = 0; i < 3; ++i) {
+        names << now.addSecs(i).toString("yyyy-MM-dd-hh-mm-ss") + "-gr.bmp";
+        QFile f(QDir(Dir()).filePath(names.back()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old content");
+    }
+    Child<QPushButton>(Graph.get(), "ButtonSaveBMP")->click();
+    Child<QPushButton>(Graph.get(), "ButtonSaveBMP")->click();
+    ASSERT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
+    EXPECT_EQ(QDir(Dir()).entryList({"*.bmp"}).size(), 3) << "no new name, the same file again";
+    int overwritten = 0;
+    for (const QString &name : names) {
+        QFile f(QDir(Dir()).filePath(name));
+        f.open(QIODevice::ReadOnly);
+        overwritten += f.read(2) == "BM";
+    }
+    EXPECT_GE(overwritten, 1);
 }
 
 TEST_F(GraphTest, SettingsToggle) {
