@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace brimora {
 
 void SetPixelFont(QWidget *widget, int pixels, bool bold) {
