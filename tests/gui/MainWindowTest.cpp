@@ -348,17 +348,23 @@ TEST_F(ConsoleTest, DisconnectRacesLoseNothing) {
     Connect(1);
     // A key and then Disconnect before the reader has taken either: the disconnect wins, the key
     // request does not overwrite it, and the buttons end disabled.
+    // The reader may already have taken the request (4 -> 1) on its way to the disconnect step, so
+    // what is guaranteed is: a disconnect is requested or running, never a key request.
+    auto disconnecting = [&] {
+        const int32_t state = Main->LinkStateValue();
+        return state == LinkDisconnectRequest || state == LinkIdle;
+    };
     Button("BitBtnStartStop")->click();
     Button("ButtonConnectDisconnect")->click();
-    EXPECT_EQ(Main->LinkStateValue(), 4);
+    EXPECT_TRUE(disconnecting()) << Main->LinkStateValue();
     Main->BitBtnMenuClick();
-    EXPECT_EQ(Main->LinkStateValue(), 4);
+    EXPECT_TRUE(disconnecting()) << Main->LinkStateValue();
     // Connect cannot act before the pending disconnect has closed the port.
     EXPECT_FALSE(Button("ButtonConnectDisconnect")->isEnabled());
     Main->ButtonConnectDisconnectClick();
     ASSERT_TRUE(WaitUntil([&] { return !Main->IsConnected(); }));
     EXPECT_EQ(Status(), "Status : DISCONNECTED");
-    EXPECT_EQ(Main->LinkStateValue(), 1);
+    EXPECT_EQ(Main->LinkStateValue(), LinkIdle);
     EXPECT_TRUE(Button("ButtonConnectDisconnect")->isEnabled());
     for (const char *name : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet"})
         EXPECT_FALSE(Button(name)->isEnabled()) << name;
