@@ -1,6 +1,7 @@
 #include "IniFile.h"
 #include "FileWrite.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -12,6 +13,9 @@
 #include <random>
 #include <sstream>
 #include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brimora {
 
@@ -54,6 +58,68 @@ bool ParseHex(const std::string &digits, bool negative, int32_t &value) {
     return true;
 }
 
+// A decimal number written with "." whatever the locale: [sign] digits [. digits] [e [sign] digits],
+// with at least one digit before the exponent, and ending in a digit or the ".".
+bool IsDecimalNumber(const std::string &t) {
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+        ++i, ++digits;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        size_t exponent = 0;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+            ++i, ++exponent;
+        if (exponent == 0)
+            return false;
+    }
+    return i == t.size();
+}
+
+// Reads the whole file; returns 0 or the system's error number.
+int ReadWholeFile(const std::string &path, std::string &content) {
+    errno = 0;
+    std::FILE *in = std::fopen(path.c_str(), "rb");
+    if (!in)
+        return errno ? errno : EIO;
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        content.append(buffer, got);
+    const int error = std::ferror(in) ? (errno ? errno : EIO) : 0;
+    std::fclose(in);
+    return error;
+}
+
+// The file is rewritten where it stands. A write that fails part-way would leave it cut short, so
+// the size is checked and the previous content put back when the new one did not fully arrive.
+std::string RewriteInPlace(const std::string &path, const std::string &content) {
+    std::string previous;
+    if (const int error = ReadWholeFile(path, previous))
+        return SystemReason(error);
+    const WriteOutcome written = WriteToFile(path, "wb", content);
+    struct stat after {};
+    int error = written.Error;
+    if (!error && (::stat(path.c_str(), &after) != 0 || size_t(after.st_size) != content.size()))
+        error = EIO;
+    if (!error)
+        return std::string();
+    if (written.Opened)
+        WriteToFile(path, "wb", previous);
+    return SystemReason(error);
+}
+
 } // namespace
 
 std::string TrimBlanks(const std::string &text) {
@@ -71,15 +137,19 @@ std::string StripQuotes(const std::string &value) {
     return value;
 }
 
-void IniFile::Load(const std::string &path) {
-    std::ifstream in(fs::u8path(path), std::ios::binary);
-    if (!in) {
-        Parse(std::string());
-        return;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    Parse(content.str());
+std::string IniFile::Load(const std::string &path) {
+    Parse(std::string());
+    Unreadable.clear();
+    std::string content;
+    const int error = ReadWholeFile(path, content);
+    // A file that is not there reads as empty; one that is there but cannot be read is reported,
+    // so that nobody saves defaults over it.
+    if (error == ENOENT || error == ENOTDIR)
+        return std::string();
+    if (error)
+        return Unreadable = SystemReason(error);
+    Parse(content);
+    return std::string();
 }
 
 void IniFile::Parse(const std::string &text) {
@@ -170,16 +240,28 @@ std::string IniFile::Serialize() const {
 }
 
 std::string IniFile::Save(const std::string &path) const {
+    // What could not be read would be lost by writing over it.
+    if (!Unreadable.empty())
+        return Unreadable;
     const std::string content = Serialize();
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    // A file the user made read-only is not replaced behind their back through the rename.
+    if (exists && ::access(path.c_str(), W_OK) != 0)
+        return SystemReason(errno);
     std::random_device random;
     const std::string temporary = path + ".tmp-" + std::to_string(random()) + std::to_string(random());
     const WriteOutcome written = WriteToFile(temporary, "wbx", content);
     std::error_code ec;
+    if (!written.Opened && exists && (written.Error == EACCES || written.Error == EPERM || written.Error == EROFS))
+        return RewriteInPlace(path, content); // the folder is closed to new files, the file itself is not
     if (written.Error) {
         if (written.Opened)
             fs::remove(fs::u8path(temporary), ec);
         return SystemReason(written.Error);
     }
+    if (exists)
+        ::chmod(temporary.c_str(), existing.st_mode & 07777); // the file keeps the mode it had
     fs::rename(fs::u8path(temporary), fs::u8path(path), ec);
     if (ec) {
         std::error_code ignored;
@@ -203,10 +285,13 @@ bool IniToInteger(const std::string &text, int32_t &value, std::string &message)
         ok = ParseHex(rest.substr(1), negative, value);
     else if (rest.size() > 1 && rest[0] == '0' && Lower(rest[1]) == 'x')
         ok = ParseHex(rest.substr(2), negative, value);
-    else if (!rest.empty() && rest.size() <= 11) {
-        ok = true;
+    else if (!rest.empty()) {
+        // Leading zeros carry no value; only the digits after them count towards the range.
+        const size_t significant = std::min(rest.find_first_not_of('0'), rest.size() - 1);
+        const std::string digits = rest.substr(significant);
+        ok = digits.size() <= 10;
         int64_t v = 0;
-        for (char c : rest) {
+        for (char c : ok ? digits : std::string()) {
             if (c < '0' || c > '9') {
                 ok = false;
                 break;
@@ -231,13 +316,10 @@ bool IniToBoolean(const std::string &text, bool &value, std::string &message) {
         value = SameName(t, "true");
         return true;
     }
-    if (!t.empty()) {
-        char *end = nullptr;
-        const double number = std::strtod(t.c_str(), &end);
-        if (end && *end == '\0' && (std::isdigit(static_cast<unsigned char>(t.back())) || t.back() == '.')) {
-            value = number != 0.0;
-            return true;
-        }
+    if (IsDecimalNumber(t)) {
+        // Any digit other than zero makes the number non-zero; the separator is always ".".
+        value = t.find_first_of("123456789") < t.find_first_of("eE");
+        return true;
     }
     message = "\"" + text + "\" is not a valid boolean.";
     return false;

@@ -10,8 +10,9 @@ namespace brimora {
 // place and ends each line with CR LF.
 class IniFile {
 public:
-    // Reads the file if it exists; a missing or unreadable file gives an empty one.
-    void Load(const std::string &path);
+    // Reads the file if it exists; a missing file gives an empty one. A file that exists but
+    // cannot be read also gives an empty one, and the system's reason is returned (empty otherwise).
+    std::string Load(const std::string &path);
     void Parse(const std::string &text);
 
     std::string ReadString(const std::string &section, const std::string &key, const std::string &defaultValue) const;
@@ -20,7 +21,10 @@ public:
     std::string Serialize() const;
 
     // Writes to a temporary file beside the target and renames it over the target, so that a save
-    // that fails leaves the previous file whole. Returns the system's reason, empty on success.
+    // that fails leaves the previous file whole. A file without write permission is refused, not
+    // replaced; in a folder closed to new files a writable file is rewritten in place instead.
+    // A file that existed but could not be read at Load is never written over.
+    // Returns the system's reason, empty on success.
     std::string Save(const std::string &path) const;
 
 private:
@@ -40,6 +44,8 @@ private:
 
     std::vector<Section> Sections;
     bool HasBom = false;
+    std::string Unreadable; // the reason the last load could not read an existing file
+
 };
 
 // Trims bytes 0..32 at both ends.

@@ -1,6 +1,10 @@
 #include "IniFile.h"
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
+#include "Unprivileged.h"
+
+#include <clocale>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +100,8 @@ TEST(IniValues, Integers) {
         {"800", true, 800}, {"-5", true, -5},         {"+7", true, 7},   {"$10", true, 16},
         {"0x1F", true, 31}, {"$FFFFFFFF", true, -1},  {"abc", false, 0}, {"", false, 0},
         {"1.5", false, 0},  {"2147483648", false, 0}, {"0x", false, 0},  {"12 3", false, 0},
+        {"000000000900", true, 900}, {"-00000000002147483648", true, INT32_MIN}, {"0000000000000", true, 0},
+        {"00000000002147483648", false, 0},
     };
     for (const auto &[text, ok, value] : cases) {
         int32_t v = 0;
@@ -112,16 +118,25 @@ TEST(IniValues, Booleans) {
     const std::tuple<const char *, bool, bool> cases[] = {
         {"-1", true, true},     {"0", true, false},   {"1", true, true},     {"2", true, true},  {"TRUE", true, true},
         {"False", true, false}, {"true", true, true}, {"yes", false, false}, {"", false, false}, {"1x", false, false},
+        {"0.0", true, false},   {"0.5", true, true},  {"-0", true, false},   {"1.", true, true}, {"1e3", true, true},
+        {"0e5", true, false},   {"1,5", false, false}, {"0,0", false, false}, {".", false, false}, {"inf", false, false},
+        {"1e", false, false},
     };
-    for (const auto &[text, ok, value] : cases) {
-        bool v = !value;
-        std::string message;
-        EXPECT_EQ(IniToBoolean(text, v, message), ok) << text;
-        if (ok)
-            EXPECT_EQ(v, value) << text;
-        else
-            EXPECT_EQ(message, "\"" + std::string(text) + "\" is not a valid boolean.");
+    // The decimal separator is "." whatever the locale says: the same answers under a German one.
+    for (const char *locale : {"C", "de_DE.UTF-8", "de_DE"}) {
+        if (!std::setlocale(LC_ALL, locale))
+            continue;
+        for (const auto &[text, ok, value] : cases) {
+            bool v = !value;
+            std::string message;
+            EXPECT_EQ(IniToBoolean(text, v, message), ok) << text << " under " << locale;
+            if (ok)
+                EXPECT_EQ(v, value) << text << " under " << locale;
+            else
+                EXPECT_EQ(message, "\"" + std::string(text) + "\" is not a valid boolean.");
+        }
     }
+    std::setlocale(LC_ALL, "C");
     EXPECT_EQ(BooleanToIni(true), "-1");
     EXPECT_EQ(BooleanToIni(false), "0");
 }
@@ -144,4 +159,108 @@ TEST(SettingsReader, StopsAtTheFirstFailure) {
     EXPECT_FALSE(r.Integer("Form", "Height", "600", height));
     EXPECT_EQ(height, 0);
     EXPECT_EQ(r.Error(), "\"abc\" is an invalid integer");
+}
+
+namespace {
+
+// The states a settings file can be found in, set up by the test's own user (perhaps root) and then
+// met by an unprivileged one.
+struct FileStateCase {
+    const char *Name;
+    std::function<void(const std::string &dir, const std::string &file)> Prepare;
+    const char *LoadError; // part of Load's reason; "" when it loads
+    const char *Loaded;    // the Width read
+    const char *SaveError; // part of Save's reason; "" when it saves
+    const char *After;     // the file's content after the save, or "<gone>"
+    mode_t ModeAfter;      // 0: not checked
+};
+
+const char *const Previous = "[Form]\r\nWidth=1\r\n\r\n[Other]\r\nKeep=me\r\n";
+const char *const Saved = "[Form]\r\nWidth=2\r\n\r\n[Other]\r\nKeep=me\r\n";
+
+} // namespace
+
+TEST(IniFile, LoadAndSaveOverEveryFileState) {
+    const std::vector<FileStateCase> cases = {
+        {"missing", [](auto &dir, auto &) { chmod(dir.c_str(), 0777); }, "", "800", "", "[Form]\r\nWidth=2\r\n", 0},
+        {"unreadable file",
+         [](auto &dir, auto &file) {
+             WriteFile(file, Previous);
+             chmod(file.c_str(), 0200);
+             chmod(dir.c_str(), 0777);
+         },
+         "Permission denied", "800", "Permission denied", Previous, 0200},
+        {"read-only file",
+         [](auto &dir, auto &file) {
+             WriteFile(file, Previous);
+             chmod(file.c_str(), 0444);
+             chmod(dir.c_str(), 0777);
+         },
+         "", "1", "Permission denied", Previous, 0444},
+        {"read-only folder, writable file",
+         [](auto &dir, auto &file) {
+             WriteFile(file, Previous);
+             chmod(file.c_str(), 0666);
+             chmod(dir.c_str(), 0555);
+         },
+         "", "1", "", Saved, 0666},
+        {"writable file keeps its mode",
+         [](auto &dir, auto &file) {
+             WriteFile(file, Previous);
+             chmod(file.c_str(), 0646);
+             chmod(dir.c_str(), 0777);
+         },
+         "", "1", "", Saved, 0646},
+        {"folder gone", [](auto &dir, auto &) { std::filesystem::remove_all(dir); }, "", "800",
+         "No such file or directory", "<gone>", 0},
+        {"a folder where the file should be",
+         [](auto &dir, auto &file) {
+             std::filesystem::create_directory(file);
+             chmod(dir.c_str(), 0777);
+         },
+         "Is a directory", "800", "Is a directory", "<gone>", 0},
+    };
+    for (const FileStateCase &c : cases) {
+        ScratchDirectory scratch;
+        const std::string dir = scratch.File("work");
+        const std::string file = dir + "/Settings.ini";
+        std::filesystem::create_directory(dir);
+        c.Prepare(dir, file);
+        const std::optional<std::string> outcome = RunUnprivileged([&] {
+            IniFile ini;
+            const std::string loadError = ini.Load(file);
+            const std::string width = ini.ReadString("Form", "Width", "800");
+            ini.WriteString("Form", "Width", "2");
+            return loadError + "|" + width + "|" + ini.Save(file);
+        });
+        if (!outcome)
+            GTEST_SKIP() << "no unprivileged user to test file permissions with";
+        const size_t first = outcome->find('|');
+        const size_t second = outcome->find('|', first + 1);
+        const std::string loadError = outcome->substr(0, first);
+        const std::string saveError = outcome->substr(second + 1);
+        EXPECT_NE(loadError.find(c.LoadError), std::string::npos) << c.Name << ": " << *outcome;
+        EXPECT_EQ(*c.LoadError == 0, loadError.empty()) << c.Name << ": " << *outcome;
+        EXPECT_EQ(outcome->substr(first + 1, second - first - 1), c.Loaded) << c.Name;
+        EXPECT_NE(saveError.find(c.SaveError), std::string::npos) << c.Name << ": " << saveError;
+        EXPECT_EQ(*c.SaveError == 0, saveError.empty()) << c.Name << ": " << saveError;
+        if (std::string(c.After) == "<gone>") {
+            EXPECT_FALSE(std::filesystem::is_regular_file(file)) << c.Name;
+        } else {
+            struct stat st {};
+            ASSERT_EQ(stat(file.c_str(), &st), 0) << c.Name;
+            if (c.ModeAfter) {
+                EXPECT_EQ(st.st_mode & 07777, c.ModeAfter) << c.Name;
+            }
+            chmod(file.c_str(), 0644);
+            EXPECT_EQ(ReadFile(file), c.After) << c.Name;
+        }
+        std::error_code ec;
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+        if (std::filesystem::is_directory(dir))
+            for (const auto &entry : std::filesystem::directory_iterator(dir)) {
+                EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+                    << c.Name << ": temporary file left";
+            }
+    }
 }
