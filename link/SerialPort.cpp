@@ -1,5 +1,9 @@
 #include "SerialPort.h"
 
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
+
 namespace brimora {
 
 SerialPort::SerialPort(QObject *parent) : QObject(parent) {
@@ -22,16 +26,46 @@ void SerialPort::OnError(QSerialPort::SerialPortError error) {
     if (error == QSerialPort::UnsupportedOperationError)
         return;
     Record(error);
+    if (!DeviceGone(error)) {
+        WriteFault = true;
+        return;
+    }
     // A vanished device shows as a resource error, or as reads that return nothing although the
     // device said it was readable (a hung-up terminal). Either way the port is closed at once:
     // left open, its read notification would fire again and again.
-    if ((error == QSerialPort::ResourceError || error == QSerialPort::ReadError) && !LostReported) {
+    if (!LostReported) {
         LostReported = true;
         Gather();
         emit DeviceLost(ErrorText);
         QMetaObject::invokeMethod(
             this, [this] { Port.close(); }, Qt::QueuedConnection);
     }
+}
+
+bool SerialPort::DeviceGone(QSerialPort::SerialPortError error) const {
+    if (error == QSerialPort::ReadError)
+        return true;
+    if (error != QSerialPort::ResourceError)
+        return false;
+    // A machine that stops taking bytes makes a write fail (EAGAIN) with the same code as a device
+    // that went away. Only a hang-up, or a fault met outside a write, means the device is gone.
+    if (HungUp())
+        return true;
+    return !Writing && Port.bytesToWrite() == 0;
+}
+
+bool SerialPort::HungUp() const {
+#ifdef Q_OS_UNIX
+    const int fd = int(Port.handle());
+    if (fd < 0)
+        return true;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) < 0)
+        return false;
+    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+#else
+    return false;
+#endif
 }
 
 bool SerialPort::Open(const QString &name) {
@@ -92,18 +126,38 @@ std::string SerialPort::ReadLine(int) {
 bool SerialPort::WaitWritable(int) {
     if (!Port.isOpen())
         return false;
+    // A write that could not complete earlier is history once the next one is tried.
+    if (WriteFault) {
+        WriteFault = false;
+        Record(QSerialPort::NoError);
+    }
     // Pushing what is queued is all the waiting done here; see the note on the read side.
+    Writing = true;
     if (Port.bytesToWrite() > 0)
         Port.flush();
-    return Port.bytesToWrite() == 0;
+    Writing = false;
+    return Port.bytesToWrite() == 0 && !WriteFault;
 }
 
 bool SerialPort::WriteByte(char byte) {
-    if (!Port.isOpen() || Port.write(&byte, 1) != 1) {
-        Record(Port.isOpen() ? Port.error() : QSerialPort::NotOpenError);
+    if (!Port.isOpen()) {
+        Record(QSerialPort::NotOpenError);
         return false;
     }
-    Port.flush();
+    Writing = true;
+    const bool queued = Port.write(&byte, 1) == 1;
+    if (queued)
+        Port.flush();
+    Writing = false;
+    if (!queued && !HasPortFault())
+        Record(Port.error());
+    if (Port.bytesToWrite() > 0 || WriteFault || !queued) {
+        // A key that did not go out is dropped, not sent later at a moment nobody chose.
+        Port.clear(QSerialPort::Output);
+        if (!HasPortFault())
+            Record(QSerialPort::WriteError);
+        return false;
+    }
     if (!HasPortFault())
         Record(QSerialPort::NoError);
     return !HasPortFault();

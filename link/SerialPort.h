@@ -63,6 +63,8 @@ private:
     void Gather();
     void OnError(QSerialPort::SerialPortError error);
     void Record(QSerialPort::SerialPortError error);
+    bool DeviceGone(QSerialPort::SerialPortError error) const;
+    bool HungUp() const;
 
     QSerialPort Port;
     LineAssembler Lines;
@@ -70,6 +72,8 @@ private:
     QSerialPort::SerialPortError LastPortError = QSerialPort::NoError;
     QString ErrorText;
     bool LostReported = false;
+    bool Writing = false;    // inside a write or flush of ours
+    bool WriteFault = false; // the last fault was a write that could not complete
 };
 
 } // namespace brimora

@@ -30,6 +30,13 @@ void ShowMessage(QWidget *parent, const QString &text) {
     box->open();
 }
 
+void ShowMessageAndWait(QWidget *parent, const QString &text) {
+    if (Hooks().Message)
+        return Hooks().Message(parent, text);
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
 bool AskCloseWithoutSaving(QWidget *parent, const QString &text) {
     if (Hooks().CloseWithoutSaving)
         return Hooks().CloseWithoutSaving(parent, text);

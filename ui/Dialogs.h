@@ -24,6 +24,8 @@ DialogHooks SetDialogHooks(DialogHooks hooks);
 // Shows an error message without blocking: message boxes may be raised inside a link step, which
 // must return to the reader promptly and must not run a nested event loop.
 void ShowMessage(QWidget *parent, const QString &text);
+// The same, for a message that must be read before the window that gives it goes away.
+void ShowMessageAndWait(QWidget *parent, const QString &text);
 bool AskCloseWithoutSaving(QWidget *parent, const QString &text);
 QString SelectDirectory(QWidget *parent, const QString &title);
 

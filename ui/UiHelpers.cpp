@@ -2,6 +2,7 @@
 
 #include "IniFile.h"
 
+#include <QDir>
 #include <QWidget>
 
 #include <algorithm>
@@ -47,5 +48,7 @@ void SaveWindowGeometry(IniFile &ini, const std::string &section, const QWidget 
     ini.WriteString(section, "Top", std::to_string(window->y()));
     ini.WriteString(section, "Left", std::to_string(window->x()));
 }
+
+QString SettingsPath(const QString &fileName) { return QDir::current().absoluteFilePath(fileName); }
 
 } // namespace brimora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <string>
 
 class QWidget;
@@ -19,5 +21,15 @@ void ShowAndRaise(QWidget *window);
 // is read (a size never below the window's minimum). False when a value does not convert.
 bool LoadWindowGeometry(SettingsReader &reader, const std::string &section, QWidget *window);
 void SaveWindowGeometry(IniFile &ini, const std::string &section, const QWidget *window);
+
+// How a window's settings save ended.
+struct SettingsSave {
+    enum Outcome { Saved, Unreadable, Failed };
+    Outcome Result = Saved;
+    QString Reason; // the system's reason when not saved
+};
+
+// The settings file's full name, for messages.
+QString SettingsPath(const QString &fileName);
 
 } // namespace brimora

@@ -60,10 +60,14 @@ void TFormAbout::FormCreate() {
         QStringLiteral("QCustomPlot -> www.qcustomplot.com"),
         QStringLiteral("Qt Serial Port -> doc.qt.io/qt-6/qtserialport-index.html"),
         QStringLiteral("CMake -> cmake.org"),
-        QStringLiteral("Icons -> ") + MakerHost(),
+        // The button glyphs are the standard icons of Qt's styles; the logo is drawn by the program.
+        QStringLiteral("Icons -> doc.qt.io/qt-6/qstyle.html"),
     };
     for (const QString &line : lines)
         ui->MemoInfo->appendPlainText(line);
+    // Appending leaves the view at the last line; the memo is read from its first.
+    ui->MemoInfo->moveCursor(QTextCursor::Start);
+    ui->MemoInfo->ensureCursorVisible();
 }
 
 bool TFormAbout::eventFilter(QObject *watched, QEvent *event) {

@@ -29,8 +29,9 @@ constexpr int RedrawIntervalMs = 100;
 std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
 
 // A pen wider than one pixel goes through Qt's general stroker, which needs hundreds of
-// milliseconds for a long, dense line; two one-pixel lines a pixel apart look the same and draw in
-// a few milliseconds, whatever the series holds.
+// milliseconds for a long, dense line. Three one-pixel copies, one moved a pixel right and one a
+// pixel down, make a line at least two pixels wide on every slope (a single diagonal copy would
+// fall onto the line on falling slopes and leave a gap on rising ones), in a few milliseconds.
 class TwoPixelLineGraph : public QCPGraph {
 public:
     using QCPGraph::QCPGraph;
@@ -46,10 +47,12 @@ protected:
         painter->setPen(thin);
         painter->setAntialiasing(false);
         drawPolyline(painter, lines);
-        painter->save();
-        painter->translate(1, 1);
-        drawPolyline(painter, lines);
-        painter->restore();
+        for (const QPointF shift : {QPointF(1, 0), QPointF(0, 1)}) {
+            painter->save();
+            painter->translate(shift);
+            drawPolyline(painter, lines);
+            painter->restore();
+        }
         painter->setPen(wide);
     }
 };
@@ -78,6 +81,10 @@ TFormGraph::TFormGraph(std::function<QString()> outputPath, std::function<QStrin
     ChartLineSeries1->setPen(QPen(QColor(0, 0, 255), 2));
     ChartLineSeries1->setAdaptiveSampling(true);
     chart->legend->setVisible(false);
+    DefaultXLower = chart->xAxis->range().lower;
+    DefaultXUpper = chart->xAxis->range().upper;
+    DefaultYLower = chart->yAxis->range().lower;
+    DefaultYUpper = chart->yAxis->range().upper;
 
     RedrawTimer = new QTimer(this);
     RedrawTimer->setSingleShot(true);
@@ -99,18 +106,30 @@ TFormGraph::~TFormGraph() = default;
 void TFormGraph::FormCreate() { LoadSettings(SettingsFile); }
 
 bool TFormGraph::FormClose() {
-    const QString error = SaveSettings(SettingsFile);
-    if (error.isEmpty())
+    const SettingsSave saved = SaveSettings(SettingsFile);
+    if (saved.Result == SettingsSave::Saved)
         return true;
+    if (saved.Result == SettingsSave::Unreadable) {
+        // The file is left as it is; closing only hides this window, so the message stays readable.
+        ShowMessage(this, QStringLiteral("The graph settings were not saved: \"%1\" could not be read (%2), so it "
+                                         "was left as it is.")
+                              .arg(SettingsPath(SettingsFile), saved.Reason));
+        return true;
+    }
     ShowMessage(this, QStringLiteral("The graph settings could not be saved to \"%1\": %2")
-                          .arg(QDir::current().absoluteFilePath(SettingsFile), error));
+                          .arg(SettingsPath(SettingsFile), saved.Reason));
     return false;
+}
+
+void TFormGraph::Dismiss() {
+    Dismissed = true;
+    hide();
 }
 
 void TFormGraph::closeEvent(QCloseEvent *event) {
     // Closing only hides the window (the series keeps growing while it is hidden); a failed save
-    // keeps it open, as it was.
-    if (FormClose())
+    // keeps it open, as it was. Once the program is ending, nothing holds it.
+    if (Dismissed || FormClose())
         event->accept();
     else
         event->ignore();
@@ -187,6 +206,9 @@ void TFormGraph::ButtonSaveBMPClick() {
 void TFormGraph::ButtonClearGraphClick() {
     ChartLineSeries1->data()->clear();
     Bounds.Clear();
+    // An empty chart shows the axes of a new one, not those of the line that was cleared.
+    ui->Chart->xAxis->setRange(DefaultXLower, DefaultXUpper);
+    ui->Chart->yAxis->setRange(DefaultYLower, DefaultYUpper);
     SetStatus(QStringLiteral("Graph status : Cleared."));
     RedrawNow();
 }
@@ -221,6 +243,7 @@ void TFormGraph::SetStatus(const QString &text) { StatusPanel->setText(text); }
 
 void TFormGraph::LoadSettings(const QString &fileName) {
     IniFile ini;
+    // A file that cannot be read is reported once, by the main window, which reads it first.
     ini.Load(ToStd(fileName));
     SettingsReader r(ini);
     int32_t number = 0;
@@ -247,16 +270,21 @@ void TFormGraph::LoadSettings(const QString &fileName) {
         ShowMessage(this, QString::fromStdString(r.Error()));
 }
 
-QString TFormGraph::SaveSettings(const QString &fileName) {
+SettingsSave TFormGraph::SaveSettings(const QString &fileName) {
     IniFile ini;
-    ini.Load(ToStd(fileName));
+    const std::string unreadable = ini.Load(ToStd(fileName));
+    if (!unreadable.empty())
+        return {SettingsSave::Unreadable, QString::fromLocal8Bit(unreadable.c_str())};
     auto number = [](int value) { return std::to_string(value); };
     SaveWindowGeometry(ini, "FormGraph", this);
     ini.WriteString("FormGraph", "SettingsCaption", QuotedIni(ToStd(ui->BitBtnToggleSettings->text())));
     ini.WriteString("FormGraph", "Constraints.MinHeight", number(minimumHeight()));
     ini.WriteString("FormGraph", "PanelSettings.Height", number(ui->PanelSettings->minimumHeight()));
     ini.WriteString("FormGraph", "SpinEditMaxXValues", number(ui->SpinEditMaxXValues->value()));
-    return QString::fromLocal8Bit(ini.Save(ToStd(fileName)).c_str());
+    const std::string error = ini.Save(ToStd(fileName));
+    if (error.empty())
+        return {};
+    return {SettingsSave::Failed, QString::fromLocal8Bit(error.c_str())};
 }
 
 } // namespace brimora

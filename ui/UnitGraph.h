@@ -2,6 +2,7 @@
 
 #include "DeviceStatus.h"
 #include "SeriesBounds.h"
+#include "UiHelpers.h"
 
 #include <QWidget>
 
@@ -37,7 +38,10 @@ public:
     void SpinEditMaxXValuesChange() {}
 
     void LoadSettings(const QString &fileName);
-    QString SaveSettings(const QString &fileName);
+    SettingsSave SaveSettings(const QString &fileName);
+
+    // The program is ending: the window goes without its close handler.
+    void Dismiss();
 
     int PointCount() const;
     double FirstX() const;
@@ -62,6 +66,8 @@ private:
     QLabel *StatusPanel = nullptr;
     QTimer *RedrawTimer = nullptr;
     SeriesBounds Bounds;
+    bool Dismissed = false;
+    double DefaultXLower = 0, DefaultXUpper = 0, DefaultYLower = 0, DefaultYUpper = 0;
 };
 
 } // namespace brimora

@@ -36,6 +36,8 @@ constexpr int LogColumnWidths[LogColumnCount] = {220, 80, 100, 120, 100, 120, 80
 // Lines longer than this are cut in the status bar only; what is decoded and logged is the whole line.
 constexpr int MaxShownLineLength = 1024;
 constexpr int RefreshIntervalMs = 100;
+constexpr int DesignLeft = 10;
+constexpr int DesignTop = 384;
 
 std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
 
@@ -123,6 +125,8 @@ TFormMain::TFormMain(QWidget *parent)
     ui->PanelTopRight->setFixedWidth(600);
 
     ui->BitBtnSet->installEventFilter(this);
+    // The design position, kept when the stored geometry cannot be read.
+    move(DesignLeft, DesignTop);
 
     connect(ui->BitBtnToggleSettings, &QPushButton::clicked, this, &TFormMain::BitBtnToggleSettingsClick);
     connect(ui->SpinEditFontSize, &QSpinBox::valueChanged, this, &TFormMain::SpinEditFontSizeChange);
@@ -168,6 +172,8 @@ void TFormMain::FormCreate() {
     if (ui->EditOutputPath->text().isEmpty())
         ui->EditOutputPath->setText(QString::fromStdString(WithTrailingSeparator(ToStd(QDir::currentPath()))));
 }
+
+QDateTime TFormMain::Now() const { return Clock ? Clock() : QDateTime::currentDateTime(); }
 
 QString TFormMain::UseDgOrGr() const {
     return ui->CheckBoxUseDgOrGr->isChecked() ? QStringLiteral("dg") : QStringLiteral("gr");
@@ -239,8 +245,9 @@ void TFormMain::ButtonConnectDisconnectClick() {
         if (!Connected)
             return;
         ui->ButtonConnectDisconnect->setText(QStringLiteral("Disconnect"));
-        ConnectStamp = FormatFileStamp(ToLocalTime(QDateTime::currentDateTime()));
+        ConnectStamp = FormatFileStamp(ToLocalTime(Now()));
         CsvFailing = false;
+        KeyFailing = false;
         Link->SetDataPending(Serial->HasDataWaiting());
         if (Link->Get() == LinkNotStarted) {
             Link->Set(LinkReceiving);
@@ -337,7 +344,7 @@ void TFormMain::ReceiveAndDispatch() {
         AddLogRow();
         if (LogRows->Count() >= ui->SpinEditSaveEveryXEntries->value()) {
             // While saves fail the rows pile up; retry at most once a second rather than every frame.
-            if (!CsvFailing || CsvRetryClock.elapsed() >= 1000)
+            if (!CsvFailing || CsvRetryClock.elapsed() >= CsvRetryIntervalMs)
                 SaveLogToCsv();
         }
     }
@@ -350,10 +357,17 @@ void TFormMain::SendKey() {
     Link->SetIf(LinkKeyRequest, LinkReceiving);
     if (!Serial)
         return;
-    if (Serial->HasPortFault() || !Serial->WaitWritable(PortTimeout) || !Serial->WriteByte(KeyToSend)) {
+    // A machine that does not take bytes leaves the link up: the key is reported as not sent, and
+    // the next key that goes out puts the status back.
+    if (!Serial->WaitWritable(PortTimeout) || Serial->HasPortFault() || !Serial->WriteByte(KeyToSend)) {
         const QString reason =
             Serial->LastErrorText().isEmpty() ? QStringLiteral("port busy") : Serial->LastErrorText();
         SetStatus(QStringLiteral("Status : KEY NOT SENT (%1)").arg(reason));
+        KeyFailing = true;
+    } else if (KeyFailing) {
+        KeyFailing = false;
+        if (Connected && !DisconnectPending && !CsvFailing)
+            SetStatus(QStringLiteral("Status : CONNECTED"));
     }
 }
 
@@ -406,7 +420,7 @@ void TFormMain::UpdateKeyButtons() {
 }
 
 void TFormMain::AddLogRow() {
-    const std::string time = FormatLogTime(ToLocalTime(QDateTime::currentDateTime()), DateSeparator, TimeSeparator);
+    const std::string time = FormatLogTime(ToLocalTime(Now()), DateSeparator, TimeSeparator);
     LogRows->Append(BuildLogRow(SerialThread->Status, time, HoldMark));
     HoldMark = false;
     RequestRefresh();
@@ -490,10 +504,14 @@ bool TFormMain::FormCloseQuery() {
 }
 
 bool TFormMain::FormClose() {
-    const QString error = SaveSettings(SettingsFile);
-    if (!error.isEmpty() &&
-        !AskCloseWithoutSaving(this, QStringLiteral("The settings could not be saved to \"%1\": %2")
-                                         .arg(QDir::current().absoluteFilePath(SettingsFile), error)))
+    const SettingsSave saved = SaveSettings(SettingsFile);
+    if (saved.Result == SettingsSave::Unreadable)
+        ShowMessageAndWait(this, QStringLiteral("The settings were not saved: \"%1\" could not be read (%2), so it "
+                                                "was left as it is.")
+                                     .arg(SettingsPath(SettingsFile), saved.Reason));
+    else if (saved.Result == SettingsSave::Failed &&
+             !AskCloseWithoutSaving(this, QStringLiteral("The settings could not be saved to \"%1\": %2")
+                                              .arg(SettingsPath(SettingsFile), saved.Reason)))
         return false;
     Link->Set(LinkStop);
     // The reader is idle or about to see the stop; it is never inside a step here, since steps run
@@ -501,6 +519,12 @@ bool TFormMain::FormClose() {
     if (SerialThread->isRunning())
         SerialThread->wait(QDeadlineTimer(3000));
     Link->ReaderExited();
+    // The program ends with this window: the others go without their own close handlers, so that
+    // none of them can save its settings now or hold the program open.
+    if (FormGraph)
+        FormGraph->Dismiss();
+    if (FormAbout)
+        FormAbout->hide();
     return true;
 }
 
@@ -510,6 +534,7 @@ void TFormMain::closeEvent(QCloseEvent *event) {
         return;
     }
     event->accept();
+    emit Closed();
 }
 
 // --- helpers -----------------------------------------------------------------------------------
@@ -571,7 +596,11 @@ void TFormMain::SetKeyButtonsEnabled(bool enabled) {
 
 void TFormMain::LoadSettings(const QString &fileName) {
     IniFile ini;
-    ini.Load(ToStd(fileName));
+    const std::string unreadable = ini.Load(ToStd(fileName));
+    if (!unreadable.empty())
+        ShowMessage(this, QStringLiteral("The settings file \"%1\" could not be read: %2\n"
+                                         "The program starts with the default settings and will not save over it.")
+                              .arg(SettingsPath(fileName), QString::fromLocal8Bit(unreadable.c_str())));
     SettingsReader reader(ini);
     if (!LoadSettingsFrom(reader))
         ShowMessage(this, QString::fromStdString(reader.Error()));
@@ -619,9 +648,11 @@ bool TFormMain::LoadSettingsFrom(SettingsReader &r) {
     return true;
 }
 
-QString TFormMain::SaveSettings(const QString &fileName) {
+SettingsSave TFormMain::SaveSettings(const QString &fileName) {
     IniFile ini;
-    ini.Load(ToStd(fileName));
+    const std::string unreadable = ini.Load(ToStd(fileName));
+    if (!unreadable.empty())
+        return {SettingsSave::Unreadable, QString::fromLocal8Bit(unreadable.c_str())};
     auto number = [](int value) { return std::to_string(value); };
     SaveWindowGeometry(ini, "Form", this);
     ini.WriteString("Form", "SettingsCaption", QuotedIni(ToStd(ui->BitBtnToggleSettings->text())));
@@ -634,7 +665,10 @@ QString TFormMain::SaveSettings(const QString &fileName) {
     ini.WriteString("Settings", "OutputPath", QuotedIni(ToStd(ui->EditOutputPath->text())));
     ini.WriteString("Settings", "SaveEveryXMs", number(ui->SpinEditSaveEveryXEntries->value()));
     ini.WriteString("Settings", "UseDg", BooleanToIni(ui->CheckBoxUseDgOrGr->isChecked()));
-    return QString::fromLocal8Bit(ini.Save(ToStd(fileName)).c_str());
+    const std::string error = ini.Save(ToStd(fileName));
+    if (error.empty())
+        return {};
+    return {SettingsSave::Failed, QString::fromLocal8Bit(error.c_str())};
 }
 
 } // namespace brimora

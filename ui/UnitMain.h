@@ -3,11 +3,14 @@
 #include "DeviceStatus.h"
 #include "LinkControl.h"
 #include "TThreadSerial.h"
+#include "UiHelpers.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -61,8 +64,7 @@ public:
     void TimerButtonDurationTimer();
 
     void LoadSettings(const QString &fileName);
-    // Returns the system's reason when the file could not be written, empty on success.
-    QString SaveSettings(const QString &fileName);
+    SettingsSave SaveSettings(const QString &fileName);
 
     // The steps the reader hands over.
     void ReceiveAndDispatch() override;
@@ -78,6 +80,14 @@ public:
     // Puts the latest display, line and rows on screen now rather than at the next refresh.
     void RefreshView();
     int32_t SetTicks() const { return SetPressTicks; }
+    // Tests run the clock of log times and file names, and the pause between retries of a failed
+    // CSV save, at their own pace instead of waiting for wall-clock seconds.
+    void SetClock(std::function<QDateTime()> clock) { Clock = std::move(clock); }
+    void SetCsvRetryInterval(int ms) { CsvRetryIntervalMs = ms; }
+
+signals:
+    // The window has really closed: the settings are saved (or given up) and the reader stopped.
+    void Closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -98,6 +108,7 @@ private:
 
     void SetPanelRed(bool red);
     void SetStatus(const QString &text);
+    QDateTime Now() const;
     void SetCode(const QString &text);
     void SetScreen(const QString &text);
     void RequestRefresh();
@@ -138,6 +149,9 @@ private:
     bool DisconnectPending = false; // Disconnect asked for, the disconnect step has not run yet
     bool DeviceLost = false;
     bool CsvFailing = false; // one report per failure episode, not one per frame
+    bool KeyFailing = false; // the last key could not be written
+    std::function<QDateTime()> Clock;
+    int CsvRetryIntervalMs = 1000;
     QElapsedTimer CsvRetryClock;
 };
 

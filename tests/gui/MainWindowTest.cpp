@@ -400,7 +400,8 @@ TEST_F(ConsoleTest, DeviceLostSavesTheLogAndAllowsANewConnect) {
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
 
     Machine = std::make_unique<Pty>();
-    QTest::qWait(1100); // a new second, so a new file
+    const QDateTime later = QDateTime::currentDateTime().addSecs(5);
+    Main->SetClock([later] { return later; }); // a new second, so a new file
     Connect();
     EXPECT_EQ(Status(), "Status : CONNECTED");
     Send(f.Line());
@@ -409,6 +410,8 @@ TEST_F(ConsoleTest, DeviceLostSavesTheLogAndAllowsANewConnect) {
 }
 
 TEST_F(ConsoleTest, FailedAutosaveKeepsTheRowsAndReportsOnce) {
+    Create();
+    Main->SetCsvRetryInterval(300);
     Connect(2);
     const QString logs = Dir() + "/logs";
     QDir().mkdir(logs);
@@ -444,7 +447,7 @@ TEST_F(ConsoleTest, FailedAutosaveKeepsTheRowsAndReportsOnce) {
     EXPECT_TRUE(Status().startsWith("Status : LOG NOT SAVED")) << Status().toStdString();
 
     giveBack();
-    QTest::qWait(1100); // past the retry pause
+    QTest::qWait(350); // past the retry pause
     for (int i = 7; i <= 8; ++i) {
         f.Container = i;
         Send(f.Line());

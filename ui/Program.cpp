@@ -1,0 +1,35 @@
+#include "Program.h"
+
+#include "Logo.h"
+#include "UnitAbout.h"
+#include "UnitGraph.h"
+#include "UnitMain.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace brimora {
+
+void PrepareApplication() {
+    QApplication::setApplicationName(QStringLiteral("Brimora-Data-logger"));
+    QApplication::setWindowIcon(QIcon(DrawLogo(64)));
+}
+
+int RunProgram(const std::function<void(TFormMain &, TFormGraph &, TFormAbout &)> &started) {
+    // The main window comes first: its settings are loaded before the graph window reads its own.
+    TFormMain formMain;
+    TFormGraph formGraph([&formMain] { return formMain.OutputPath(); }, [&formMain] { return formMain.UseDgOrGr(); },
+                         &formMain);
+    TFormAbout formAbout(&formMain);
+    formMain.SetGraphWindow(&formGraph);
+    formMain.SetAboutWindow(&formAbout);
+    // The program ends when the main window has closed, whatever other windows are open then.
+    QObject::connect(&formMain, &TFormMain::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    formMain.show();
+    if (started)
+        started(formMain, formGraph, formAbout);
+    return QApplication::exec();
+}
+
+} // namespace brimora
