@@ -27,10 +27,15 @@ protected:
         brimora::HoldMark = false;
     }
     void TearDown() override {
+        DestroyWindows();
+        GuiTest::TearDown();
+    }
+
+    // The graph and About windows are children of the main window: they go first.
+    void DestroyWindows() {
         About.reset();
         Graph.reset();
         Main.reset();
-        GuiTest::TearDown();
     }
 
     void Create() {
