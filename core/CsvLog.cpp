@@ -29,8 +29,12 @@ std::string WithTrailingSeparator(const std::string &directory) {
     return directory + DirectorySeparator;
 }
 
+std::string CsvBaseName(const std::string &connectStamp, const std::string &units) {
+    return connectStamp + "-" + units + ".csv";
+}
+
 std::string CsvFileName(const std::string &directory, const std::string &connectStamp, const std::string &units) {
-    return WithTrailingSeparator(directory) + connectStamp + "-" + units + ".csv";
+    return WithTrailingSeparator(directory) + CsvBaseName(connectStamp, units);
 }
 
 std::string CsvHeaderLine() {
@@ -53,21 +57,24 @@ std::string CsvRowLine(const LogRow &row) {
 }
 
 FileResult AppendRowsToCsv(const std::string &path, const std::vector<LogRow> &rows) {
+    return AppendRowsToCsv(path, rows.begin(), rows.end());
+}
+
+FileResult AppendCsvText(const std::string &path, const std::string &rowLines) {
     std::error_code ec;
     const fs::path file = fs::u8path(path);
     const bool existed = fs::exists(file, ec);
     const uintmax_t oldSize = existed ? fs::file_size(file, ec) : 0;
 
-    std::string content;
-    if (!existed)
-        content = CsvHeaderLine();
-    for (const LogRow &row : rows)
-        content += CsvRowLine(row);
-
+    const std::string content = existed ? rowLines : CsvHeaderLine() + rowLines;
     FileResult result;
-    const WriteOutcome written = WriteToFile(path, "ab", content);
-    if (!written.Error)
+    // Flushed to the disk: rows reported saved survive a power cut.
+    const WriteOutcome written = WriteToFile(path, "ab", content, true);
+    if (!written.Error) {
+        if (!existed)
+            SyncDirectory(file.parent_path().string());
         return result;
+    }
     result.Ok = false;
     result.Error = SystemReason(written.Error);
     // Take back whatever part of this save reached the file.

@@ -18,6 +18,8 @@ std::string WithTrailingSeparator(const std::string &directory);
 
 // <directory>/<connectStamp>-<units>.csv
 std::string CsvFileName(const std::string &directory, const std::string &connectStamp, const std::string &units);
+// <connectStamp>-<units>.csv
+std::string CsvBaseName(const std::string &connectStamp, const std::string &units);
 
 // The header line and the row lines exactly as they go into the file, each ended by CR LF.
 std::string CsvHeaderLine();
@@ -32,6 +34,14 @@ struct FileResult {
 // All or nothing: a save that fails part-way puts the file back as it was before the save, so the
 // caller can keep the rows and try again later without writing any of them twice.
 FileResult AppendRowsToCsv(const std::string &path, const std::vector<LogRow> &rows);
+// The same for rows already in their written form.
+FileResult AppendCsvText(const std::string &path, const std::string &rowLines);
+template <class Iterator> FileResult AppendRowsToCsv(const std::string &path, Iterator first, Iterator last) {
+    std::string text;
+    for (; first != last; ++first)
+        text += CsvRowLine(*first);
+    return AppendCsvText(path, text);
+}
 
 // Whether a file can be created and written in the directory. The scratch file gets a name that
 // cannot belong to an existing file, and is removed again.

@@ -108,7 +108,7 @@ std::string RewriteInPlace(const std::string &path, const std::string &content) 
     std::string previous;
     if (const int error = ReadWholeFile(path, previous))
         return SystemReason(error);
-    const WriteOutcome written = WriteToFile(path, "wb", content);
+    const WriteOutcome written = WriteToFile(path, "wb", content, true);
     struct stat after {};
     int error = written.Error;
     if (!error && (::stat(path.c_str(), &after) != 0 || size_t(after.st_size) != content.size()))
@@ -251,7 +251,7 @@ std::string IniFile::Save(const std::string &path) const {
         return SystemReason(errno);
     std::random_device random;
     const std::string temporary = path + ".tmp-" + std::to_string(random()) + std::to_string(random());
-    const WriteOutcome written = WriteToFile(temporary, "wbx", content);
+    const WriteOutcome written = WriteToFile(temporary, "wbx", content, true);
     std::error_code ec;
     if (!written.Opened && exists && (written.Error == EACCES || written.Error == EPERM || written.Error == EROFS))
         return RewriteInPlace(path, content); // the folder is closed to new files, the file itself is not
@@ -268,6 +268,7 @@ std::string IniFile::Save(const std::string &path) const {
         fs::remove(fs::u8path(temporary), ignored);
         return ec.message();
     }
+    SyncDirectory(fs::u8path(path).parent_path().string());
     return std::string();
 }
 

@@ -103,6 +103,15 @@ void SerialPort::Gather() {
 
 bool SerialPort::HasDataWaiting() const { return Port.isOpen() && (Lines.HasLine() || Port.bytesAvailable() > 0); }
 
+bool SerialPort::TakeHeldLine(std::string &line) {
+    if (Port.isOpen())
+        Gather();
+    if (!Lines.HasLine())
+        return false;
+    line = Lines.TakeLine();
+    return true;
+}
+
 bool SerialPort::WaitForData(int) { return HasDataWaiting(); }
 
 std::string SerialPort::ReadLine(int) {

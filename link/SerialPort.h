@@ -44,6 +44,8 @@ public:
     // The next line without its CR LF. When no whole line is there yet it returns "" with
     // TimeoutCode and keeps the partial line, which begins the next read.
     std::string ReadLine(int timeoutMs);
+    // Takes a whole line already received, if there is one; for the last lines of a lost device.
+    bool TakeHeldLine(std::string &line);
     // Whether another step would find something to read without waiting.
     bool HasDataWaiting() const;
 

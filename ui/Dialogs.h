@@ -14,6 +14,8 @@ struct DialogHooks {
     std::function<void(QWidget *parent, const QString &text)> Message;
     // Returns true when the user chooses to close without saving.
     std::function<bool(QWidget *parent, const QString &text)> CloseWithoutSaving;
+    // A yes/no question whose default answer is No; returns true for Yes.
+    std::function<bool(QWidget *parent, const QString &text)> YesNo;
     // Returns the chosen directory, or an empty text when cancelled.
     std::function<QString(QWidget *parent, const QString &title)> SelectDirectory;
 };
@@ -27,6 +29,7 @@ void ShowMessage(QWidget *parent, const QString &text);
 // The same, for a message that must be read before the window that gives it goes away.
 void ShowMessageAndWait(QWidget *parent, const QString &text);
 bool AskCloseWithoutSaving(QWidget *parent, const QString &text);
+bool AskYesNo(QWidget *parent, const QString &text);
 QString SelectDirectory(QWidget *parent, const QString &title);
 
 } // namespace brimora

@@ -1,5 +1,7 @@
 #include "LogTableModel.h"
 
+#include <algorithm>
+
 namespace brimora {
 
 int LogTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : Published; }
@@ -9,7 +11,7 @@ int LogTableModel::columnCount(const QModelIndex &parent) const { return parent.
 QVariant LogTableModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole || index.row() >= Published)
         return QVariant();
-    return QString::fromUtf8(Entries[size_t(index.row())][size_t(index.column())]);
+    return QString::fromUtf8(Entries.Row(size_t(index.row()))[size_t(index.column())]);
 }
 
 QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -20,20 +22,33 @@ QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int
     return orientation == Qt::Vertical ? QVariant(section + 1) : QVariant();
 }
 
-void LogTableModel::Append(LogRow row) { Entries.push_back(std::move(row)); }
+void LogTableModel::Append(LogRow row, const std::string &file) { Entries.Append(std::move(row), file); }
 
 bool LogTableModel::Publish() {
-    if (Published == int(Entries.size()))
+    if (Published == Count())
         return false;
-    beginInsertRows(QModelIndex(), Published, int(Entries.size()) - 1);
-    Published = int(Entries.size());
+    beginInsertRows(QModelIndex(), Published, Count() - 1);
+    Published = Count();
     endInsertRows();
     return true;
 }
 
+void LogTableModel::DropFront(size_t count) {
+    count = std::min(count, Entries.Count());
+    const int shown = std::min(int(count), Published);
+    if (shown == 0) {
+        Entries.DropFront(count);
+        return;
+    }
+    beginRemoveRows(QModelIndex(), 0, shown - 1);
+    Entries.DropFront(count);
+    Published -= shown;
+    endRemoveRows();
+}
+
 void LogTableModel::Clear() {
     beginResetModel();
-    Entries.clear();
+    Entries.Clear();
     Published = 0;
     endResetModel();
 }

@@ -8,9 +8,16 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <csignal>
+
 namespace brimora {
 
 void PrepareApplication() {
+#ifdef SIGXFSZ
+    // A file-size limit must fail the write (EFBIG, reported as a failed save), not end the program
+    // and take the rows in memory with it.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication::setApplicationName(QStringLiteral("Brimora-Data-logger"));
     QApplication::setWindowIcon(QIcon(DrawLogo(64)));
 }

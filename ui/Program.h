@@ -8,7 +8,8 @@ class TFormAbout;
 class TFormGraph;
 class TFormMain;
 
-// The application's name and icon. The window titles stay exactly as each window gives them.
+// The application's name and icon (the window titles stay exactly as each window gives them), and
+// the process settings the program relies on.
 void PrepareApplication();
 
 // Creates the three windows in their order, shows the main window and runs the event loop until the

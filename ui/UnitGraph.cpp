@@ -70,6 +70,7 @@ TFormGraph::TFormGraph(std::function<QString()> outputPath, std::function<QStrin
 
     StatusPanel = new QLabel(QStringLiteral("Graph status"), this);
     StatusPanel->setObjectName(QStringLiteral("StatusPanel0"));
+    StatusPanel->setTextFormat(Qt::PlainText);
     StatusPanel->setMinimumWidth(50);
     ui->StatusBar->addWidget(StatusPanel, 1);
 

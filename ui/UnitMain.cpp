@@ -287,6 +287,10 @@ void TFormMain::OnDeviceLost(const QString &) {
     if (!Connected || DisconnectPending)
         return;
     DeviceLost = true;
+    // Whole lines the machine sent before it went are the operator's data: they are decoded,
+    // logged and drawn before the disconnect step saves the log and purges what is left.
+    while (Serial && Serial->TakeHeldLine(SerialThread->Frame))
+        DispatchFrame();
     RequestDisconnect();
 }
 
@@ -324,6 +328,11 @@ void TFormMain::ReceiveAndDispatch() {
     TThreadSerial &t = *SerialThread;
     t.Frame = Serial->WaitForData(PortTimeout) ? Serial->ReadLine(PortTimeout) : std::string();
     Link->SetDataPending(Serial->HasDataWaiting());
+    DispatchFrame();
+}
+
+void TFormMain::DispatchFrame() {
+    TThreadSerial &t = *SerialThread;
     t.FrameValid = IsFrame(t.Frame);
     if (t.Frame.empty())
         return;
@@ -372,8 +381,21 @@ void TFormMain::SendKey() {
 }
 
 void TFormMain::DisconnectPort() {
-    if (ui->CheckBoxEnableLogging->isChecked())
-        SaveLogToCsv();
+    bool saved = true;
+    if (ui->CheckBoxEnableLogging->isChecked()) {
+        saved = SaveLogToCsv();
+        // A connection without rows still gets its file, holding the header line.
+        if (saved) {
+            const std::string path = CsvFileName(ToStd(ui->EditOutputPath->text()), ConnectStamp, SerialThread->Units);
+            const FileResult created = AppendCsvText(path, std::string());
+            if (!created.Ok) {
+                ReportCsvFailure(QString::fromStdString(path), QString::fromLocal8Bit(created.Error.c_str()));
+                saved = false;
+            }
+        }
+    } else if (LogRows->Count() > 0) {
+        saved = SaveLogToCsv(); // rows left over from an earlier connection
+    }
     if (Serial) {
         Serial->Purge();
         Serial->Close();
@@ -382,7 +404,11 @@ void TFormMain::DisconnectPort() {
     }
     Link->SetDataPending(false);
     Connected = false;
-    SetStatus(DeviceLost ? QStringLiteral("Status : CONNECTION LOST") : QStringLiteral("Status : DISCONNECTED"));
+    // Rows that could not be saved are what the operator must hear about, not the link.
+    if (!saved)
+        SetStatus(QStringLiteral("Status : LOG NOT SAVED (%1)").arg(CsvFailReason));
+    else
+        SetStatus(DeviceLost ? QStringLiteral("Status : CONNECTION LOST") : QStringLiteral("Status : DISCONNECTED"));
     DeviceLost = false;
     DisconnectPending = false;
     SetKeyButtonsEnabled(false);
@@ -421,33 +447,42 @@ void TFormMain::UpdateKeyButtons() {
 
 void TFormMain::AddLogRow() {
     const std::string time = FormatLogTime(ToLocalTime(Now()), DateSeparator, TimeSeparator);
-    LogRows->Append(BuildLogRow(SerialThread->Status, time, HoldMark));
+    LogRows->Append(BuildLogRow(SerialThread->Status, time, HoldMark), CsvBaseName(ConnectStamp, SerialThread->Units));
     HoldMark = false;
     RequestRefresh();
 }
 
 bool TFormMain::SaveLogToCsv() {
-    const std::string path = CsvFileName(ToStd(ui->EditOutputPath->text()), ConnectStamp, SerialThread->Units);
-    const FileResult result = AppendRowsToCsv(path, LogRows->Rows());
-    if (result.Ok) {
-        LogRows->Clear();
-        if (CsvFailing) {
-            CsvFailing = false;
-            if (Connected && !DisconnectPending)
-                SetStatus(QStringLiteral("Status : CONNECTED"));
+    const std::string directory = ToStd(ui->EditOutputPath->text());
+    // Oldest first, each row into the file of its own connection, in batches that are each written
+    // whole or not at all: when space runs short, every batch that fits is written.
+    while (LogRows->Count() > 0) {
+        const BatchSave save = SaveOldestBatch(LogRows->Book(), directory, size_t(CsvBatchRows));
+        if (!save.Result.Ok) {
+            ReportCsvFailure(QString::fromStdString(save.Path), QString::fromLocal8Bit(save.Result.Error.c_str()));
+            return false;
         }
-        return true;
+        LogRows->DropFront(save.Written);
     }
+    if (CsvFailing) {
+        CsvFailing = false;
+        if (Connected && !DisconnectPending)
+            SetStatus(QStringLiteral("Status : CONNECTED"));
+    }
+    return true;
+}
+
+void TFormMain::ReportCsvFailure(const QString &path, const QString &reason) {
     CsvRetryClock.start();
+    CsvFailReason = reason;
+    // The latest reason, while the episode lasts; one message box for the whole episode.
+    SetStatus(QStringLiteral("Status : LOG NOT SAVED (%1)").arg(reason));
     if (!CsvFailing) {
         CsvFailing = true;
-        const QString reason = QString::fromLocal8Bit(result.Error.c_str());
-        SetStatus(QStringLiteral("Status : LOG NOT SAVED (%1)").arg(reason));
         ShowMessage(this, QStringLiteral("The log could not be written to \"%1\": %2\n"
                                          "The rows stay in the table and are written at the next save.")
-                              .arg(QString::fromStdString(path), reason));
+                              .arg(path, reason));
     }
-    return false;
 }
 
 // --- keys --------------------------------------------------------------------------------------
@@ -499,6 +534,14 @@ bool TFormMain::FormCloseQuery() {
     if (Connected) {
         SetStatus(QStringLiteral("Status : DISCONNECT the device!"));
         return false;
+    }
+    // Rows that a save could not write are tried once more; the operator decides about the rest.
+    if (LogRows->Count() > 0 && !SaveLogToCsv()) {
+        const QString question = QStringLiteral("%1 log rows could not be saved to %2 (%3). Close and lose them?")
+                                     .arg(LogRows->Count())
+                                     .arg(ui->EditOutputPath->text(), CsvFailReason);
+        if (!AskYesNo(this, question))
+            return false;
     }
     return true;
 }

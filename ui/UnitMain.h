@@ -84,6 +84,7 @@ public:
     // CSV save, at their own pace instead of waiting for wall-clock seconds.
     void SetClock(std::function<QDateTime()> clock) { Clock = std::move(clock); }
     void SetCsvRetryInterval(int ms) { CsvRetryIntervalMs = ms; }
+    void SetCsvBatchRows(int rows) { CsvBatchRows = rows; }
 
 signals:
     // The window has really closed: the settings are saved (or given up) and the reader stopped.
@@ -105,6 +106,8 @@ private:
     void UpdateKeyButtons();
     void AddLogRow();
     bool SaveLogToCsv();
+    void ReportCsvFailure(const QString &path, const QString &reason);
+    void DispatchFrame();
 
     void SetPanelRed(bool red);
     void SetStatus(const QString &text);
@@ -152,6 +155,9 @@ private:
     bool KeyFailing = false; // the last key could not be written
     std::function<QDateTime()> Clock;
     int CsvRetryIntervalMs = 1000;
+    // Rows per write when the table is saved; bounded so that a nearly full disk takes what fits.
+    int CsvBatchRows = 1000;
+    QString CsvFailReason;
     QElapsedTimer CsvRetryClock;
 };
 

@@ -48,6 +48,10 @@ protected:
                                      Messages << text;
                                      return CloseWithoutSaving;
                                  },
+                                 [this](QWidget *, const QString &text) {
+                                     Messages << text;
+                                     return AnswerYes;
+                                 },
                                  [this](QWidget *, const QString &) { return ChosenDirectory; }});
     }
     void TearDown() override {
@@ -61,6 +65,7 @@ protected:
     QString Previous;
     QStringList Messages;
     bool CloseWithoutSaving = false;
+    bool AnswerYes = false;
     QString ChosenDirectory;
 };
 

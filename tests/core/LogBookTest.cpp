@@ -1,0 +1,94 @@
+#include "LogBook.h"
+#include "FileSizeLimit.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+using namespace brimora;
+
+namespace {
+
+LogRow Row(int n) {
+    LogRow row;
+    for (size_t i = 0; i < row.size(); ++i)
+        row[i] = std::to_string(n);
+    return row;
+}
+
+std::string Lines(std::initializer_list<int> numbers, bool header) {
+    std::string text = header ? CsvHeaderLine() : std::string();
+    for (int n : numbers)
+        text += CsvRowLine(Row(n));
+    return text;
+}
+
+} // namespace
+
+TEST(LogBook, RowsKeepTheirFilesAcrossDrops) {
+    LogBook book;
+    const std::pair<int, const char *> appended[] = {{1, "a"}, {2, "a"}, {3, "b"}, {4, "b"}, {5, "b"}, {6, "a"}};
+    for (const auto &[n, file] : appended)
+        book.Append(Row(n), file);
+    // After dropping this many rows: the front run's file and length, and the first row.
+    const std::tuple<size_t, const char *, size_t, int> steps[] = {
+        {0, "a", 2, 1}, {1, "a", 1, 2}, {1, "b", 3, 3}, {2, "b", 1, 5}, {1, "a", 1, 6},
+    };
+    for (const auto &[drop, file, run, first] : steps) {
+        book.DropFront(drop);
+        EXPECT_EQ(book.FrontRun().first, file) << "first row " << first;
+        EXPECT_EQ(book.FrontRun().second, run) << "first row " << first;
+        EXPECT_EQ(book.Row(0)[0], std::to_string(first));
+    }
+    book.DropFront(5); // more than there is
+    EXPECT_TRUE(book.Empty());
+    book.Append(Row(7), "c");
+    EXPECT_EQ(book.FrontRun(), std::make_pair(std::string("c"), size_t(1)));
+}
+
+TEST(LogBook, BatchesGoOldestFirstEachIntoItsOwnFile) {
+    ScratchDirectory dir;
+    LogBook book;
+    for (int n = 1; n <= 5; ++n)
+        book.Append(Row(n), "first.csv");
+    book.Append(Row(6), "second.csv");
+    std::vector<size_t> written;
+    while (!book.Empty()) {
+        const BatchSave save = SaveOldestBatch(book, dir.Dir(), 2);
+        ASSERT_TRUE(save.Result.Ok) << save.Result.Error;
+        written.push_back(save.Written);
+        book.DropFront(save.Written);
+    }
+    EXPECT_EQ(written, (std::vector<size_t>{2, 2, 1, 1}));
+    EXPECT_EQ(ReadFile(dir.File("first.csv")), Lines({1, 2, 3, 4, 5}, true));
+    EXPECT_EQ(ReadFile(dir.File("second.csv")), Lines({6}, true));
+}
+
+// A disk with room for some rows takes every whole batch that fits; the rest wait and go out once
+// there is room again, none twice.
+TEST(LogBook, AFullDiskTakesWhatFitsAndTheRestFollowsLater) {
+    ScratchDirectory dir;
+    LogBook book;
+    for (int n = 1; n <= 9; ++n)
+        book.Append(Row(n), "log.csv");
+    const size_t room = Lines({1, 2, 3, 4, 5}, true).size();
+    {
+        FileSizeLimit limit(room);
+        ASSERT_TRUE(limit.Active);
+        for (;;) {
+            const BatchSave save = SaveOldestBatch(book, dir.Dir(), 2);
+            if (!save.Result.Ok) {
+                EXPECT_NE(save.Result.Error, "");
+                break;
+            }
+            book.DropFront(save.Written);
+        }
+    }
+    EXPECT_EQ(ReadFile(dir.File("log.csv")), Lines({1, 2, 3, 4}, true));
+    EXPECT_EQ(book.Count(), 5u);
+    while (!book.Empty()) {
+        const BatchSave save = SaveOldestBatch(book, dir.Dir(), 2);
+        ASSERT_TRUE(save.Result.Ok);
+        book.DropFront(save.Written);
+    }
+    EXPECT_EQ(ReadFile(dir.File("log.csv")), Lines({1, 2, 3, 4, 5, 6, 7, 8, 9}, true));
+}

@@ -1,0 +1,223 @@
+#include "ConsoleFixture.h"
+
+#include "CsvLog.h"
+#include "FileSizeLimit.h"
+#include "Program.h"
+
+#include <QMessageBox>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+using namespace brimora;
+
+namespace {
+
+QStringList CsvLines(const QString &directory) {
+    QStringList lines;
+    const QStringList files = QDir(directory).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
+    for (const QString &name : files) {
+        QFile f(QDir(directory).filePath(name));
+        f.open(QIODevice::ReadOnly);
+        lines << QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+    return lines;
+}
+
+// The container numbers of the rows in the CSV files of a directory, headers left out.
+std::vector<int> Containers(const QString &directory) {
+    std::vector<int> numbers;
+    for (const QString &line : CsvLines(directory))
+        if (!line.startsWith(QStringLiteral("TIME,")))
+            numbers.push_back(line.section(',', 1, 1).toInt());
+    return numbers;
+}
+
+std::vector<int> OneTo(int n) {
+    std::vector<int> numbers;
+    for (int i = 1; i <= n; ++i)
+        numbers.push_back(i);
+    return numbers;
+}
+
+} // namespace
+
+class NoRowLostTest : public ConsoleTest {
+protected:
+    // Connects with the log going to a folder of its own, which the test can take away.
+    void ConnectInto(const QString &folder, int autosave) {
+        QDir().mkpath(folder);
+        Create();
+        Main->SetCsvRetryInterval(0);
+        M<QComboBox>("EditPort")->setCurrentText(QString::fromStdString(Machine->SlavePath()));
+        M<QSpinBox>("SpinEditSaveEveryXEntries")->setValue(autosave);
+        M<QLineEdit>("EditOutputPath")->setText(folder);
+        Button("ButtonConnectDisconnect")->click();
+        ASSERT_TRUE(Main->IsConnected()) << Messages.join("|").toStdString();
+    }
+    void SendContainers(int from, int to) {
+        FrameFields f;
+        for (int i = from; i <= to; ++i) {
+            f.Container = i;
+            Send(f.Line());
+        }
+    }
+    void WaitForContainer(int n) {
+        ASSERT_TRUE(WaitUntil([&] { return Main->Reader()->Status.ContainerNumber == n; }));
+    }
+};
+
+TEST_F(NoRowLostTest, ClosingAfterAFailedSaveAsksAndAnotherFolderTakesTheRows) {
+    const QString logs = Dir() + "/logs";
+    ConnectInto(logs, 100);
+    SendContainers(1, 5);
+    WaitForContainer(5);
+    QDir(logs).removeRecursively(); // the folder goes away while connected
+    Disconnect();
+    EXPECT_EQ(Status(), "Status : LOG NOT SAVED (No such file or directory)");
+    EXPECT_EQ(Rows(), 5);
+
+    // Closing tries once more, then asks; No (the default) keeps the window and the rows.
+    Messages.clear();
+    AnswerYes = false;
+    EXPECT_FALSE(Main->close());
+    EXPECT_TRUE(Main->isVisible());
+    ASSERT_FALSE(Messages.isEmpty());
+    EXPECT_EQ(Messages.back(),
+              QString("5 log rows could not be saved to %1 (No such file or directory). Close and lose them?").arg(logs));
+    EXPECT_EQ(Rows(), 5);
+
+    // Another folder, chosen while disconnected, takes them at the next save.
+    const QString other = Dir() + "/other";
+    QDir().mkpath(other);
+    ChosenDirectory = other;
+    ASSERT_TRUE(Button("ButtonOutputPath")->isEnabled());
+    Button("ButtonOutputPath")->click();
+    EXPECT_TRUE(Main->close());
+    EXPECT_EQ(Containers(other), OneTo(5));
+    EXPECT_EQ(CsvLines(other).value(0), QString::fromStdString(CsvHeaderLine()).trimmed());
+}
+
+TEST_F(NoRowLostTest, ClosingAndLosingTheRowsIsTheOperatorsChoice) {
+    const QString logs = Dir() + "/logs";
+    ConnectInto(logs, 100);
+    SendContainers(1, 2);
+    WaitForContainer(2);
+    QDir(logs).removeRecursively();
+    Disconnect();
+    AnswerYes = true;
+    EXPECT_TRUE(Main->close());
+}
+
+// Once the rows outgrow the free space, every whole batch that fits is written; the rest follow
+// when there is room again.
+TEST_F(NoRowLostTest, AFullDiskTakesWhatFitsAndRecovers) {
+    const QString logs = Dir() + "/logs";
+    ConnectInto(logs, 1000);
+    Main->SetCsvBatchRows(3);
+    SendContainers(1, 20);
+    WaitForContainer(20);
+    ASSERT_EQ(Rows(), 20);
+    const auto &rows = Main->LogModel().Rows();
+    size_t room = CsvHeaderLine().size();
+    for (size_t i = 0; i < 7; ++i)
+        room += CsvRowLine(rows[i]).size();
+    {
+        FileSizeLimit limit(room);
+        ASSERT_TRUE(limit.Active);
+        Disconnect();
+    }
+    EXPECT_EQ(Containers(logs), OneTo(6)) << "two batches of three fit";
+    EXPECT_EQ(Rows(), 14);
+    EXPECT_EQ(Status(), "Status : LOG NOT SAVED (File too large)");
+    EXPECT_TRUE(Main->close()) << "room again: the rest is saved at close";
+    EXPECT_EQ(Containers(logs), OneTo(20));
+}
+
+// Lines the program had received when the machine went are logged, not purged.
+TEST_F(NoRowLostTest, LinesReceivedBeforeTheDeviceVanishedAreLogged) {
+    ConnectInto(Dir(), 1000);
+    const int slave = ::open(Machine->SlavePath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(slave, 0);
+    std::string burst;
+    FrameFields f;
+    for (int i = 1; i <= 300; ++i) {
+        f.Container = i;
+        burst += f.Line() + "\r\n";
+    }
+    Write(burst);
+    // Everything has left the line and sits in the program when the cable is pulled.
+    ASSERT_TRUE(WaitUntil([&] {
+        int waiting = 0;
+        return ioctl(slave, FIONREAD, &waiting) == 0 && waiting == 0;
+    }));
+    ::close(slave);
+    Machine->Close();
+    ASSERT_TRUE(WaitUntil([&] { return !Main->IsConnected(); }));
+    EXPECT_EQ(Status(), "Status : CONNECTION LOST");
+    EXPECT_EQ(Containers(Dir()), OneTo(300));
+}
+
+TEST_F(NoRowLostTest, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    PrepareApplication();
+    struct sigaction current {};
+    sigaction(SIGXFSZ, nullptr, &current);
+    EXPECT_EQ(current.sa_handler, SIG_IGN);
+}
+
+// The status tells the latest reason; rows a failed disconnect left behind go into their own
+// connection's file, not the next one's.
+TEST_F(NoRowLostTest, LatestReasonAndRowsStayWithTheirConnection) {
+    const QString logs = Dir() + "/logs";
+    ConnectInto(logs, 1);
+    QDir(logs).removeRecursively();
+    SendContainers(1, 1);
+    ASSERT_TRUE(WaitUntil([&] { return Status() == "Status : LOG NOT SAVED (No such file or directory)"; }))
+        << Status().toStdString();
+    QFile blocker(logs);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder was
+    blocker.close();
+    SendContainers(2, 2);
+    ASSERT_TRUE(WaitUntil([&] { return Status() == "Status : LOG NOT SAVED (Not a directory)"; }))
+        << Status().toStdString();
+    Disconnect();
+    EXPECT_EQ(Status(), "Status : LOG NOT SAVED (Not a directory)");
+    EXPECT_EQ(Rows(), 2);
+
+    QFile::remove(logs);
+    QDir().mkpath(logs);
+    const QDateTime later = QDateTime::currentDateTime().addSecs(5);
+    Main->SetClock([later] { return later; });
+    Button("ButtonConnectDisconnect")->click();
+    ASSERT_TRUE(Main->IsConnected());
+    SendContainers(3, 4);
+    WaitForContainer(4);
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 0; }));
+    Disconnect();
+    EXPECT_EQ(Status(), "Status : DISCONNECTED");
+    const QStringList files = QDir(logs).entryList({"*.csv"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2) << files.join("|").toStdString();
+    auto containersOf = [&](const QString &name) {
+        QFile f(QDir(logs).filePath(name));
+        f.open(QIODevice::ReadOnly);
+        QStringList numbers;
+        for (const QString &line : QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts).mid(1))
+            numbers << line.section(',', 1, 1);
+        return numbers.join(',');
+    };
+    EXPECT_EQ(containersOf(files[0]), "1,2");
+    EXPECT_EQ(containersOf(files[1]), "3,4");
+}
+
+TEST_F(NoRowLostTest, MessageBoxesShowOutsideTextAsPlainText) {
+    Create();
+    SetDialogHooks({});
+    ShowMessage(Main.get(), QStringLiteral("<a href=\"http://example.com\">port</a>"));
+    auto *box = Main->findChild<QMessageBox *>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    delete box;
+}
