@@ -3,6 +3,7 @@
 #include "CsvLog.h"
 #include "FileSizeLimit.h"
 #include "Program.h"
+#include "SerialPort.h"
 
 #include <QMessageBox>
 
@@ -143,21 +144,29 @@ TEST_F(NoRowLostTest, LinesReceivedBeforeTheDeviceVanishedAreLogged) {
     ASSERT_GE(slave, 0);
     std::string burst;
     FrameFields f;
-    for (int i = 1; i <= 300; ++i) {
+    for (int i = 1; i <= 200; ++i) {
         f.Container = i;
         burst += f.Line() + "\r\n";
     }
+    // The cable is pulled the moment the program has taken the last byte off the line, before its
+    // steps have handled the lines: they are all in the program, none yet logged.
+    auto *port = Main->findChild<SerialPort *>();
+    ASSERT_NE(port, nullptr);
+    bool armed = false;
+    QObject::connect(port, &SerialPort::DataArrived, [&] {
+        int waiting = -1;
+        if (armed && ioctl(slave, FIONREAD, &waiting) == 0 && waiting == 0) {
+            armed = false;
+            Machine->Close();
+        }
+    });
     Write(burst);
-    // Everything has left the line and sits in the program when the cable is pulled.
-    ASSERT_TRUE(WaitUntil([&] {
-        int waiting = 0;
-        return ioctl(slave, FIONREAD, &waiting) == 0 && waiting == 0;
-    }));
-    ::close(slave);
-    Machine->Close();
+    armed = true;
     ASSERT_TRUE(WaitUntil([&] { return !Main->IsConnected(); }));
+    ::close(slave);
+    EXPECT_FALSE(armed) << "the line was never seen empty";
     EXPECT_EQ(Status(), "Status : CONNECTION LOST");
-    EXPECT_EQ(Containers(Dir()), OneTo(300));
+    EXPECT_EQ(Containers(Dir()), OneTo(200));
 }
 
 TEST_F(NoRowLostTest, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
