@@ -1,5 +1,7 @@
 #include "DeviceStatus.h"
 
+#include <algorithm>
+
 namespace brimora {
 
 namespace {
@@ -26,9 +28,9 @@ bool IsLongSetStep(int32_t step) { return step == 13 || step == 15 || step == 17
 
 bool IsFrame(const std::string &line) { return !line.empty() && line.front() == '#' && line.back() == '$'; }
 
-std::vector<std::string> SplitItems(const std::string &line) {
+std::vector<std::string> SplitItems(const std::string &line, size_t maxItems) {
     std::vector<std::string> items;
-    items.reserve(FrameFieldCount + 3);
+    items.reserve(std::min<size_t>(maxItems, FrameFieldCount + 3));
     const size_t n = line.size();
     size_t p = 0;
     bool taken = false;
@@ -36,7 +38,7 @@ std::vector<std::string> SplitItems(const std::string &line) {
         while (p < n && IsBlank(line[p]))
             ++p;
     };
-    while (p < n) {
+    while (p < n && items.size() < maxItems) {
         if (taken && line[p] == ',')
             ++p;
         skipBlanks();
@@ -98,7 +100,8 @@ bool ParseDecimal32(std::string_view text, int32_t &value) {
 }
 
 bool DecodeFrame(const std::string &frame, DeviceStatus &s) {
-    const std::vector<std::string> items = SplitItems(frame);
+    // Items after the 21st are never looked at: a huge line costs no more than a normal one.
+    const std::vector<std::string> items = SplitItems(frame, FrameFieldCount);
     if (items.size() < size_t(FrameFieldCount))
         return false;
 

@@ -47,7 +47,8 @@ bool IsFrame(const std::string &line);
 
 // Splits a line into items: "," separates, any byte 0..32 is a blank, double-quoted items may hold
 // doubled quotes, an unclosed quote runs to the end, and a trailing "," yields an empty last item.
-std::vector<std::string> SplitItems(const std::string &line);
+// At most `maxItems` items are made; they are the same as the first ones of the whole split.
+std::vector<std::string> SplitItems(const std::string &line, size_t maxItems = SIZE_MAX);
 
 // Optional sign then decimal digits, within the signed 32-bit range; anything else does not convert.
 bool ParseDecimal32(std::string_view text, int32_t &value);

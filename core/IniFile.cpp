@@ -88,15 +88,20 @@ bool IsDecimalNumber(const std::string &t) {
 }
 
 // Reads the whole file; returns 0 or the system's error number.
-int ReadWholeFile(const std::string &path, std::string &content) {
+int ReadWholeFile(const std::string &path, std::string &content, long long limit = -1) {
     errno = 0;
     std::FILE *in = std::fopen(path.c_str(), "rb");
     if (!in)
         return errno ? errno : EIO;
     char buffer[65536];
     size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
         content.append(buffer, got);
+        if (limit >= 0 && content.size() > size_t(limit)) {
+            std::fclose(in);
+            return EFBIG;
+        }
+    }
     const int error = std::ferror(in) ? (errno ? errno : EIO) : 0;
     std::fclose(in);
     return error;
@@ -140,8 +145,17 @@ std::string StripQuotes(const std::string &value) {
 std::string IniFile::Load(const std::string &path) {
     Parse(std::string());
     Unreadable.clear();
+    // Only a regular file of a sensible size is read: a pipe or a device of that name would hang
+    // or flood the start-up.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode))
+            return Unreadable = "not a regular file";
+        if (info.st_size > MaxFileBytes)
+            return Unreadable = "larger than " + std::to_string(MaxFileBytes / (1024 * 1024)) + " MiB";
+    }
     std::string content;
-    const int error = ReadWholeFile(path, content);
+    const int error = ReadWholeFile(path, content, MaxFileBytes);
     // A file that is not there reads as empty; one that is there but cannot be read is reported,
     // so that nobody saves defaults over it.
     if (error == ENOENT || error == ENOTDIR)

@@ -12,7 +12,9 @@ class IniFile {
 public:
     // Reads the file if it exists; a missing file gives an empty one. A file that exists but
     // cannot be read also gives an empty one, and the system's reason is returned (empty otherwise).
+    // Only a regular file up to MaxFileBytes is read; anything else counts as unreadable.
     std::string Load(const std::string &path);
+    static constexpr long long MaxFileBytes = 1024 * 1024;
     void Parse(const std::string &text);
 
     std::string ReadString(const std::string &section, const std::string &key, const std::string &defaultValue) const;

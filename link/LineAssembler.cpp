@@ -12,6 +12,19 @@ void LineAssembler::Append(const char *data, size_t size) {
         Start = 0;
     }
     Buffer.append(data, size);
+    if (Pending() > MaxHeldBytes && !HasLine()) {
+        // A CR at the very end may still be the start of a line end: it is kept.
+        const size_t keep = Buffer.back() == '\r' ? 1 : 0;
+        Dropped += Pending() - keep;
+        Buffer.erase(0, Buffer.size() - keep);
+        Start = ScanFrom = 0;
+    }
+}
+
+size_t LineAssembler::TakeDropped() {
+    const size_t dropped = Dropped;
+    Dropped = 0;
+    return dropped;
 }
 
 bool LineAssembler::HasLine() const {

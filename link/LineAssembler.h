@@ -6,8 +6,9 @@
 namespace brimora {
 
 // Gathers bytes from the port and hands out lines ended by CR LF, without the terminator.
-// A lone CR or LF belongs to the line. Lines have no length limit; the search for the terminator
-// resumes where it stopped, so a long line arriving in many chunks costs time linear in its length.
+// A lone CR or LF belongs to the line. The search for the terminator resumes where it stopped, so a
+// long line arriving in many chunks costs time linear in its length. What is held without a CR LF
+// is capped: a device that never ends its lines (LF only, say) cannot grow the memory without bound.
 class LineAssembler {
 public:
     void Append(const char *data, size_t size);
@@ -17,12 +18,17 @@ public:
     // Bytes held that are not yet part of a taken line.
     size_t Pending() const { return Buffer.size() - Start; }
     void Clear();
+    // Bytes dropped for want of a line end since the last call.
+    size_t TakeDropped();
+
+    static constexpr size_t MaxHeldBytes = 64 * 1024;
 
 private:
     std::string Buffer;
     size_t Start = 0;                   // first byte of the next line
     mutable size_t ScanFrom = 0;        // no terminator starts before this offset (after Start)
     mutable size_t Terminator = npos(); // offset of the next CR LF, once found
+    size_t Dropped = 0;
 
     static constexpr size_t npos() { return std::string::npos; }
 };

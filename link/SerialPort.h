@@ -46,6 +46,8 @@ public:
     std::string ReadLine(int timeoutMs);
     // Takes a whole line already received, if there is one; for the last lines of a lost device.
     bool TakeHeldLine(std::string &line);
+    // Bytes dropped because no line end came within the held-line cap, since the last call.
+    size_t TakeDroppedBytes() { return Lines.TakeDropped(); }
     // Whether another step would find something to read without waiting.
     bool HasDataWaiting() const;
 

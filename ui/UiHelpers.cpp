@@ -3,12 +3,21 @@
 #include "IniFile.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdint>
 
 namespace brimora {
+
+namespace {
+
+// How much of a window stays on the desktop whatever position is stored.
+constexpr int VisibleEdge = 100;
+
+} // namespace
 
 void SetPixelFont(QWidget *widget, int pixels, bool bold) {
     QFont font = widget->font();
@@ -26,19 +35,25 @@ void ShowAndRaise(QWidget *window) {
 }
 
 bool LoadWindowGeometry(SettingsReader &r, const std::string &section, QWidget *window) {
+    // A hand-edited or foreign file may hold any 32-bit number: sizes and positions are kept to the
+    // desktop, so that the window can neither swallow the memory nor open where nobody sees it.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect desk = screen ? screen->availableVirtualGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
     int32_t number = 0;
     if (!r.Integer(section, "Width", "800", number))
         return false;
-    window->resize(std::max(0, number), window->height());
+    window->resize(std::clamp(number, 0, std::max(desk.width(), 0)), window->height());
     if (!r.Integer(section, "Height", "600", number))
         return false;
-    window->resize(window->width(), std::max(0, number));
+    window->resize(window->width(), std::clamp(number, 0, std::max(desk.height(), 0)));
     if (!r.Integer(section, "Top", "0", number))
         return false;
-    window->move(window->x(), number);
+    window->move(window->x(), std::clamp(number, desk.top(), std::max(desk.top(), desk.bottom() - VisibleEdge)));
     if (!r.Integer(section, "Left", "0", number))
         return false;
-    window->move(number, window->y());
+    window->move(std::clamp(number, std::min(desk.left() - window->width() + VisibleEdge, desk.left()),
+                            std::max(desk.left(), desk.right() - VisibleEdge)),
+                 window->y());
     return true;
 }
 

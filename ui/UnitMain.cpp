@@ -49,6 +49,26 @@ QString RegionalSeparator(const QString &format, const QString &fallback) {
     return fallback;
 }
 
+// The line as panel 1 shows it: control bytes as visible symbols, so that a line break or a tab
+// sent by the machine cannot reshape the status bar; very long lines are cut.
+QString ShownLine(const std::string &line) {
+    const size_t length = std::min<size_t>(line.size(), MaxShownLineLength);
+    QString shown;
+    shown.reserve(qsizetype(length) + 3);
+    for (size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c < 0x20)
+            shown += QChar(0x2400 + c); // the Unicode control pictures
+        else if (c == 0x7F)
+            shown += QChar(0x2421);
+        else
+            shown += QChar(c);
+    }
+    if (line.size() > length)
+        shown += QStringLiteral("...");
+    return shown;
+}
+
 LocalTime ToLocalTime(const QDateTime &now) {
     const QDate d = now.date();
     const QTime t = now.time();
@@ -328,6 +348,8 @@ void TFormMain::ReceiveAndDispatch() {
     TThreadSerial &t = *SerialThread;
     t.Frame = Serial->WaitForData(PortTimeout) ? Serial->ReadLine(PortTimeout) : std::string();
     Link->SetDataPending(Serial->HasDataWaiting());
+    if (const size_t dropped = Serial->TakeDroppedBytes())
+        SetCode(QStringLiteral("Code : %1 bytes without a line end dropped").arg(dropped));
     DispatchFrame();
 }
 
@@ -336,10 +358,7 @@ void TFormMain::DispatchFrame() {
     t.FrameValid = IsFrame(t.Frame);
     if (t.Frame.empty())
         return;
-    QString shown =
-        QString::fromLatin1(t.Frame.data(), qsizetype(std::min<size_t>(t.Frame.size(), MaxShownLineLength)));
-    if (t.Frame.size() > size_t(MaxShownLineLength))
-        shown += QStringLiteral("...");
+    const QString shown = ShownLine(t.Frame);
     if (!t.FrameValid) {
         SetCode(QStringLiteral("Code : ") + shown + QStringLiteral(" [invalid]"));
         return;

@@ -64,6 +64,38 @@ TEST(SplitItems, Cases) {
         EXPECT_EQ(SplitItems(c.line), c.items) << "line: " << c.line;
 }
 
+// Only the items a frame uses are made; they, and what is decoded from them, do not change.
+TEST(SplitItems, StopsAfterTheItemsAFrameUses) {
+    auto frame = [](size_t items, const std::string &tail) {
+        std::string line = "#7";
+        for (size_t i = 1; i < items; ++i)
+            line += "," + std::to_string(i * 10);
+        return line + tail;
+    };
+    const std::pair<std::string, bool> lines[] = {
+        {frame(21, "$"), true},
+        {frame(22, "$"), true},
+        {frame(100000, "$"), true},
+        {frame(21, ",\"q,\"\"r\"$"), true},
+        {frame(20, "$"), false},
+        {frame(21, " a b c$"), true},
+    };
+    for (const auto &[line, decodes] : lines) {
+        const std::vector<std::string> all = SplitItems(line);
+        const std::vector<std::string> used = SplitItems(line, FrameFieldCount);
+        const size_t expected = std::min<size_t>(all.size(), FrameFieldCount);
+        EXPECT_EQ(used, std::vector<std::string>(all.begin(), all.begin() + std::ptrdiff_t(expected)))
+            << all.size() << " items";
+        DeviceStatus status;
+        EXPECT_EQ(DecodeFrame(line, status), decodes) << all.size() << " items";
+        if (decodes) {
+            EXPECT_EQ(status.ContainerNumber, 7);
+            EXPECT_EQ(status.Weight, 10);
+            EXPECT_EQ(status.RawLoaded2, 190);
+        }
+    }
+}
+
 TEST(ParseDecimal32, Cases) {
     struct Case {
         const char *text;

@@ -218,7 +218,7 @@ TEST(IniFile, LoadAndSaveOverEveryFileState) {
              std::filesystem::create_directory(file);
              chmod(dir.c_str(), 0777);
          },
-         "Is a directory", "800", "Is a directory", "<gone>", 0},
+         "not a regular file", "800", "not a regular file", "<gone>", 0},
     };
     for (const FileStateCase &c : cases) {
         ScratchDirectory scratch;
@@ -263,4 +263,30 @@ TEST(IniFile, LoadAndSaveOverEveryFileState) {
                     << c.Name << ": temporary file left";
             }
     }
+}
+
+// A pipe, a device or a huge file named like the settings file is not read (a pipe would hang the
+// start-up), is reported, and is never written over.
+TEST(IniFile, OnlyARegularFileOfSensibleSizeIsRead) {
+    ScratchDirectory dir;
+    const std::string fifo = dir.File("fifo.ini");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string huge = dir.File("huge.ini");
+    WriteFile(huge, "[Form]\r\nWidth=1\r\n" + std::string(size_t(IniFile::MaxFileBytes), ';'));
+    const std::pair<std::string, const char *> cases[] = {
+        {fifo, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {huge, "larger than 1 MiB"},
+    };
+    for (const auto &[path, reason] : cases) {
+        IniFile ini;
+        EXPECT_EQ(ini.Load(path), reason) << path;
+        EXPECT_EQ(ini.ReadString("Form", "Width", "800"), "800") << path;
+        ini.WriteString("Form", "Width", "2");
+        EXPECT_EQ(ini.Save(path), reason) << path;
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(ReadFile(huge).size(), size_t(IniFile::MaxFileBytes) + 17) << "left as it was";
 }

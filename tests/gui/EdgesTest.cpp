@@ -141,7 +141,7 @@ TEST_F(ConsoleTest, UnreadableSettingsFileIsReportedOnceAndNotSavedOver) {
     Create();
     ASSERT_EQ(Messages.size(), 1) << Messages.join("|").toStdString();
     EXPECT_TRUE(Messages[0].contains("could not be read")) << Messages[0].toStdString();
-    EXPECT_TRUE(Messages[0].contains("Is a directory")) << Messages[0].toStdString();
+    EXPECT_TRUE(Messages[0].contains("not a regular file")) << Messages[0].toStdString();
     EXPECT_EQ(Main->width(), 800) << "the defaults";
 
     Graph->show();

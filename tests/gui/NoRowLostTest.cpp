@@ -5,7 +5,9 @@
 #include "Program.h"
 #include "SerialPort.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 #include <csignal>
 #include <fcntl.h>
@@ -142,12 +144,15 @@ TEST_F(NoRowLostTest, LinesReceivedBeforeTheDeviceVanishedAreLogged) {
     ConnectInto(Dir(), 1000);
     const int slave = ::open(Machine->SlavePath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(slave, 0);
+    // As many lines as the terminal holds at once (4 KiB), so that all of them can be waiting at the
+    // program's end of the line before it reads any.
     std::string burst;
     FrameFields f;
-    for (int i = 1; i <= 200; ++i) {
+    for (int i = 1; i <= 50; ++i) {
         f.Container = i;
         burst += f.Line() + "\r\n";
     }
+    ASSERT_LT(burst.size(), 4096u);
     // The cable is pulled the moment the program has taken the last byte off the line, before its
     // steps have handled the lines: they are all in the program, none yet logged.
     auto *port = Main->findChild<SerialPort *>();
@@ -161,12 +166,18 @@ TEST_F(NoRowLostTest, LinesReceivedBeforeTheDeviceVanishedAreLogged) {
         }
     });
     Write(burst);
+    QElapsedTimer clock;
+    clock.start();
+    int waiting = 0;
+    while (ioctl(slave, FIONREAD, &waiting) == 0 && size_t(waiting) < burst.size() && clock.elapsed() < 5000)
+        QThread::msleep(1);
+    ASSERT_EQ(size_t(waiting), burst.size());
     armed = true;
     ASSERT_TRUE(WaitUntil([&] { return !Main->IsConnected(); }));
     ::close(slave);
     EXPECT_FALSE(armed) << "the line was never seen empty";
     EXPECT_EQ(Status(), "Status : CONNECTION LOST");
-    EXPECT_EQ(Containers(Dir()), OneTo(200));
+    EXPECT_EQ(Containers(Dir()), OneTo(50));
 }
 
 TEST_F(NoRowLostTest, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
@@ -229,4 +240,61 @@ TEST_F(NoRowLostTest, MessageBoxesShowOutsideTextAsPlainText) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     delete box;
+}
+
+// --- hostile input ---------------------------------------------------------------------------------
+
+TEST_F(NoRowLostTest, StoredSizesAndPositionsStayOnTheDesktop) {
+    QFile file(Dir() + "/Settings.ini");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Form]\r\nWidth=2147483647\r\nHeight=2147483647\r\nTop=2147483647\r\nLeft=-2147483648\r\n"
+               "[FormGraph]\r\nWidth=2147483647\r\nHeight=2147483647\r\nTop=-2147483648\r\nLeft=2147483647\r\n");
+    file.close();
+    Create();
+    Graph->show();
+    const QRect desk = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+    for (QWidget *window : {static_cast<QWidget *>(Main.get()), static_cast<QWidget *>(Graph.get())}) {
+        EXPECT_LE(window->width(), std::max(desk.width(), window->minimumWidth()));
+        EXPECT_LE(window->height(), std::max(desk.height(), window->minimumHeight()));
+        EXPECT_TRUE(desk.intersects(window->geometry())) << window->objectName().toStdString();
+        EXPECT_GE(window->y(), desk.top());
+    }
+}
+
+TEST_F(NoRowLostTest, LinesWithoutALineEndAreDroppedAndCounted) {
+    ConnectInto(Dir(), 1000);
+    std::string lfOnly;
+    FrameFields f;
+    while (lfOnly.size() < 3 * 64 * 1024)
+        lfOnly += f.Line() + "\n";
+    Write(lfOnly);
+    ASSERT_TRUE(WaitUntil([&] { return Code().contains("bytes without a line end dropped"); }))
+        << Code().toStdString();
+    EXPECT_TRUE(Code().startsWith("Code : ")) << Code().toStdString();
+    f.Container = 42;
+    Send("");        // ends what is held
+    Send(f.Line()); // a proper line still comes through
+    WaitForContainer(42);
+    EXPECT_EQ(Rows(), 1);
+}
+
+TEST_F(NoRowLostTest, ControlBytesInALineDoNotReshapeTheWindow) {
+    ConnectInto(Dir(), 1000);
+    Pump(50);
+    auto *bar = M<QWidget>("StatusBar");
+    const int height = bar->height();
+    FrameFields f;
+    f.Container = 9;
+    std::string line = f.Line();
+    line.insert(3, "\t\n\n\n\x7f"); // after "#9,"
+    Send(line);
+    WaitForContainer(9);
+    Pump(200);
+    const QString shown = Code();
+    for (const QChar c : shown)
+        EXPECT_GE(c.unicode(), 0x20) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("\u2409\u240a\u240a\u240a\u2421"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(" [valid]"));
+    EXPECT_EQ(bar->height(), height);
+    EXPECT_EQ(Main->LogModel().Rows().back()[1], "9");
 }

@@ -42,16 +42,17 @@ TEST(LineAssembler, Chunkings) {
         EXPECT_EQ(Feed(c.chunks), c.lines);
 }
 
+// A long line within the held-line cap, in many chunks.
 TEST(LineAssembler, LongLineInManyChunksThenMore) {
     LineAssembler a;
     const std::string piece(1000, 'x');
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 65; ++i) {
         a.Append(piece.data(), piece.size());
         ASSERT_FALSE(a.HasLine());
     }
     a.Append("\r\n#1$\r\n", 7);
     ASSERT_TRUE(a.HasLine());
-    EXPECT_EQ(a.TakeLine().size(), 1000000u);
+    EXPECT_EQ(a.TakeLine().size(), 65000u);
     ASSERT_TRUE(a.HasLine());
     EXPECT_EQ(a.TakeLine(), "#1$");
     EXPECT_EQ(a.Pending(), 0u);
@@ -83,4 +84,41 @@ TEST(LinkControl, ReaderWakesOnlyForWork) {
     EXPECT_FALSE(link.SetIf(LinkReceiving, LinkIdle));
     EXPECT_TRUE(link.SetIf(LinkReceiving, LinkKeyRequest, LinkDisconnectRequest));
     EXPECT_EQ(link.Get(), LinkDisconnectRequest);
+}
+
+// What is held without a CR LF is capped; lines within the cap are untouched, and one whose end
+// arrives with it is whole however long it is.
+TEST(LineAssembler, HeldBytesAreCappedWithoutALineEnd) {
+    const size_t cap = LineAssembler::MaxHeldBytes;
+    LineAssembler a;
+    const std::string lfOnly = "#1,2,3$\n";
+    size_t sent = 0;
+    while (sent < 10 * cap) {
+        a.Append(lfOnly.data(), lfOnly.size());
+        sent += lfOnly.size();
+        ASSERT_LE(a.Pending(), cap + lfOnly.size());
+    }
+    EXPECT_FALSE(a.HasLine());
+    const size_t dropped = a.TakeDropped();
+    EXPECT_EQ(dropped + a.Pending(), sent);
+    EXPECT_EQ(a.TakeDropped(), 0u);
+
+    // A CR at the cut survives it, so the line end it starts is still seen.
+    a.Clear();
+    const std::string nearly(cap, 'x');
+    a.Append(nearly.data(), nearly.size());
+    a.Append("y\r", 2);
+    EXPECT_EQ(a.TakeDropped(), cap + 1);
+    a.Append("\n#ok$\r\n", 7);
+    ASSERT_TRUE(a.HasLine());
+    EXPECT_EQ(a.TakeLine(), "");
+    ASSERT_TRUE(a.HasLine());
+    EXPECT_EQ(a.TakeLine(), "#ok$");
+
+    // Long lines whose end comes in the same chunk are not touched.
+    const std::string big = std::string(3 * cap, 'z') + "\r\n";
+    a.Append(big.data(), big.size());
+    ASSERT_TRUE(a.HasLine());
+    EXPECT_EQ(a.TakeLine().size(), 3 * cap);
+    EXPECT_EQ(a.TakeDropped(), 0u);
 }
