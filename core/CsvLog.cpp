@@ -60,7 +60,7 @@ FileResult AppendRowsToCsv(const std::string &path, const std::vector<LogRow> &r
     return AppendRowsToCsv(path, rows.begin(), rows.end());
 }
 
-FileResult AppendCsvText(const std::string &path, const std::string &rowLines) {
+FileResult AppendCsvText(const std::string &path, const std::string &rowLines, bool sync) {
     std::error_code ec;
     const fs::path file = fs::u8path(path);
     const bool existed = fs::exists(file, ec);
@@ -69,9 +69,9 @@ FileResult AppendCsvText(const std::string &path, const std::string &rowLines) {
     const std::string content = existed ? rowLines : CsvHeaderLine() + rowLines;
     FileResult result;
     // Flushed to the disk: rows reported saved survive a power cut.
-    const WriteOutcome written = WriteToFile(path, "ab", content, true);
+    const WriteOutcome written = WriteToFile(path, "ab", content, sync);
     if (!written.Error) {
-        if (!existed)
+        if (!existed && sync)
             SyncDirectory(file.parent_path().string());
         return result;
     }

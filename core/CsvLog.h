@@ -34,8 +34,9 @@ struct FileResult {
 // All or nothing: a save that fails part-way puts the file back as it was before the save, so the
 // caller can keep the rows and try again later without writing any of them twice.
 FileResult AppendRowsToCsv(const std::string &path, const std::vector<LogRow> &rows);
-// The same for rows already in their written form.
-FileResult AppendCsvText(const std::string &path, const std::string &rowLines);
+// The same for rows already in their written form. `sync` flushes them to the disk before the
+// save counts as done (off only to measure what the flush costs).
+FileResult AppendCsvText(const std::string &path, const std::string &rowLines, bool sync = true);
 template <class Iterator> FileResult AppendRowsToCsv(const std::string &path, Iterator first, Iterator last) {
     std::string text;
     for (; first != last; ++first)

@@ -25,6 +25,8 @@ const QString SettingsFile = QStringLiteral("Settings.ini");
 // Points come at up to the line's rate; the chart is drawn at most ten times a second, always with
 // the latest points, so a burst costs one redraw instead of one per point.
 constexpr int RedrawIntervalMs = 100;
+// About 20 bytes a point (bench/README.md): this many points stay within 1 GiB.
+constexpr int MaxGraphPoints = 50000000;
 
 std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
 
@@ -264,7 +266,7 @@ void TFormGraph::LoadSettings(const QString &fileName) {
         ui->PanelSettings->setVisible(number > 0);
         if (!r.Integer("FormGraph", "SpinEditMaxXValues", "100", number))
             return false;
-        ui->SpinEditMaxXValues->setValue(ClampToRange(number, 1, 999999999));
+        ui->SpinEditMaxXValues->setValue(ClampToRange(number, 1, MaxGraphPoints));
         return true;
     }();
     if (!ok)
