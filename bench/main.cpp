@@ -1,7 +1,9 @@
 // Figures of the running program: CPU while idle and at line rate, burst throughput, graph redraw
 // time with a million points, memory and start-up. Prints one "name value" line per figure.
-// Usage: brimora-bench [--quick] [--only idle|line|burst|graph]
+// Usage: brimora-bench [--quick] [--only idle|line|burst|graph|faults] [--faults-seconds N]
 //   --quick shortens the timed phases for a trial run; --only runs one phase (for profiling).
+#include "Dialogs.h"
+#include "FileSizeLimit.h"
 #include "LogTableModel.h"
 #include "Pty.h"
 #include "UnitAbout.h"
@@ -26,6 +28,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <set>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -136,30 +140,38 @@ struct Bench {
 // machine's own work does not count in the program's CPU figures.
 class Writer {
 public:
-    Writer(Pty &pty, double rate, long count) {
+    // Frames numbered from `first`; `sent`, when given, is shared memory where the child counts the
+    // frames it has handed to the line.
+    Writer(Pty &pty, double rate, long count, long first = 1, std::atomic<long> *sent = nullptr) {
         Child = fork();
         if (Child != 0)
             return;
         const auto start = std::chrono::steady_clock::now();
         std::string batch;
-        for (long n = 1; n <= count; ++n) {
+        for (long n = first; n < first + count; ++n) {
             if (rate > 0) {
-                std::this_thread::sleep_until(start + std::chrono::duration<double>(double(n - 1) / rate));
+                std::this_thread::sleep_until(start + std::chrono::duration<double>(double(n - first) / rate));
                 pty.Write(Frame(n));
+                if (sent)
+                    sent->store(n);
                 continue;
             }
             batch += Frame(n);
-            if (batch.size() > 8192 || n == count) {
+            if (batch.size() > 8192 || n == first + count - 1) {
                 pty.Write(batch);
                 batch.clear();
             }
         }
         _exit(0);
     }
-    ~Writer() {
+    ~Writer() { Stop(); }
+    void Stop() {
+        if (Child < 0)
+            return;
         if (!Done())
             kill(Child, SIGKILL);
         waitpid(Child, nullptr, 0);
+        Child = -1;
     }
     bool Done() {
         if (Finished)
@@ -173,19 +185,41 @@ private:
     bool Finished = false;
 };
 
+// The container numbers of every row in the CSV files of the directories.
+std::vector<long> CsvContainers(const QStringList &dirs) {
+    std::vector<long> numbers;
+    for (const QString &dir : dirs)
+        for (const QString &name : QDir(dir).entryList({"*.csv"})) {
+            std::ifstream in(QDir(dir).filePath(name).toStdString());
+            std::string line;
+            std::getline(in, line); // header
+            while (std::getline(in, line)) {
+                const size_t comma = line.find(',');
+                numbers.push_back(std::stol(line.substr(comma + 1)));
+            }
+        }
+    return numbers;
+}
+
+void SignalsForFaults() { std::signal(SIGXFSZ, SIG_IGN); }
+
 } // namespace
 
 int main(int argc, char **argv) {
     bool quick = false;
     std::string only;
+    int faultSeconds = 600;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--quick")
             quick = true;
         else if (arg == "--only" && i + 1 < argc)
             only = argv[++i];
+        else if (arg == "--faults-seconds" && i + 1 < argc)
+            faultSeconds = std::stoi(argv[++i]);
     }
-    auto phase = [&](const char *name) { return only.empty() || only == name; };
+    // The faults phase is long; it runs when asked for.
+    auto phase = [&](const char *name) { return only == name || (only.empty() && std::string(name) != "faults"); };
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -320,6 +354,90 @@ int main(int argc, char **argv) {
         heartbeat.stop();
         feeder.stop();
         Figure("graph_longest_window_pause", double(longestPause), "ms");
+    }
+    // 6. Faults at line rate: the disk fills up and is freed, the cable is pulled and plugged back,
+    // and the window is closed after a failed save. Every frame sent must be in a CSV file once.
+    if (phase("faults")) {
+        SignalsForFaults();
+        const int seconds = quick ? 60 : faultSeconds;
+        const QString logs = b.Dir + "/faults";
+        const QString rescue = b.Dir + "/rescue";
+        QDir().mkpath(logs);
+        QDir().mkpath(rescue);
+        graph.show();
+        auto *sent = static_cast<std::atomic<long> *>(
+            mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+        new (sent) std::atomic<long>(0);
+        main.SetCsvRetryInterval(1000);
+        b.Dir = logs;
+        b.Connect(100, 100000);
+        const long total = 200L * seconds;
+        long pulledAt = 0;
+        {
+            auto writer = std::make_unique<Writer>(*b.Machine, 200, total, 1, sent);
+            QElapsedTimer clock;
+            clock.start();
+            std::unique_ptr<FileSizeLimit> full;
+            bool filled = false, freed = false, pulled = false;
+            while (!(writer->Done() && pulled)) {
+                Run(100);
+                const double at = double(clock.elapsed()) / 1000 / seconds;
+                if (!filled && at > 0.2) {
+                    filled = true; // the disk is full: no file may grow any more
+                    long size = 0;
+                    for (const QString &name : QDir(logs).entryList({"*.csv"}))
+                        size = std::max<long>(size, QFileInfo(QDir(logs).filePath(name)).size());
+                    full = std::make_unique<FileSizeLimit>(rlim_t(size + 1000));
+                }
+                if (filled && !freed && at > 0.4) {
+                    freed = true;
+                    full.reset();
+                }
+                if (!pulled && at > 0.6) {
+                    pulled = true; // the cable: the writer and the line go together
+                    writer->Stop();
+                    pulledAt = sent->load();
+                    b.Machine->Close();
+                    RunUntil([&] { return !main.IsConnected(); }, 10000);
+                    Find<QPushButton>(&main, "ButtonConnectDisconnect")->setEnabled(true);
+                    b.Machine = std::make_unique<Pty>();
+                    Find<QComboBox>(&main, "EditPort")->setCurrentText(QString::fromStdString(b.Machine->SlavePath()));
+                    Run(1100); // a new second: the new connection gets its own file
+                    Find<QPushButton>(&main, "ButtonConnectDisconnect")->click();
+                    const long left = total - pulledAt;
+                    writer = std::make_unique<Writer>(*b.Machine, 200, left, pulledAt + 1, sent);
+                }
+            }
+            Run(300);
+        }
+        // The output folder goes away before the disconnect: the last save fails, the close asks,
+        // and the operator answers by choosing another folder.
+        QDir(logs).rename(logs, logs + "-gone");
+        Find<QPushButton>(&main, "ButtonConnectDisconnect")->click();
+        RunUntil([&] { return !main.IsConnected(); }, 10000);
+        const long unsaved = main.LogModel().Count();
+        SetDialogHooks({[](QWidget *, const QString &) {}, [](QWidget *, const QString &) { return true; },
+                        [](QWidget *, const QString &) { return false; },
+                        [&](QWidget *, const QString &) { return rescue; }});
+        const bool closedFirst = main.close();
+        Find<QPushButton>(&main, "ButtonOutputPath")->click();
+        const bool closedSecond = main.close();
+        const std::vector<long> rows = CsvContainers({logs + "-gone", rescue});
+        const std::set<long> unique(rows.begin(), rows.end());
+        const long sentFrames = sent->load();
+        long missing = 0;
+        for (long n = 1; n <= sentFrames; ++n)
+            missing += unique.count(n) ? 0 : 1;
+        Figure("faults_seconds", seconds, "s");
+        Figure("faults_frames_sent", double(sentFrames), "frames");
+        Figure("faults_sent_when_pulled", double(pulledAt), "frames");
+        Figure("faults_rows_in_csv", double(rows.size()), "rows");
+        Figure("faults_rows_lost", double(missing), "rows");
+        Figure("faults_rows_duplicated", double(rows.size() - unique.size()), "rows");
+        Figure("faults_unsaved_at_close", double(unsaved), "rows");
+        Figure("faults_close_refused_first", closedFirst ? 0 : 1, "");
+        Figure("faults_closed_after_new_folder", closedSecond ? 1 : 0, "");
+        return 0;
     }
     main.close();
     return 0;

@@ -298,3 +298,16 @@ TEST_F(NoRowLostTest, ControlBytesInALineDoNotReshapeTheWindow) {
     EXPECT_EQ(bar->height(), height);
     EXPECT_EQ(Main->LogModel().Rows().back()[1], "9");
 }
+
+// The graph's maximum fits in 1 GiB: a larger stored value is brought down to it.
+TEST_F(NoRowLostTest, GraphMaximumIsCappedToFitInMemory) {
+    QFile file(Dir() + "/Settings.ini");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[FormGraph]\r\nSpinEditMaxXValues=999999999\r\n");
+    file.close();
+    Create();
+    auto *maximum = Child<QSpinBox>(Graph.get(), "SpinEditMaxXValues");
+    EXPECT_EQ(maximum->maximum(), 50000000);
+    EXPECT_EQ(maximum->value(), 50000000);
+    EXPECT_TRUE(maximum->toolTip().contains("MB")) << "the field says what the maximum costs";
+}
