@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "KeyButtons.h"
 #include "LogTableModel.h"
+#include "PortChoice.h"
 #include "SerialPort.h"
 #include "UiHelpers.h"
 #include "UnitGraph.h"
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -36,6 +38,9 @@ constexpr int LogColumnWidths[LogColumnCount] = {220, 80, 100, 120, 100, 120, 80
 // Lines longer than this are cut in the status bar only; what is decoded and logged is the whole line.
 constexpr int MaxShownLineLength = 1024;
 constexpr int RefreshIntervalMs = 100;
+// How often a lost machine is looked for: cheap (a look at the system's port list), and quick
+// enough that logging resumes well within a second of its return.
+constexpr int ReconnectCheckMs = 500;
 constexpr int DesignLeft = 10;
 constexpr int DesignTop = 384;
 
@@ -95,6 +100,10 @@ TFormMain::TFormMain(QWidget *parent)
     TimerButtonDuration = new QTimer(this);
     TimerButtonDuration->setObjectName(QStringLiteral("TimerButtonDuration"));
     TimerButtonDuration->setInterval(1000);
+
+    ReconnectTimer = new QTimer(this);
+    ReconnectTimer->setInterval(ReconnectCheckMs);
+    connect(ReconnectTimer, &QTimer::timeout, this, &TFormMain::TryReconnect);
 
     ViewRefresh = new QTimer(this);
     ViewRefresh->setSingleShot(true);
@@ -264,38 +273,112 @@ void TFormMain::ButtonConnectDisconnectClick() {
         OpenPort(ui->EditPort->currentText());
         if (!Connected)
             return;
-        ui->ButtonConnectDisconnect->setText(QStringLiteral("Disconnect"));
-        ConnectStamp = FormatFileStamp(ToLocalTime(Now()));
-        CsvFailing = false;
-        KeyFailing = false;
-        Link->SetDataPending(Serial->HasDataWaiting());
-        if (Link->Get() == LinkNotStarted) {
-            Link->Set(LinkReceiving);
-            SerialThread->start();
-        } else {
-            Link->Set(LinkReceiving);
-        }
-        ui->EditPort->setEnabled(false);
-        ui->GroupBoxLogAndGraph->setEnabled(false);
-        SetKeyButtonsEnabled(true);
-        ui->BitBtnHold->setEnabled(ui->CheckBoxEnableLogging->isChecked());
-        ui->ButtonShowGraph->setEnabled(ui->CheckBoxEnableGraph->isChecked());
+        StartLink();
     } else if (caption == QLatin1String("Disconnect")) {
-        RequestDisconnect();
+        if (Waiting)
+            StopWaiting();
+        else
+            RequestDisconnect();
     }
 }
 
-void TFormMain::RequestDisconnect() {
+void TFormMain::StartLink() {
+    ui->ButtonConnectDisconnect->setText(QStringLiteral("Disconnect"));
+    ConnectStamp = FormatFileStamp(ToLocalTime(Now()));
+    CsvFailing = false;
+    KeyFailing = false;
+    ConnectedPort = DescribePort(ui->EditPort->currentText());
+    Link->SetDataPending(Serial->HasDataWaiting());
+    if (Link->Get() == LinkNotStarted) {
+        Link->Set(LinkReceiving);
+        SerialThread->start();
+    } else {
+        Link->Set(LinkReceiving);
+    }
+    SetSettingsLocked(true);
+    SetKeyButtonsEnabled(true);
+    ui->BitBtnHold->setEnabled(ui->CheckBoxEnableLogging->isChecked());
+    ui->ButtonShowGraph->setEnabled(ui->CheckBoxEnableGraph->isChecked());
+}
+
+void TFormMain::SetSettingsLocked(bool locked) {
+    ui->EditPort->setEnabled(!locked);
+    ui->CheckBoxReconnect->setEnabled(!locked);
+    ui->GroupBoxLogAndGraph->setEnabled(!locked);
+}
+
+// --- waiting for a lost machine to come back -----------------------------------------------------
+
+PortDescription TFormMain::DescribePort(const QString &name) const {
+    PortDescription port{ToStd(name), ToStd(name), std::string(), false, 0, 0};
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        if (info.portName() != name && info.systemLocation() != name)
+            continue;
+        port.Name = ToStd(info.portName());
+        port.SerialNumber = ToStd(info.serialNumber());
+        port.HasIds = info.hasVendorIdentifier() && info.hasProductIdentifier();
+        port.VendorId = info.vendorIdentifier();
+        port.ProductId = info.productIdentifier();
+        break;
+    }
+    return port;
+}
+
+void TFormMain::StartWaiting() {
+    Waiting = true;
+    SetStatus(QStringLiteral("Status : WAITING FOR THE DEVICE"));
+    ui->ButtonConnectDisconnect->setText(QStringLiteral("Disconnect"));
+    ui->ButtonConnectDisconnect->setEnabled(true);
+    SetSettingsLocked(true);
+    ReconnectTimer->start();
+}
+
+void TFormMain::StopWaiting() {
+    Waiting = false;
+    ReconnectTimer->stop();
+    ui->ButtonConnectDisconnect->setText(QStringLiteral("Connect"));
+    SetSettingsLocked(false);
+    SetStatus(QStringLiteral("Status : DISCONNECTED"));
+}
+
+void TFormMain::TryReconnect() {
+    if (!Waiting || Connected)
+        return;
+    std::vector<PortDescription> present;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+        present.push_back({ToStd(info.portName()), ToStd(info.systemLocation()), ToStd(info.serialNumber()),
+                           info.hasVendorIdentifier() && info.hasProductIdentifier(), info.vendorIdentifier(),
+                           info.productIdentifier()});
+    // Terminals the system does not list (a link to one, a pseudo-terminal) are back when their
+    // name leads to a device again.
+    const QString location = QString::fromStdString(ConnectedPort.Location);
+    if (QFileInfo::exists(location) ||
+        (!location.contains(QLatin1Char('/')) && QFileInfo::exists(QStringLiteral("/dev/") + location)))
+        present.push_back({ConnectedPort.Name, ConnectedPort.Location, std::string(), false, 0, 0});
+    const QString choice = QString::fromStdString(ChooseReconnectPort(ConnectedPort, present));
+    if (choice.isEmpty() || !OpenPort(choice, true))
+        return; // not back yet, or not ready to be opened: the next check tries again
+    Waiting = false;
+    ReconnectTimer->stop();
+    const bool renamed = choice != location;
+    if (renamed)
+        ui->EditPort->setCurrentText(choice);
+    StartLink();
+    if (renamed)
+        SetStatus(QStringLiteral("Status : CONNECTED (the machine came back as %1)").arg(choice));
+}
+
+void TFormMain::RequestDisconnect(bool thenWait) {
     // Only a running link can be asked to disconnect; the request then cannot be overwritten,
     // since key requests and the send step change the word only from receiving or key request.
     if (!Link->SetIf(LinkReceiving, LinkKeyRequest, LinkDisconnectRequest))
         return;
     DisconnectPending = true;
+    WaitAfterDisconnect = thenWait;
     ui->ButtonConnectDisconnect->setText(QStringLiteral("Connect"));
     ui->ButtonConnectDisconnect->setEnabled(false); // until the port is really closed
     ui->BitBtnStartStop->setText(QStringLiteral("Start"));
-    ui->EditPort->setEnabled(true);
-    ui->GroupBoxLogAndGraph->setEnabled(true);
+    SetSettingsLocked(thenWait);
     SetKeyButtonsEnabled(false);
     ui->BitBtnHold->setEnabled(false);
     ui->ButtonShowGraph->setEnabled(false);
@@ -311,15 +394,20 @@ void TFormMain::OnDeviceLost(const QString &) {
     // logged and drawn before the disconnect step saves the log and purges what is left.
     while (Serial && Serial->TakeHeldLine(SerialThread->Frame))
         DispatchFrame();
-    RequestDisconnect();
+    RequestDisconnect(ui->CheckBoxReconnect->isChecked());
 }
 
-bool TFormMain::OpenPort(const QString &portName) {
+bool TFormMain::OpenPort(const QString &portName, bool quiet) {
     delete Serial;
     Serial = new SerialPort(this);
     connect(Serial, &SerialPort::DataArrived, this, [this] { Link->SetDataPending(true); });
     connect(Serial, &SerialPort::DeviceLost, this, &TFormMain::OnDeviceLost);
     if (!Serial->Open(portName)) {
+        if (quiet) {
+            delete Serial;
+            Serial = nullptr;
+            return false;
+        }
         QString text = QStringLiteral("Could not open the port \"%1\": %2").arg(portName, Serial->LastErrorText());
 #ifdef Q_OS_LINUX
         if (Serial->PermissionDenied())
@@ -432,6 +520,10 @@ void TFormMain::DisconnectPort() {
     DisconnectPending = false;
     SetKeyButtonsEnabled(false);
     ui->ButtonConnectDisconnect->setEnabled(true);
+    if (WaitAfterDisconnect) {
+        WaitAfterDisconnect = false;
+        StartWaiting();
+    }
 }
 
 bool TFormMain::DecodeFrame() { return brimora::DecodeFrame(SerialThread->Frame, SerialThread->Status); }
@@ -550,7 +642,7 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event) {
 // --- closing -----------------------------------------------------------------------------------
 
 bool TFormMain::FormCloseQuery() {
-    if (Connected) {
+    if (Connected || Waiting) {
         SetStatus(QStringLiteral("Status : DISCONNECT the device!"));
         return false;
     }
@@ -707,6 +799,9 @@ bool TFormMain::LoadSettingsFrom(SettingsReader &r) {
     if (!r.Boolean("Settings", "UseDg", "false", flag))
         return false;
     ui->CheckBoxUseDgOrGr->setChecked(flag);
+    if (!r.Boolean("Settings", "Reconnect", "false", flag))
+        return false;
+    ui->CheckBoxReconnect->setChecked(flag);
     return true;
 }
 
@@ -727,6 +822,7 @@ SettingsSave TFormMain::SaveSettings(const QString &fileName) {
     ini.WriteString("Settings", "OutputPath", QuotedIni(ToStd(ui->EditOutputPath->text())));
     ini.WriteString("Settings", "SaveEveryXMs", number(ui->SpinEditSaveEveryXEntries->value()));
     ini.WriteString("Settings", "UseDg", BooleanToIni(ui->CheckBoxUseDgOrGr->isChecked()));
+    ini.WriteString("Settings", "Reconnect", BooleanToIni(ui->CheckBoxReconnect->isChecked()));
     const std::string error = ini.Save(ToStd(fileName));
     if (error.empty())
         return {};

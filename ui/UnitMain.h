@@ -2,6 +2,7 @@
 
 #include "DeviceStatus.h"
 #include "LinkControl.h"
+#include "PortChoice.h"
 #include "TThreadSerial.h"
 #include "UiHelpers.h"
 
@@ -74,6 +75,7 @@ public:
     // State the tests look at.
     bool IsConnected() const { return Connected; }
     int32_t LinkStateValue() const { return Link->Get(); }
+    bool IsWaiting() const { return Waiting; }
     const TThreadSerial *Reader() const { return SerialThread; }
     const LogTableModel &LogModel() const { return *LogRows; }
     bool PanelIsRed() const { return PanelRed; }
@@ -95,9 +97,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool OpenPort(const QString &portName);
+    // Quiet: a failure says nothing (a reconnect attempt that finds the machine not yet ready).
+    bool OpenPort(const QString &portName, bool quiet = false);
+    void StartLink();
+    void SetSettingsLocked(bool locked);
+    PortDescription DescribePort(const QString &name) const;
+    void StartWaiting();
+    void StopWaiting();
+    void TryReconnect();
     void RequestKey(char key);
-    void RequestDisconnect();
+    // `thenWait`: the machine is gone and will be waited for, so the settings stay locked.
+    void RequestDisconnect(bool thenWait = false);
     void OnDeviceLost(const QString &reason);
     bool LoadSettingsFrom(SettingsReader &reader);
 
@@ -121,6 +131,7 @@ private:
     QLabel *StatusPanel0 = nullptr;
     QLabel *StatusPanel1 = nullptr;
     QTimer *TimerButtonDuration = nullptr;
+    QTimer *ReconnectTimer = nullptr;
     // Screen updates are throttled: the first change shows at once, later ones at most ten times a
     // second. Repainting the display and the log table for every frame of a fast line would cost
     // more than all the rest of the frame's work.
@@ -151,6 +162,9 @@ private:
     bool PanelRed = false;
     bool DisconnectPending = false; // Disconnect asked for, the disconnect step has not run yet
     bool DeviceLost = false;
+    bool WaitAfterDisconnect = false; // the disconnect step ends in waiting for the machine
+    bool Waiting = false;             // the machine was lost and is being waited for
+    PortDescription ConnectedPort;    // the port of the last connection, as the system described it
     bool CsvFailing = false; // one report per failure episode, not one per frame
     bool KeyFailing = false; // the last key could not be written
     std::function<QDateTime()> Clock;
