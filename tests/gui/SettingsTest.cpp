@@ -57,7 +57,7 @@ TEST_F(ConsoleTest, SettingsSurviveARestart) {
     EXPECT_TRUE(saved.contains("OutputPath=\" /data/logs \"\r\n"));
     EXPECT_TRUE(saved.contains("InterfacePort=  /dev/ttyUSB7  \r\n"));
     EXPECT_TRUE(saved.contains("EnableLogging=0\r\nEnableGraph=-1\r\n"));
-    EXPECT_TRUE(saved.endsWith("UseDg=-1\r\n"));
+    EXPECT_TRUE(saved.endsWith("UseDg=-1\r\nReconnect=0\r\n")) << "our own key after the others";
 
     About.reset();
     Graph.reset();
