@@ -1,6 +1,6 @@
 // Figures of the running program: CPU while idle and at line rate, burst throughput, graph redraw
 // time with a million points, memory and start-up. Prints one "name value" line per figure.
-// Usage: brimora-bench [--quick] [--only idle|line|burst|graph|faults] [--faults-seconds N]
+// Usage: brimora-bench [--quick] [--only idle|line|burst|graph|faults|reconnect] [--faults-seconds N]
 //   --quick shortens the timed phases for a trial run; --only runs one phase (for profiling).
 #include "Dialogs.h"
 #include "FileSizeLimit.h"
@@ -355,7 +355,75 @@ int main(int argc, char **argv) {
         feeder.stop();
         Figure("graph_longest_window_pause", double(longestPause), "ms");
     }
-    // 6. Faults at line rate: the disk fills up and is freed, the cable is pulled and plugged back,
+    // 6. Twenty losses in a row with "Reconnect automatically": the time from the machine's return
+    // to the connected link, the CPU while waiting, and every row in the files once.
+    if (phase("reconnect")) {
+        const QString logs = b.Dir + "/reconnect";
+        const QString link = b.Dir + "/machine";
+        QDir().mkpath(logs);
+        const QString before = b.Dir;
+        b.Dir = logs;
+        Find<QCheckBox>(&main, "CheckBoxReconnect")->setChecked(true);
+        b.Machine = std::make_unique<Pty>();
+        QFile::link(QString::fromStdString(b.Machine->SlavePath()), link);
+        Find<QComboBox>(&main, "EditPort")->setCurrentText(link);
+        Find<QLineEdit>(&main, "EditOutputPath")->setText(logs);
+        Find<QSpinBox>(&main, "SpinEditSaveEveryXEntries")->setValue(100);
+        Find<QPushButton>(&main, "ButtonConnectDisconnect")->click();
+        const int losses = quick ? 5 : 20;
+        long sent = 0;
+        double slowest = 0, total = 0, waitingCpu = 0;
+        for (int k = 1; k <= losses && main.IsConnected(); ++k) {
+            {
+                Writer writer(*b.Machine, 200, 200, sent + 1);
+                RunUntil([&] { return writer.Done(); }, 10000);
+            }
+            sent += 200;
+            Run(100);
+            b.Machine->Close();
+            QFile::remove(link);
+            RunUntil([&] { return main.IsWaiting(); }, 10000);
+            if (k == 1) {
+                const double cpu = CpuSeconds();
+                QElapsedTimer wall;
+                wall.start();
+                Run(quick ? 2000 : 10000);
+                waitingCpu = (CpuSeconds() - cpu) / (double(wall.elapsed()) / 1000) * 100;
+            } else {
+                Run(300);
+            }
+            b.Machine = std::make_unique<Pty>();
+            QFile::link(QString::fromStdString(b.Machine->SlavePath()), link);
+            QElapsedTimer back;
+            back.start();
+            RunUntil([&] { return main.IsConnected(); }, 10000);
+            Run(0);
+            const double ms = double(back.nsecsElapsed()) / 1e6;
+            slowest = std::max(slowest, ms);
+            total += ms;
+        }
+        {
+            Writer writer(*b.Machine, 200, 200, sent + 1);
+            RunUntil([&] { return writer.Done(); }, 10000);
+        }
+        sent += 200;
+        Run(300);
+        b.Disconnect();
+        const std::vector<long> rows = CsvContainers({logs});
+        const std::set<long> unique(rows.begin(), rows.end());
+        Figure("reconnect_losses", losses, "");
+        Figure("reconnect_mean_back_to_connected", total / losses, "ms");
+        Figure("reconnect_max_back_to_connected", slowest, "ms");
+        Figure("reconnect_waiting_cpu_share", waitingCpu, "% of one core");
+        Figure("reconnect_frames_sent", double(sent), "frames");
+        Figure("reconnect_rows_in_csv", double(rows.size()), "rows");
+        Figure("reconnect_rows_duplicated", double(rows.size() - unique.size()), "rows");
+        Figure("reconnect_csv_files", double(QDir(logs).entryList({"*.csv"}).size()), "files");
+        Find<QCheckBox>(&main, "CheckBoxReconnect")->setChecked(false);
+        b.Dir = before;
+    }
+
+    // 7. Faults at line rate: the disk fills up and is freed, the cable is pulled and plugged back,
     // and the window is closed after a failed save. Every frame sent must be in a CSV file once.
     if (phase("faults")) {
         SignalsForFaults();

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "DeviceStatus.h"
+#include "LogRow.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brimora {
+
+// What the fill rules need of one valid frame (or of one row of a log file).
+struct FillSample {
+    double Seconds = 0;   // the PC's time of the frame, in seconds on any steady scale
+    std::string Time;     // the same time as the log writes it
+    int64_t Container = 0;
+    int64_t Tared = 0;    // Weight - Tare
+    int32_t Target = 0;   // WeightLimit
+    int32_t FillStatus = 0;
+    bool AutoFill = false;
+    bool Aborted = false; // AutoFillAborted
+    int64_t Duration = 0;
+};
+
+FillSample SampleOf(const DeviceStatus &status, double seconds, const std::string &time);
+
+// One container's result.
+struct FillRecord {
+    std::string EndTime; // the time of the frame that showed the stop
+    int64_t Container = 0;
+    bool Automatic = false; // AutoFill was set at some frame of the fill
+    bool Aborted = false;   // an automatic fill the machine aborted; left out of the statistics
+    int32_t Target = 0;     // WeightLimit at the stop
+    int64_t Duration = 0;   // of the stop frame
+    int64_t NetAtStop = 0;  // tared weight at the stop
+    int64_t FinalNet = 0;   // settled tared weight after the stop (see FillTracker)
+    int64_t Deviation() const { return FinalNet - Target; }
+};
+
+// Finds the fills in a stream of valid frames.
+//
+// A fill ends when FillStatus goes from 1 or 2 (started, filling) to 3 or 4 (stopped by hand,
+// stopped automatically) between two consecutive frames. Liquid still in flight lands after the
+// stop, so the record's final net weight is the settled tared weight: the last tared weight seen
+// before the first of
+//   - the container being taken off (the tared weight falls below SettleOffFraction of the net
+//     weight at the stop),
+//   - the next fill starting (FillStatus 1 or 2 again),
+//   - SettleSeconds passing since the stop.
+// A record is therefore complete only some frames after its stop; Finish() completes the last one
+// at the end of a connection or of a log.
+class FillTracker {
+public:
+    static constexpr double SettleSeconds = 3.0;
+    static constexpr double SettleOffFraction = 0.5;
+
+    // The records this frame completes (none or one).
+    std::vector<FillRecord> Add(const FillSample &sample);
+    std::optional<FillRecord> Finish();
+
+private:
+    bool HavePrevious = false;
+    int32_t PreviousStatus = 0;
+    bool InFill = false;
+    bool AutoSeen = false;
+    bool AbortSeen = false;
+    std::optional<FillRecord> Settling;
+    double StopSeconds = 0;
+};
+
+// Records from a whole run of samples, the last one finished.
+std::vector<FillRecord> FindFills(const std::vector<FillSample> &samples);
+
+struct FillStatistics {
+    size_t Count = 0; // non-aborted fills
+    double Mean = 0;
+    double StdDev = 0; // sample standard deviation; 0 with fewer than two fills
+    double Min = 0;
+    double Max = 0;
+    double MeanDeviation = 0;
+    double ShareWithinTolerance = 0; // 0..1
+};
+
+// `tolerance`: the +- band around each fill's target; when absent, 1 % of that target.
+FillStatistics ComputeStatistics(const std::vector<FillRecord> &fills, std::optional<double> tolerance = {});
+
+// The tolerable negative error, in grams, of a nominal quantity in grams (average-quantity system),
+// for 5 g to 10 kg; nothing outside.
+std::optional<double> TolerableNegativeError(double nominalGrams);
+
+// The weight unit's size in grams ("gr" 1, "dg" 0.1); nothing for other units.
+std::optional<double> GramsPerUnit(const std::string &units);
+
+// The prepackage check of the fills with one target.
+struct PrepackageCheck {
+    int32_t Target = 0; // in the machine's unit
+    double NominalGrams = 0;
+    double TneGrams = 0;
+    size_t Count = 0;
+    double MeanGrams = 0;
+    size_t T1 = 0; // below nominal - TNE
+    size_t T2 = 0; // below nominal - 2 TNE
+    bool MeanOk = false;
+    bool T1Ok = false; // at most 2.5 % of the fills
+    bool T2Ok = false; // none
+    bool Passed() const { return MeanOk && T1Ok && T2Ok; }
+};
+
+// One check per target among the non-aborted fills; targets outside 5 g .. 10 kg, or a unit that
+// is not a weight in grams, are not checked.
+std::vector<PrepackageCheck> CheckPrepackages(const std::vector<FillRecord> &fills, const std::string &units);
+
+// The fills file: header and one line per record, ended by CR LF.
+std::string FillsHeaderLine();
+std::string FillsRowLine(const FillRecord &record);
+// <connectStamp>-<units>-fills.csv
+std::string FillsBaseName(const std::string &connectStamp, const std::string &units);
+
+// Reading a log file back.
+struct LogReadError {
+    size_t Line = 0; // 1-based
+    std::string Reason;
+};
+struct LogSamples {
+    std::vector<FillSample> Samples;
+    std::vector<LogReadError> Errors;
+};
+// The rows of a log file's text as samples; broken lines are reported and skipped.
+LogSamples ReadLogSamples(const std::string &text);
+
+// The report of `--fills`: the records as CSV rows, then the summary lines.
+std::string FillReport(const std::vector<FillRecord> &fills, const std::string &units);
+
+} // namespace brimora
