@@ -96,7 +96,7 @@ std::string Frame(long n) {
 
 long CsvRows(const QString &dir) {
     long rows = 0;
-    for (const QString &name : QDir(dir).entryList({"*.csv"})) {
+    for (const QString &name : QDir(dir).entryList({"*-gr.csv", "*-dg.csv"})) {
         std::ifstream in(QDir(dir).filePath(name).toStdString());
         for (std::string line; std::getline(in, line);)
             ++rows;
@@ -189,7 +189,7 @@ private:
 std::vector<long> CsvContainers(const QStringList &dirs) {
     std::vector<long> numbers;
     for (const QString &dir : dirs)
-        for (const QString &name : QDir(dir).entryList({"*.csv"})) {
+        for (const QString &name : QDir(dir).entryList({"*-gr.csv", "*-dg.csv"})) {
             std::ifstream in(QDir(dir).filePath(name).toStdString());
             std::string line;
             std::getline(in, line); // header
@@ -418,7 +418,7 @@ int main(int argc, char **argv) {
         Figure("reconnect_frames_sent", double(sent), "frames");
         Figure("reconnect_rows_in_csv", double(rows.size()), "rows");
         Figure("reconnect_rows_duplicated", double(rows.size() - unique.size()), "rows");
-        Figure("reconnect_csv_files", double(QDir(logs).entryList({"*.csv"}).size()), "files");
+        Figure("reconnect_csv_files", double(QDir(logs).entryList({"*-gr.csv", "*-dg.csv"}).size()), "files");
         Find<QCheckBox>(&main, "CheckBoxReconnect")->setChecked(false);
         b.Dir = before;
     }

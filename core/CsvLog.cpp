@@ -61,12 +61,17 @@ FileResult AppendRowsToCsv(const std::string &path, const std::vector<LogRow> &r
 }
 
 FileResult AppendCsvText(const std::string &path, const std::string &rowLines, bool sync) {
+    return AppendWithHeader(path, CsvHeaderLine(), rowLines, sync);
+}
+
+FileResult AppendWithHeader(const std::string &path, const std::string &header, const std::string &rowLines,
+                            bool sync) {
     std::error_code ec;
     const fs::path file = fs::u8path(path);
     const bool existed = fs::exists(file, ec);
     const uintmax_t oldSize = existed ? fs::file_size(file, ec) : 0;
 
-    const std::string content = existed ? rowLines : CsvHeaderLine() + rowLines;
+    const std::string content = existed ? rowLines : header + rowLines;
     FileResult result;
     // Flushed to the disk: rows reported saved survive a power cut.
     const WriteOutcome written = WriteToFile(path, "ab", content, sync);

@@ -37,6 +37,9 @@ FileResult AppendRowsToCsv(const std::string &path, const std::vector<LogRow> &r
 // The same for rows already in their written form. `sync` flushes them to the disk before the
 // save counts as done (off only to measure what the flush costs).
 FileResult AppendCsvText(const std::string &path, const std::string &rowLines, bool sync = true);
+// The same for any file of lines that begins with `header` when it is created.
+FileResult AppendWithHeader(const std::string &path, const std::string &header, const std::string &lines,
+                            bool sync = true);
 template <class Iterator> FileResult AppendRowsToCsv(const std::string &path, Iterator first, Iterator last) {
     std::string text;
     for (; first != last; ++first)

@@ -2,6 +2,7 @@
 
 #include "Logo.h"
 #include "UnitAbout.h"
+#include "UnitFills.h"
 #include "UnitGraph.h"
 #include "UnitMain.h"
 
@@ -28,8 +29,10 @@ int RunProgram(const std::function<void(TFormMain &, TFormGraph &, TFormAbout &)
     TFormGraph formGraph([&formMain] { return formMain.OutputPath(); }, [&formMain] { return formMain.UseDgOrGr(); },
                          &formMain);
     TFormAbout formAbout(&formMain);
+    TFormFills formFills(&formMain);
     formMain.SetGraphWindow(&formGraph);
     formMain.SetAboutWindow(&formAbout);
+    formMain.SetFillsWindow(&formFills);
     // The program ends when the main window has closed, whatever other windows are open then.
     QObject::connect(&formMain, &TFormMain::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 

@@ -10,6 +10,7 @@
 #include "PortChoice.h"
 #include "SerialPort.h"
 #include "UiHelpers.h"
+#include "UnitFills.h"
 #include "UnitGraph.h"
 
 #include <QCloseEvent>
@@ -126,7 +127,7 @@ TFormMain::TFormMain(QWidget *parent)
     for (QWidget *w : {static_cast<QWidget *>(ui->BitBtnStartStop), static_cast<QWidget *>(ui->BitBtnMenu),
                        static_cast<QWidget *>(ui->BitBtnSet), static_cast<QWidget *>(ui->ButtonConnectDisconnect),
                        static_cast<QWidget *>(ui->ButtonShowGraph), static_cast<QWidget *>(ui->BitBtnHold),
-                       static_cast<QWidget *>(ui->BitBtnInfo)})
+                       static_cast<QWidget *>(ui->BitBtnInfo), static_cast<QWidget *>(ui->ButtonShowFills)})
         SetPixelFont(w, 21, true);
     SetPixelFont(ui->GroupBoxSettings, 16, false);
     SetPixelFont(ui->GroupBoxLog, 16, false);
@@ -164,6 +165,7 @@ TFormMain::TFormMain(QWidget *parent)
     connect(ui->ButtonOutputPath, &QPushButton::clicked, this, &TFormMain::ButtonOutputPathClick);
     connect(ui->ButtonShowGraph, &QPushButton::clicked, this, &TFormMain::ButtonShowGraphClick);
     connect(ui->BitBtnInfo, &QPushButton::clicked, this, &TFormMain::BitBtnInfoClick);
+    connect(ui->ButtonShowFills, &QPushButton::clicked, this, &TFormMain::ButtonShowFillsClick);
     connect(ui->ButtonConnectDisconnect, &QPushButton::clicked, this, &TFormMain::ButtonConnectDisconnectClick);
     connect(ui->BitBtnStartStop, &QPushButton::clicked, this, &TFormMain::BitBtnStartStopClick);
     connect(ui->BitBtnMenu, &QPushButton::clicked, this, &TFormMain::BitBtnMenuClick);
@@ -252,6 +254,8 @@ void TFormMain::ButtonShowGraphClick() { ShowAndRaise(FormGraph); }
 
 void TFormMain::BitBtnInfoClick() { ShowAndRaise(FormAbout); }
 
+void TFormMain::ButtonShowFillsClick() { ShowAndRaise(FormFills); }
+
 // --- connect and disconnect --------------------------------------------------------------------
 
 void TFormMain::ButtonConnectDisconnectClick() {
@@ -288,6 +292,10 @@ void TFormMain::StartLink() {
     CsvFailing = false;
     KeyFailing = false;
     ConnectedPort = DescribePort(ui->EditPort->currentText());
+    Fills = FillTracker();
+    ConnectClock.start();
+    if (FormFills)
+        FormFills->StartConnection(QString::fromStdString(SerialThread->Units));
     Link->SetDataPending(Serial->HasDataWaiting());
     if (Link->Get() == LinkNotStarted) {
         Link->Set(LinkReceiving);
@@ -456,8 +464,10 @@ void TFormMain::DispatchFrame() {
         return;
     MirrorDisplay();
     UpdateKeyButtons();
+    const std::string time = FormatLogTime(ToLocalTime(Now()), DateSeparator, TimeSeparator);
+    TrackFills(time);
     if (ui->CheckBoxEnableLogging->isChecked()) {
-        AddLogRow();
+        AddLogRow(time);
         if (LogRows->Count() >= ui->SpinEditSaveEveryXEntries->value()) {
             // While saves fail the rows pile up; retry at most once a second rather than every frame.
             if (!CsvFailing || CsvRetryClock.elapsed() >= CsvRetryIntervalMs)
@@ -488,6 +498,9 @@ void TFormMain::SendKey() {
 }
 
 void TFormMain::DisconnectPort() {
+    if (const std::optional<FillRecord> last = Fills.Finish())
+        RecordFill(*last);
+    SaveFills();
     bool saved = true;
     if (ui->CheckBoxEnableLogging->isChecked()) {
         saved = SaveLogToCsv();
@@ -556,11 +569,38 @@ void TFormMain::UpdateKeyButtons() {
         SetPanelRed(false);
 }
 
-void TFormMain::AddLogRow() {
-    const std::string time = FormatLogTime(ToLocalTime(Now()), DateSeparator, TimeSeparator);
+void TFormMain::AddLogRow(const std::string &time) {
     LogRows->Append(BuildLogRow(SerialThread->Status, time, HoldMark), CsvBaseName(ConnectStamp, SerialThread->Units));
     HoldMark = false;
     RequestRefresh();
+}
+
+void TFormMain::TrackFills(const std::string &time) {
+    const double seconds = double(ConnectClock.elapsed()) / 1000;
+    for (const FillRecord &record : Fills.Add(SampleOf(SerialThread->Status, seconds, time)))
+        RecordFill(record);
+}
+
+void TFormMain::RecordFill(const FillRecord &record) {
+    if (FormFills)
+        FormFills->AddFill(record);
+    if (!ui->CheckBoxEnableLogging->isChecked())
+        return;
+    UnsavedFills.emplace_back(FillsBaseName(ConnectStamp, SerialThread->Units), FillsRowLine(record));
+    SaveFills();
+}
+
+bool TFormMain::SaveFills() {
+    // One line per write, whole or not at all, oldest first; what fails waits for the next fill,
+    // the disconnect or the close.
+    const std::string directory = ToStd(ui->EditOutputPath->text());
+    while (!UnsavedFills.empty()) {
+        const auto &[file, line] = UnsavedFills.front();
+        if (!AppendWithHeader(WithTrailingSeparator(directory) + file, FillsHeaderLine(), line).Ok)
+            return false;
+        UnsavedFills.erase(UnsavedFills.begin());
+    }
+    return true;
 }
 
 bool TFormMain::SaveLogToCsv() {
@@ -646,6 +686,7 @@ bool TFormMain::FormCloseQuery() {
         SetStatus(QStringLiteral("Status : DISCONNECT the device!"));
         return false;
     }
+    SaveFills();
     // Rows that a save could not write are tried once more; the operator decides about the rest.
     if (LogRows->Count() > 0 && !SaveLogToCsv()) {
         const QString question = QStringLiteral("%1 log rows could not be saved to %2 (%3). Close and lose them?")
@@ -679,6 +720,8 @@ bool TFormMain::FormClose() {
         FormGraph->Dismiss();
     if (FormAbout)
         FormAbout->hide();
+    if (FormFills)
+        FormFills->hide();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceStatus.h"
+#include "Fills.h"
 #include "LinkControl.h"
 #include "PortChoice.h"
 #include "TThreadSerial.h"
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QTimer;
@@ -26,6 +29,7 @@ namespace brimora {
 class LogTableModel;
 class SerialPort;
 class SettingsReader;
+class TFormFills;
 class TFormGraph;
 
 // Program-wide: the pending self-check notice, and the mark that the next log row takes.
@@ -42,6 +46,7 @@ public:
 
     void SetGraphWindow(TFormGraph *graph) { FormGraph = graph; }
     void SetAboutWindow(QWidget *about) { FormAbout = about; }
+    void SetFillsWindow(TFormFills *fills) { FormFills = fills; }
 
     QString UseDgOrGr() const;
     QString OutputPath() const;
@@ -56,6 +61,7 @@ public:
     void ButtonOutputPathClick();
     void ButtonShowGraphClick();
     void BitBtnInfoClick();
+    void ButtonShowFillsClick();
     void ButtonConnectDisconnectClick();
     void BitBtnStartStopClick();
     void BitBtnMenuClick();
@@ -114,7 +120,10 @@ private:
     bool DecodeFrame();
     void MirrorDisplay();
     void UpdateKeyButtons();
-    void AddLogRow();
+    void AddLogRow(const std::string &time);
+    void TrackFills(const std::string &time);
+    void RecordFill(const FillRecord &record);
+    bool SaveFills();
     bool SaveLogToCsv();
     void ReportCsvFailure(const QString &path, const QString &reason);
     void DispatchFrame();
@@ -144,6 +153,7 @@ private:
     LogTableModel *LogRows = nullptr;
     TFormGraph *FormGraph = nullptr;
     QWidget *FormAbout = nullptr;
+    TFormFills *FormFills = nullptr;
 
     // Link fields.
     TThreadSerial *SerialThread = nullptr;
@@ -165,6 +175,10 @@ private:
     bool WaitAfterDisconnect = false; // the disconnect step ends in waiting for the machine
     bool Waiting = false;             // the machine was lost and is being waited for
     PortDescription ConnectedPort;    // the port of the last connection, as the system described it
+    FillTracker Fills;                // the fills of the current connection
+    QElapsedTimer ConnectClock;       // steady time of the frames, for the fills' settling time
+    // Lines of the fills files not yet written, each with its file (name without directory).
+    std::vector<std::pair<std::string, std::string>> UnsavedFills;
     bool CsvFailing = false; // one report per failure episode, not one per frame
     bool KeyFailing = false; // the last key could not be written
     std::function<QDateTime()> Clock;

@@ -1,4 +1,7 @@
 #include "Fills.h"
+#include "FillsCommand.h"
+
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -159,4 +162,26 @@ TEST(Fills, ReadingALogBack) {
     EXPECT_EQ(FillsRowLine(fills[0]), "2026/12/16 10:00:02.000,3,Automatic,500,20,497,503,3,false\r\n");
 
     EXPECT_EQ(ReadLogSamples("a,b\r\n1,2\r\n").Errors.at(0).Line, 1u);
+}
+
+TEST(Fills, ReportOfAnOldLogFromTheCommandLine) {
+    const std::string file = std::string(BRIMORA_TEST_DATA) + "/2026-12-16-10-00-00-gr.csv";
+    std::ostringstream out, err;
+    EXPECT_EQ(RunFillsCommand({file}, out, err), 0);
+    EXPECT_EQ(err.str(), file + ":9: a row of 3 cells, not 10\n");
+    EXPECT_EQ(out.str(), "END TIME,CONTAINER NUMBER,KIND,TARGET,DURATION,NET AT STOP,FINAL NET,DEVIATION,ABORTED\r\n"
+                         "2026/12/16 10:00:02.000,1,Automatic,500,20,497,503,3,false\r\n"
+                         "2026/12/16 10:00:07.200,2,Automatic,500,22,495,499,-1,false\r\n"
+                         "2026/12/16 10:00:13.000,3,Automatic,500,5,200,200,-300,true\r\n"
+                         "\r\n"
+                         "Fills: 2 (1 aborted, not counted)\r\n"
+                         "Mean: 501.00 gr, standard deviation 2.83, minimum 499, maximum 503\r\n"
+                         "Mean deviation from the target: 1.00 gr; within +-1 % of the target: 100.0 %\r\n"
+                         "Target 500 gr (500.0 g): TNE 15.00 g, mean 501.00 g, 0 of 2 below nominal - TNE, 0 below "
+                         "nominal - 2 TNE: passes\r\n"
+                         "An indication from the machine's own scale, not a legal verification.\r\n");
+
+    std::ostringstream none, noneErr;
+    EXPECT_EQ(RunFillsCommand({std::string(BRIMORA_TEST_DATA) + "/missing.csv"}, none, noneErr), 1);
+    EXPECT_NE(noneErr.str().find("missing.csv: cannot be read"), std::string::npos);
 }

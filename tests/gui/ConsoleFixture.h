@@ -4,6 +4,7 @@
 #include "LogTableModel.h"
 #include "Pty.h"
 #include "UnitAbout.h"
+#include "UnitFills.h"
 #include "UnitGraph.h"
 #include "UnitMain.h"
 
@@ -33,6 +34,7 @@ protected:
 
     // The graph and About windows are children of the main window: they go first.
     void DestroyWindows() {
+        Fills.reset();
         About.reset();
         Graph.reset();
         Main.reset();
@@ -43,8 +45,10 @@ protected:
         Graph = std::make_unique<brimora::TFormGraph>([this] { return Main->OutputPath(); },
                                                       [this] { return Main->UseDgOrGr(); }, Main.get());
         About = std::make_unique<brimora::TFormAbout>(Main.get());
+        Fills = std::make_unique<brimora::TFormFills>(Main.get());
         Main->SetGraphWindow(Graph.get());
         Main->SetAboutWindow(About.get());
+        Main->SetFillsWindow(Fills.get());
         Main->show();
     }
 
@@ -101,7 +105,7 @@ protected:
 
     // The single CSV file the connection wrote.
     QString CsvContent() {
-        const QStringList files = QDir(Dir()).entryList({QStringLiteral("*.csv")});
+        const QStringList files = QDir(Dir()).entryList({QStringLiteral("*-gr.csv"), QStringLiteral("*-dg.csv")});
         if (files.size() != 1)
             return QStringLiteral("<%1 csv files>").arg(files.size());
         QFile f(QDir(Dir()).filePath(files.front()));
@@ -113,4 +117,5 @@ protected:
     std::unique_ptr<brimora::TFormMain> Main;
     std::unique_ptr<brimora::TFormGraph> Graph;
     std::unique_ptr<brimora::TFormAbout> About;
+    std::unique_ptr<brimora::TFormFills> Fills;
 };

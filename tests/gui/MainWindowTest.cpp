@@ -417,7 +417,7 @@ TEST_F(ConsoleTest, FailedAutosaveKeepsTheRowsAndReportsOnce) {
     QDir().mkdir(logs);
     // Reconnect into a directory that is then taken away and brought back.
     Disconnect();
-    QFile::remove(QDir(Dir()).filePath(QDir(Dir()).entryList({"*.csv"}).value(0)));
+    QFile::remove(QDir(Dir()).filePath(QDir(Dir()).entryList({"*-gr.csv", "*-dg.csv"}).value(0)));
     M<QLineEdit>("EditOutputPath")->setText(logs);
     Button("ButtonConnectDisconnect")->click();
     ASSERT_TRUE(Main->IsConnected());
@@ -458,7 +458,7 @@ TEST_F(ConsoleTest, FailedAutosaveKeepsTheRowsAndReportsOnce) {
     Disconnect();
     EXPECT_EQ(Messages.size(), 1);
 
-    const QStringList files = QDir(logs).entryList({"*.csv"});
+    const QStringList files = QDir(logs).entryList({"*-gr.csv", "*-dg.csv"});
     ASSERT_EQ(files.size(), 1);
     QFile file(QDir(logs).filePath(files[0]));
     file.open(QIODevice::ReadOnly);

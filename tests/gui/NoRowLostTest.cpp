@@ -20,7 +20,7 @@ namespace {
 
 QStringList CsvLines(const QString &directory) {
     QStringList lines;
-    const QStringList files = QDir(directory).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
+    const QStringList files = QDir(directory).entryList({QStringLiteral("*-gr.csv"), QStringLiteral("*-dg.csv")}, QDir::Files, QDir::Name);
     for (const QString &name : files) {
         QFile f(QDir(directory).filePath(name));
         f.open(QIODevice::ReadOnly);
@@ -218,7 +218,7 @@ TEST_F(NoRowLostTest, LatestReasonAndRowsStayWithTheirConnection) {
     ASSERT_TRUE(WaitUntil([&] { return Rows() == 0; }));
     Disconnect();
     EXPECT_EQ(Status(), "Status : DISCONNECTED");
-    const QStringList files = QDir(logs).entryList({"*.csv"}, QDir::Files, QDir::Name);
+    const QStringList files = QDir(logs).entryList({"*-gr.csv", "*-dg.csv"}, QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 2) << files.join("|").toStdString();
     auto containersOf = [&](const QString &name) {
         QFile f(QDir(logs).filePath(name));

@@ -9,7 +9,7 @@ namespace {
 
 QStringList ContainersOfEachFile(const QString &directory) {
     QStringList files;
-    for (const QString &name : QDir(directory).entryList({"*.csv"}, QDir::Files, QDir::Name)) {
+    for (const QString &name : QDir(directory).entryList({"*-gr.csv", "*-dg.csv"}, QDir::Files, QDir::Name)) {
         QFile f(QDir(directory).filePath(name));
         f.open(QIODevice::ReadOnly);
         QStringList numbers;

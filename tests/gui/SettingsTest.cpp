@@ -59,9 +59,7 @@ TEST_F(ConsoleTest, SettingsSurviveARestart) {
     EXPECT_TRUE(saved.contains("EnableLogging=0\r\nEnableGraph=-1\r\n"));
     EXPECT_TRUE(saved.endsWith("UseDg=-1\r\nReconnect=0\r\n")) << "our own key after the others";
 
-    About.reset();
-    Graph.reset();
-    Main.reset();
+    DestroyWindows();
     Create();
     EXPECT_EQ(Main->size(), QSize(900, 650));
     EXPECT_EQ(Button("BitBtnToggleSettings")->text(), "<<");
@@ -113,9 +111,7 @@ TEST_F(ConsoleTest, AValueThatDoesNotConvertStopsTheLoad) {
     EXPECT_NE(Main->Reader(), nullptr);
 
     WriteText(Dir() + "/Settings.ini", "[Settings]\nShowDetails=yes\n");
-    About.reset();
-    Graph.reset();
-    Main.reset();
+    DestroyWindows();
     Messages.clear();
     Create();
     EXPECT_EQ(Messages, QStringList({"\"yes\" is not a valid boolean."}));

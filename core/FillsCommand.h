@@ -1,0 +1,15 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace brimora {
+
+// `--fills LOG.csv [LOG2.csv ...]`: the fill table and statistics of log files, on `out`; each
+// broken line on `err` as "file:line: reason", the good lines still used. The unit comes from the
+// file name ("-dg.csv" decigrams, otherwise grams). Returns the exit code: 0, or 1 when no file
+// could be read at all.
+int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, std::ostream &err);
+
+} // namespace brimora
