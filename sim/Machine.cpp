@@ -1,6 +1,7 @@
 #include "Machine.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace brimora::sim {
 
@@ -198,6 +199,8 @@ std::string Machine::SetLong() {
 void Machine::PlaceEmptyContainer() {
     Weight = Tare;
     FillAccumulator = 0;
+    InFlight = 0;
+    SinceAutoStop = -1;
 }
 
 void Machine::Advance(double seconds) {
@@ -215,6 +218,29 @@ void Machine::Advance(double seconds) {
             AutoFill = false;
             FillStatus = 4;
             ++ContainerNumber;
+            if (Settings.OvershootMean > 0 || Settings.OvershootSpread > 0) {
+                std::normal_distribution<double> overshoot(Settings.OvershootMean, Settings.OvershootSpread);
+                InFlight = std::max(0.0, std::round(overshoot(Random)));
+            }
+            SinceAutoStop = 0;
+            return;
+        }
+    }
+    if (SinceAutoStop >= 0) {
+        // What was in flight lands at the filling rate; later the container is taken off.
+        const double landing = std::min(InFlight, Settings.FlowPerSecond * seconds);
+        InFlight -= landing;
+        Weight += int32_t(std::lround(landing));
+        SinceAutoStop += seconds;
+        if (Settings.TakeOffSeconds <= 0 || AutoFill || ManualFill) {
+            if (InFlight <= 0)
+                SinceAutoStop = -1;
+        } else if (SinceAutoStop >= Settings.TakeOffSeconds + 0.5) {
+            PlaceEmptyContainer();
+            SinceAutoStop = -1;
+        } else if (SinceAutoStop >= Settings.TakeOffSeconds) {
+            Weight = 0;
+            InFlight = 0;
         }
     }
     if (MenuIndex == 15 && (MenuStep == 19 || MenuStep == 24)) {

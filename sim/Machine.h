@@ -17,6 +17,13 @@ public:
         int32_t Jitter = 0;             // +- this much scale noise on every frame
         int32_t CalibrationSeconds = 3; // the machine's own 10 s waits, shortened for a bench
         uint32_t Seed = 1;
+        // Liquid still in flight when the valve closes lands afterwards: this much on average,
+        // spread by this standard deviation, per automatic fill.
+        double OvershootMean = 0;
+        double OvershootSpread = 0;
+        // Seconds after an automatic fill until the operator takes the container off (and puts an
+        // empty one on half a second later); 0: never.
+        double TakeOffSeconds = 0;
     };
 
     Machine();
@@ -65,6 +72,8 @@ private:
     double FillAccumulator = 0;
     double StepTimer = 0;   // time spent in a timed calibration step
     int StopAfterAbort = 0; // frames until an abort from the stopped state reports "stopped"
+    double InFlight = 0;     // overshoot still to land after an automatic fill stopped
+    double SinceAutoStop = -1; // seconds since the last automatic fill stopped; < 0: none pending
 };
 
 } // namespace brimora::sim

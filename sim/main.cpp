@@ -29,19 +29,25 @@ struct Arguments {
     std::string Replay;
     bool Loop = false;
     double NoiseRate = 0;
+    double TakeOff = -1; // -1: the default for the overshoot given
     brimora::sim::Machine::Options Machine;
 };
 
 void Usage() {
     std::cerr << "usage: brimora-sim [--rate N] [--link PATH] [--self-check 0|1|2|3] [--jitter N] [--flow N]\n"
-                 "                   [--noise RATE] [--seed N] [--replay FILE [--loop]]\n"
+                 "                   [--noise RATE] [--seed N] [--overshoot MEAN] [--spread SD] [--take-off S]\n"
+                 "                   [--replay FILE [--loop]]\n"
                  "  --rate N        status frames per second (default 10)\n"
                  "  --link PATH     also make PATH a symbolic link to the device\n"
                  "  --self-check C  self-check code shown at power-up until Set (default 1, 0 for none)\n"
                  "  --jitter N      scale noise of +-N on every frame\n"
                  "  --flow N        weight units per second while filling (default 150)\n"
                  "  --noise RATE    share of frames (0..1) replaced by broken lines or split in two writes\n"
-                 "  --seed N        seed for jitter and noise, for repeatable runs\n"
+                 "  --seed N        seed for jitter, noise and overshoot, for repeatable runs\n"
+                 "  --overshoot M   liquid still landing after an automatic fill stops: M units on average\n"
+                 "  --spread SD     standard deviation of that overshoot from fill to fill\n"
+                 "  --take-off S    the container is taken off S seconds after an automatic fill and an\n"
+                 "                  empty one put on (default 2.5 with an overshoot, else never)\n"
                  "  --replay FILE   send the lines of FILE instead of a simulated machine\n";
 }
 
@@ -80,11 +86,19 @@ bool Parse(int argc, char **argv, Arguments &a) {
             a.NoiseRate = std::atof(v);
         else if (arg == "--seed")
             a.Machine.Seed = uint32_t(std::strtoul(v, nullptr, 10));
+        else if (arg == "--overshoot")
+            a.Machine.OvershootMean = std::atof(v);
+        else if (arg == "--spread")
+            a.Machine.OvershootSpread = std::atof(v);
+        else if (arg == "--take-off")
+            a.TakeOff = std::atof(v);
         else {
             std::cerr << "unknown option " << arg << "\n";
             return false;
         }
     }
+    a.Machine.TakeOffSeconds =
+        a.TakeOff >= 0 ? a.TakeOff : (a.Machine.OvershootMean > 0 || a.Machine.OvershootSpread > 0 ? 2.5 : 0);
     return a.Rate > 0;
 }
 

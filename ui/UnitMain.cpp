@@ -353,10 +353,18 @@ void TFormMain::TryReconnect() {
     if (!Waiting || Connected)
         return;
     std::vector<PortDescription> present;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        present.push_back({ToStd(info.portName()), ToStd(info.systemLocation()), ToStd(info.serialNumber()),
-                           info.hasVendorIdentifier() && info.hasProductIdentifier(), info.vendorIdentifier(),
-                           info.productIdentifier()});
+    // Listing the system's ports takes milliseconds: it is only needed to follow a USB adapter
+    // that comes back under another name, and once a second is enough for that.
+#ifdef Q_OS_UNIX
+    const bool listPorts = !ConnectedPort.SerialNumber.empty() || ConnectedPort.HasIds;
+#else
+    const bool listPorts = true; // a COM port is known by the list only
+#endif
+    if (listPorts && ++ReconnectChecks % 2 == 0)
+        for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+            present.push_back({ToStd(info.portName()), ToStd(info.systemLocation()), ToStd(info.serialNumber()),
+                               info.hasVendorIdentifier() && info.hasProductIdentifier(), info.vendorIdentifier(),
+                               info.productIdentifier()});
     // Terminals the system does not list (a link to one, a pseudo-terminal) are back when their
     // name leads to a device again.
     const QString location = QString::fromStdString(ConnectedPort.Location);

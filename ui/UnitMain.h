@@ -174,6 +174,7 @@ private:
     bool DeviceLost = false;
     bool WaitAfterDisconnect = false; // the disconnect step ends in waiting for the machine
     bool Waiting = false;             // the machine was lost and is being waited for
+    unsigned ReconnectChecks = 0;
     PortDescription ConnectedPort;    // the port of the last connection, as the system described it
     FillTracker Fills;                // the fills of the current connection
     QElapsedTimer ConnectClock;       // steady time of the frames, for the fills' settling time

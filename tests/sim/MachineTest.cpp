@@ -1,6 +1,10 @@
-#include "Machine.h"
+#include "Batch.h"
 #include "DeviceStatus.h"
 #include "DisplayMirror.h"
+#include "Fills.h"
+#include "Machine.h"
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -155,4 +159,42 @@ TEST(Machine, FramesAreWellFormed) {
     EXPECT_TRUE(IsFrame(frame));
     EXPECT_EQ(SplitItems(frame).size(), 21u);
     EXPECT_EQ(m.Key('x'), "ignored: self check waits for Set");
+}
+
+// Overshoot lands after the valve closes, differs from fill to fill, repeats with the seed, and the
+// fill rules find every fill with its settled weight.
+TEST(Machine, AutomaticFillsOvershootAndAreAllFound) {
+    auto run = [](uint32_t seed) {
+        Machine::Options o;
+        o.SelfCheck = 0;
+        o.OvershootMean = 12;
+        o.OvershootSpread = 4;
+        o.TakeOffSeconds = 2;
+        o.Seed = seed;
+        Machine m(o);
+        DeviceStatus status;
+        std::vector<FillSample> samples;
+        const int made = brimora::sim::RunAutomaticFills(m, 25, 0.05, [&](const std::string &frame, double seconds) {
+            ASSERT_TRUE(DecodeFrame(frame, status));
+            samples.push_back(SampleOf(status, seconds, std::to_string(seconds)));
+        });
+        EXPECT_EQ(made, 25);
+        return FindFills(samples);
+    };
+    const std::vector<FillRecord> fills = run(5);
+    ASSERT_EQ(fills.size(), 25u);
+    std::set<int64_t> finals;
+    for (const FillRecord &f : fills) {
+        EXPECT_TRUE(f.Automatic);
+        EXPECT_FALSE(f.Aborted);
+        EXPECT_EQ(f.NetAtStop, f.Target) << "the valve closes at the limit";
+        EXPECT_GE(f.FinalNet, f.Target);
+        EXPECT_LE(f.FinalNet, f.Target + 40);
+        finals.insert(f.FinalNet);
+    }
+    EXPECT_GT(finals.size(), 5u) << "the overshoot spreads";
+    const std::vector<FillRecord> again = run(5);
+    ASSERT_EQ(again.size(), fills.size());
+    for (size_t i = 0; i < fills.size(); ++i)
+        EXPECT_EQ(again[i].FinalNet, fills[i].FinalNet) << "the same seed, the same batch";
 }
