@@ -1,8 +1,11 @@
 // Figures of the running program: CPU while idle and at line rate, burst throughput, graph redraw
 // time with a million points, memory and start-up. Prints one "name value" line per figure.
-// Usage: brimora-bench [--quick] [--only idle|line|burst|graph|faults|reconnect] [--faults-seconds N]
+// Usage: brimora-bench [--quick] [--only idle|line|burst|graph|faults|reconnect|fills] [--faults-seconds N]
 //   --quick shortens the timed phases for a trial run; --only runs one phase (for profiling).
+#include "Batch.h"
+#include "CsvLog.h"
 #include "Dialogs.h"
+#include "Fills.h"
 #include "FileSizeLimit.h"
 #include "LogTableModel.h"
 #include "Pty.h"
@@ -423,7 +426,49 @@ int main(int argc, char **argv) {
         b.Dir = before;
     }
 
-    // 7. Faults at line rate: the disk fills up and is freed, the cable is pulled and plugged back,
+    // 7. The fill report: fills found in a 200-fill run of the simulated machine (with overshoot and
+    // containers taken off), and the time to report on a log of 1,000,000 rows.
+    if (phase("fills")) {
+        sim::Machine::Options options;
+        options.SelfCheck = 0;
+        options.OvershootMean = 12;
+        options.OvershootSpread = 4;
+        options.TakeOffSeconds = 2.5;
+        options.Seed = 3;
+        sim::Machine machine(options);
+        machine.WeightLimit = 500;
+        DeviceStatus status;
+        std::string log = CsvHeaderLine();
+        long rows = 0;
+        auto addRow = [&](const std::string &frame, double seconds) {
+            DecodeFrame(frame, status);
+            const auto ms = long(seconds * 1000);
+            const LocalTime t{2026, 12, 16, int(ms / 3600000 % 24), int(ms / 60000 % 60), int(ms / 1000 % 60),
+                              int(ms % 1000)};
+            log += CsvRowLine(BuildLogRow(status, FormatLogTime(t), false));
+            ++rows;
+        };
+        const int made = sim::RunAutomaticFills(machine, 200, 0.005, addRow);
+        const size_t found = FindFills(ReadLogSamples(log).Samples).size();
+        Figure("fills_made_by_simulator", made, "fills");
+        Figure("fills_found", double(found), "fills");
+        // Grow the log to a million rows with more of the same batch.
+        const std::string body = log.substr(CsvHeaderLine().size());
+        while (rows < 1000000) {
+            log += body;
+            rows += long(std::count(body.begin(), body.end(), '\n'));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const LogSamples samples = ReadLogSamples(log);
+        const std::vector<FillRecord> records = FindFills(samples.Samples);
+        const std::string report = FillReport(records, "gr");
+        Figure("fills_report_rows", double(samples.Samples.size()), "rows");
+        Figure("fills_report_seconds", double(clock.nsecsElapsed()) / 1e9, "s");
+        Figure("fills_report_fills", double(records.size()), "fills");
+    }
+
+    // 8. Faults at line rate: the disk fills up and is freed, the cable is pulled and plugged back,
     // and the window is closed after a failed save. Every frame sent must be in a CSV file once.
     if (phase("faults")) {
         SignalsForFaults();

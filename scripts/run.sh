@@ -12,7 +12,7 @@ demo="$PWD/build/demo"
 mkdir -p "$demo"
 link="$demo/brimora-machine"
 
-build/sim/brimora-sim --link "$link" --jitter 2 2>"$demo/simulator.log" >"$demo/simulator.device" &
+build/sim/brimora-sim --link "$link" --jitter 2 --overshoot 10 --spread 4 2>"$demo/simulator.log" >"$demo/simulator.device" &
 sim=$!
 trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true' EXIT INT TERM
 for _ in $(seq 50); do [ -L "$link" ] && break; sleep 0.1; done
