@@ -2,9 +2,7 @@
 // cost of one autosave of 100 rows, with and without the flush to the disk.
 #include "CsvLog.h"
 #include "DeviceStatus.h"
-#include "DisplayMirror.h"
-#include "KeyButtons.h"
-#include "LogRow.h"
+#include "FramePipeline.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,18 +19,19 @@ void DecodeDisplayLog(benchmark::State &state) {
     };
     brimora::DeviceStatus status;
     int32_t notice = 0;
+    bool hold = false;
+    brimora::FrameOptions options;
+    options.ShowDetails = true;
     size_t i = 0;
     for (auto _ : state) {
         const std::string &line = lines[i++ & 1];
-        if (!brimora::IsFrame(line) || !brimora::DecodeFrame(line, status))
+        if (!brimora::IsFrame(line))
+            state.SkipWithError("not a frame");
+        const brimora::FrameResult r =
+            brimora::ApplyFrame(line, status, notice, hold, options, "2015/08/16 14:03:27.045");
+        if (!r.Decoded)
             state.SkipWithError("not decoded");
-        const brimora::MirrorResult screen = brimora::MirrorDisplay(status, "gr", notice, true);
-        notice = screen.NoticeCode;
-        const brimora::KeyButtonState keys = brimora::UpdateKeyButtons(status, notice);
-        brimora::LogRow row = brimora::BuildLogRow(status, "2015/08/16 14:03:27.045", false);
-        benchmark::DoNotOptimize(screen);
-        benchmark::DoNotOptimize(keys);
-        benchmark::DoNotOptimize(row);
+        benchmark::DoNotOptimize(r);
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
 }

@@ -206,6 +206,54 @@ std::vector<long> CsvContainers(const QStringList &dirs) {
 
 void SignalsForFaults() { std::signal(SIGXFSZ, SIG_IGN); }
 
+// Seconds of CPU a process has used, from the kernel's record.
+double ProcessCpuSeconds(pid_t pid) {
+    std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    if (stat.empty())
+        return -1;
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15; ++i) {
+        fields >> field;
+        if (i == 14 || i == 15)
+            ticks += std::stod(field); // utime, stime
+    }
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+// The CPU share of bench/peer_logger.py (Debian's python3 with python3-serial) logging 200 frames
+// a second for `seconds`; 0 when it cannot run here.
+double PeerCpuShare(int seconds, const QString &file) {
+    const std::string script = std::string(BRIMORA_SOURCE_DIR) + "/bench/peer_logger.py";
+    if (access("/usr/bin/python3", X_OK) != 0 || access(script.c_str(), R_OK) != 0)
+        return 0;
+    Pty line;
+    const pid_t peer = fork();
+    if (peer == 0) {
+        execl("/usr/bin/python3", "python3", script.c_str(), line.SlavePath().c_str(), file.toStdString().c_str(),
+              static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    Run(1500); // the interpreter starts
+    const double before = ProcessCpuSeconds(peer);
+    QElapsedTimer wall;
+    wall.start();
+    {
+        Writer writer(line, 200, 200L * seconds);
+        RunUntil([&] { return writer.Done(); }, (seconds + 30) * 1000);
+        Run(300);
+    }
+    const double after = ProcessCpuSeconds(peer);
+    const double elapsed = double(wall.elapsed()) / 1000;
+    kill(peer, SIGTERM);
+    waitpid(peer, nullptr, 0);
+    if (before < 0 || after < 0)
+        return 0;
+    return (after - before) / elapsed * 100;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -277,6 +325,13 @@ int main(int argc, char **argv) {
         Figure("line_rate_rows_in_csv", double(CsvRows(b.Dir)), "rows");
         Figure("line_rate_cpu_share", share, "% of one core");
         graph.hide();
+
+        // The same stream into the cheapest useful logger there is, a short Python script.
+        const double peer = PeerCpuShare(seconds, b.Dir + "/peer.log");
+        if (peer > 0) {
+            Figure("peer_logger_cpu_share", peer, "% of one core");
+            Figure("line_rate_cpu_ratio_to_peer", share / peer, "");
+        }
     }
 
     // 3. Burst: as fast as the pseudo-terminal takes them; maximum 100 points, so the graph stays small.

@@ -22,6 +22,9 @@ struct LocalTime {
     int Millisecond = 0;
 };
 
+// The calendar time of milliseconds since 1970-01-01 00:00, counted in local time.
+LocalTime LocalTimeFromMs(int64_t localMs);
+
 // "yyyy/mm/dd hh:nn:ss.zzz" with the regional date and time separators in place of "/" and ":".
 std::string FormatLogTime(const LocalTime &t, const std::string &dateSeparator = "/",
                           const std::string &timeSeparator = ":");

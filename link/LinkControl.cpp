@@ -29,21 +29,35 @@ bool LinkControl::SetIf(int32_t expectedA, int32_t expectedB, int32_t state) {
 }
 
 void LinkControl::SetDataPending(bool pending) {
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(LinkLock);
+        // Only news wakes the reader: more data on data already waiting changes nothing for it.
+        wake = pending && !DataPending;
         DataPending = pending;
     }
-    if (pending)
+    if (wake)
         Changed.notify_all();
 }
 
-int32_t LinkControl::WaitForWork() {
+void LinkControl::SetBacklog(bool backlog) {
+    std::lock_guard<std::mutex> lock(LinkLock);
+    Backlog = backlog;
+}
+
+int32_t LinkControl::WaitForWork(std::chrono::steady_clock::time_point receiveNotBefore) {
     std::unique_lock<std::mutex> lock(LinkLock);
-    Changed.wait(lock, [this] {
-        return LinkState == LinkKeyRequest || LinkState == LinkDisconnectRequest || LinkState == LinkStop ||
-               (LinkState == LinkReceiving && DataPending);
-    });
-    return LinkState;
+    for (;;) {
+        if (LinkState == LinkKeyRequest || LinkState == LinkDisconnectRequest || LinkState == LinkStop)
+            return LinkState;
+        if (LinkState == LinkReceiving && DataPending) {
+            if (Backlog || std::chrono::steady_clock::now() >= receiveNotBefore)
+                return LinkState;
+            Changed.wait_until(lock, receiveNotBefore);
+            continue;
+        }
+        Changed.wait(lock);
+    }
 }
 
 void LinkControl::MarkReaderExited() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -28,10 +29,14 @@ public:
     bool SetIf(int32_t expectedA, int32_t expectedB, int32_t state);
 
     void SetDataPending(bool pending);
+    // The last receive step stopped at its line limit: the next one is handed over at once.
+    void SetBacklog(bool backlog);
 
     // Blocks until there is something to do and returns the state word then: a key, disconnect or
-    // stop request, or the receiving state with data waiting.
-    int32_t WaitForWork();
+    // stop request at once; the receiving state with data waiting, but not before `receiveNotBefore`
+    // (unless a backlog is waiting), so that a streaming line wakes the window a few dozen times
+    // a second instead of once per frame.
+    int32_t WaitForWork(std::chrono::steady_clock::time_point receiveNotBefore = {});
 
     // The reader's last act, and the window's check of it: the lock is taken on both sides, so
     // everything the reader did happens before the window frees what they shared.
@@ -43,6 +48,7 @@ private:
     std::condition_variable Changed;
     int32_t LinkState = LinkNotStarted;
     bool DataPending = false;
+    bool Backlog = false;
     bool Exited = false;
 };
 

@@ -31,10 +31,12 @@ void TThreadSerial::RunPendingStep() {
 }
 
 void TThreadSerial::run() {
+    std::chrono::steady_clock::time_point nextReceive{};
     for (;;) {
-        switch (Link->WaitForWork()) {
+        switch (Link->WaitForWork(nextReceive)) {
         case LinkReceiving:
             RunStep(&LinkSteps::ReceiveAndDispatch);
+            nextReceive = std::chrono::steady_clock::now() + ReceivePace;
             break;
         case LinkKeyRequest:
             // The send step itself moves the word back to receiving before it writes, so that a

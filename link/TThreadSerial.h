@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QThread>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,6 +30,10 @@ class TThreadSerial : public QThread {
 
 public:
     TThreadSerial(bool createSuspended, const std::string &units, std::shared_ptr<LinkControl> link, LinkSteps *steps);
+
+    // The least time between two receive steps while the line streams: each step takes every line
+    // that has come, so frames are never lost, only handled a few at a time.
+    static constexpr std::chrono::milliseconds ReceivePace{20};
 
     std::string Frame;
     bool FrameValid = false;

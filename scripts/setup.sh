@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-serialport-dev libqcustomplot-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    python3-serial
 )
 
 missing=()

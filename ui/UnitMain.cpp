@@ -4,6 +4,7 @@
 #include "CsvLog.h"
 #include "Dialogs.h"
 #include "DisplayMirror.h"
+#include "FramePipeline.h"
 #include "IniFile.h"
 #include "KeyButtons.h"
 #include "LogTableModel.h"
@@ -39,9 +40,12 @@ constexpr int LogColumnWidths[LogColumnCount] = {220, 80, 100, 120, 100, 120, 80
 // Lines longer than this are cut in the status bar only; what is decoded and logged is the whole line.
 constexpr int MaxShownLineLength = 1024;
 constexpr int RefreshIntervalMs = 100;
+constexpr int TableRefreshMs = 250;
 // How often a lost machine is looked for: cheap (a look at the system's port list), and quick
 // enough that logging resumes well within a second of its return.
 constexpr int ReconnectCheckMs = 500;
+// Lines handled in one receive step at most; more go on in the next step, handed over at once.
+constexpr int MaxLinesPerStep = 2000;
 constexpr int DesignLeft = 10;
 constexpr int DesignTop = 384;
 
@@ -111,7 +115,7 @@ TFormMain::TFormMain(QWidget *parent)
     ViewRefresh->setInterval(RefreshIntervalMs);
     connect(ViewRefresh, &QTimer::timeout, this, [this] {
         if (ViewDirty) {
-            RefreshView();
+            RefreshPaced();
             ViewRefresh->start();
         }
     });
@@ -166,6 +170,7 @@ TFormMain::TFormMain(QWidget *parent)
     connect(ui->ButtonShowGraph, &QPushButton::clicked, this, &TFormMain::ButtonShowGraphClick);
     connect(ui->BitBtnInfo, &QPushButton::clicked, this, &TFormMain::BitBtnInfoClick);
     connect(ui->ButtonShowFills, &QPushButton::clicked, this, &TFormMain::ButtonShowFillsClick);
+    connect(ui->CheckBoxShowDetails, &QCheckBox::toggled, this, [this](bool on) { Options.ShowDetails = on; });
     connect(ui->ButtonConnectDisconnect, &QPushButton::clicked, this, &TFormMain::ButtonConnectDisconnectClick);
     connect(ui->BitBtnStartStop, &QPushButton::clicked, this, &TFormMain::BitBtnStartStopClick);
     connect(ui->BitBtnMenu, &QPushButton::clicked, this, &TFormMain::BitBtnMenuClick);
@@ -292,6 +297,13 @@ void TFormMain::StartLink() {
     CsvFailing = false;
     KeyFailing = false;
     ConnectedPort = DescribePort(ui->EditPort->currentText());
+    // What the frames need of the settings, taken once: they cannot change while connected
+    // (the details can, and follow their box).
+    Options.Units = SerialThread->Units;
+    Options.Logging = ui->CheckBoxEnableLogging->isChecked();
+    Options.ShowDetails = ui->CheckBoxShowDetails->isChecked();
+    GraphOn = ui->CheckBoxEnableGraph->isChecked();
+    AutosaveCount = ui->SpinEditSaveEveryXEntries->value();
     Fills = FillTracker();
     ConnectClock.start();
     if (FormFills)
@@ -351,6 +363,10 @@ void TFormMain::StopWaiting() {
 
 void TFormMain::TryReconnect() {
     if (!Waiting || Connected)
+        return;
+    // A reconnect is a new connection with a file of its own: never within the second whose name
+    // the lost connection's file already has.
+    if (FormatFileStamp(ToLocalTime(Now())) == ConnectStamp)
         return;
     std::vector<PortDescription> present;
     // Listing the system's ports takes milliseconds: it is only needed to follow a USB adapter
@@ -449,12 +465,28 @@ void TFormMain::ReceiveAndDispatch() {
         Link->SetDataPending(false);
         return;
     }
+    // Every whole line the port holds, in order, each through the whole per-frame rule. A key or
+    // disconnect request made by a frame is served before the next frame: the batch stops there
+    // and the rest waits for the next step. So does what is left over a batch's limit, at once.
     TThreadSerial &t = *SerialThread;
-    t.Frame = Serial->WaitForData(PortTimeout) ? Serial->ReadLine(PortTimeout) : std::string();
-    Link->SetDataPending(Serial->HasDataWaiting());
-    if (const size_t dropped = Serial->TakeDroppedBytes())
-        SetCode(QStringLiteral("Code : %1 bytes without a line end dropped").arg(dropped));
-    DispatchFrame();
+    int taken = 0;
+    while (taken < MaxLinesPerStep && Serial && Serial->WaitForData(PortTimeout)) {
+        t.Frame = Serial->ReadLine(PortTimeout);
+        if (const size_t dropped = Serial->TakeDroppedBytes())
+            SetCode(QStringLiteral("Code : %1 bytes without a line end dropped").arg(dropped));
+        const bool partial = t.Frame.empty() && Serial->LastError() == SerialPort::TimeoutCode;
+        DispatchFrame();
+        ++taken;
+        if (partial || DisconnectPending || Link->Get() != LinkReceiving)
+            break;
+    }
+    if (taken == 0) {
+        t.Frame.clear();
+        t.FrameValid = false;
+    }
+    const bool more = Serial && Serial->HasDataWaiting();
+    Link->SetDataPending(more);
+    Link->SetBacklog(more && taken >= MaxLinesPerStep);
 }
 
 void TFormMain::DispatchFrame() {
@@ -462,28 +494,42 @@ void TFormMain::DispatchFrame() {
     t.FrameValid = IsFrame(t.Frame);
     if (t.Frame.empty())
         return;
-    const QString shown = ShownLine(t.Frame);
     if (!t.FrameValid) {
-        SetCode(QStringLiteral("Code : ") + shown + QStringLiteral(" [invalid]"));
+        SetCode(QStringLiteral("Code : ") + ShownLine(t.Frame) + QStringLiteral(" [invalid]"));
         return;
     }
-    SetCode(QStringLiteral("Code : ") + shown + QStringLiteral(" [valid]"));
-    if (!DecodeFrame())
+    SetCode(QStringLiteral("Code : ") + ShownLine(t.Frame) + QStringLiteral(" [valid]"));
+    const std::string time = LogTimeNow();
+    const FrameResult r = ApplyFrame(t.Frame, t.Status, NoticeCode, HoldMark, Options, time);
+    if (!r.Decoded)
         return;
-    MirrorDisplay();
-    UpdateKeyButtons();
-    const std::string time = FormatLogTime(ToLocalTime(Now()), DateSeparator, TimeSeparator);
+    MirrorDisplay(r);
+    UpdateKeyButtons(r.Keys);
     TrackFills(time);
-    if (ui->CheckBoxEnableLogging->isChecked()) {
-        AddLogRow(time);
-        if (LogRows->Count() >= ui->SpinEditSaveEveryXEntries->value()) {
+    if (r.Row) {
+        AddLogRow(*r.Row);
+        if (LogRows->Count() >= AutosaveCount) {
             // While saves fail the rows pile up; retry at most once a second rather than every frame.
             if (!CsvFailing || CsvRetryClock.elapsed() >= CsvRetryIntervalMs)
                 SaveLogToCsv();
         }
     }
-    if (ui->CheckBoxEnableGraph->isChecked() && FormGraph)
+    if (GraphOn && FormGraph)
         FormGraph->AddGraphPoint(t.Status);
+}
+
+// The log time of now, from the clock and a cached offset to local time: asking the system for
+// the local time re-reads the time zone, which cost a quarter of a frame's work.
+std::string TFormMain::LogTimeNow() {
+    if (Clock)
+        return FormatLogTime(ToLocalTime(Clock()), DateSeparator, TimeSeparator);
+    const qint64 utcMs = QDateTime::currentMSecsSinceEpoch();
+    // The offset changes only at a daylight-saving switch, on the hour: look again every minute.
+    if (utcMs / 60000 != OffsetMinute) {
+        OffsetMinute = utcMs / 60000;
+        OffsetMs = qint64(QDateTime::fromMSecsSinceEpoch(utcMs).offsetFromUtc()) * 1000;
+    }
+    return FormatLogTime(LocalTimeFromMs(utcMs + OffsetMs), DateSeparator, TimeSeparator);
 }
 
 void TFormMain::SendKey() {
@@ -547,24 +593,15 @@ void TFormMain::DisconnectPort() {
     }
 }
 
-bool TFormMain::DecodeFrame() { return brimora::DecodeFrame(SerialThread->Frame, SerialThread->Status); }
-
-void TFormMain::MirrorDisplay() {
-    DeviceStatus &status = SerialThread->Status;
-    const MirrorResult r =
-        brimora::MirrorDisplay(status, SerialThread->Units, NoticeCode, ui->CheckBoxShowDetails->isChecked());
-    SetScreen(QString::fromUtf8(r.Text));
-    if (r.Colour != PanelColour::Unchanged)
-        SetPanelRed(r.Colour == PanelColour::Red);
-    NoticeCode = r.NoticeCode;
-    if (r.RequestSetShort) {
+void TFormMain::MirrorDisplay(const FrameResult &r) {
+    SetScreen(QString::fromUtf8(r.Screen.Text));
+    if (r.Screen.Colour != PanelColour::Unchanged)
+        SetPanelRed(r.Screen.Colour == PanelColour::Red);
+    if (r.RequestSetShort)
         RequestKey(KeySetShort);
-        status.LastKey = "SetShort";
-    }
 }
 
-void TFormMain::UpdateKeyButtons() {
-    const KeyButtonState k = brimora::UpdateKeyButtons(SerialThread->Status, NoticeCode);
+void TFormMain::UpdateKeyButtons(const KeyButtonState &k) {
     if (k.StartStopCaption)
         ui->BitBtnStartStop->setText(QString::fromStdString(*k.StartStopCaption));
     if (k.StartStopEnabled)
@@ -577,9 +614,8 @@ void TFormMain::UpdateKeyButtons() {
         SetPanelRed(false);
 }
 
-void TFormMain::AddLogRow(const std::string &time) {
-    LogRows->Append(BuildLogRow(SerialThread->Status, time, HoldMark), CsvBaseName(ConnectStamp, SerialThread->Units));
-    HoldMark = false;
+void TFormMain::AddLogRow(LogRow row) {
+    LogRows->Append(std::move(row), CsvBaseName(ConnectStamp, SerialThread->Units));
     RequestRefresh();
 }
 
@@ -771,11 +807,18 @@ void TFormMain::RequestRefresh() {
         ViewDirty = true;
         return;
     }
-    RefreshView();
+    RefreshPaced();
     ViewRefresh->start();
 }
 
 void TFormMain::RefreshView() {
+    RefreshPaced();
+    PublishRows();
+}
+
+// The display and the status line at most ten times a second; the log table, whose repaint costs
+// the most, at most four times.
+void TFormMain::RefreshPaced() {
     ViewDirty = false;
     if (ScreenDirty) {
         ui->LabelScreen->setText(PendingScreen);
@@ -785,6 +828,14 @@ void TFormMain::RefreshView() {
         StatusPanel1->setText(PendingCode);
         CodeDirty = false;
     }
+    if (!TablePublished.isValid() || TablePublished.elapsed() >= TableRefreshMs)
+        PublishRows();
+    else if (LogRows->Count() > LogRows->rowCount())
+        ViewDirty = true; // the table's turn comes at a later tick
+}
+
+void TFormMain::PublishRows() {
+    TablePublished.start();
     if (LogRows->Publish())
         ui->ListViewLog->scrollToBottom();
 }

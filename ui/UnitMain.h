@@ -2,6 +2,7 @@
 
 #include "DeviceStatus.h"
 #include "Fills.h"
+#include "FramePipeline.h"
 #include "LinkControl.h"
 #include "PortChoice.h"
 #include "TThreadSerial.h"
@@ -117,10 +118,10 @@ private:
     void OnDeviceLost(const QString &reason);
     bool LoadSettingsFrom(SettingsReader &reader);
 
-    bool DecodeFrame();
-    void MirrorDisplay();
-    void UpdateKeyButtons();
-    void AddLogRow(const std::string &time);
+    void MirrorDisplay(const FrameResult &result);
+    void UpdateKeyButtons(const KeyButtonState &keys);
+    void AddLogRow(LogRow row);
+    std::string LogTimeNow();
     void TrackFills(const std::string &time);
     void RecordFill(const FillRecord &record);
     bool SaveFills();
@@ -134,6 +135,8 @@ private:
     void SetCode(const QString &text);
     void SetScreen(const QString &text);
     void RequestRefresh();
+    void RefreshPaced();
+    void PublishRows();
     void SetKeyButtonsEnabled(bool enabled);
 
     std::unique_ptr<Ui::TFormMain> ui;
@@ -146,6 +149,7 @@ private:
     // more than all the rest of the frame's work.
     QTimer *ViewRefresh = nullptr;
     bool ViewDirty = false;
+    QElapsedTimer TablePublished;
     QString PendingScreen;
     QString PendingCode;
     bool ScreenDirty = false;
@@ -177,6 +181,11 @@ private:
     unsigned ReconnectChecks = 0;
     PortDescription ConnectedPort;    // the port of the last connection, as the system described it
     FillTracker Fills;                // the fills of the current connection
+    FrameOptions Options;             // taken at connect
+    bool GraphOn = false;
+    int AutosaveCount = 1;
+    qint64 OffsetMinute = -1;         // the minute the cached offset to local time was read in
+    qint64 OffsetMs = 0;
     QElapsedTimer ConnectClock;       // steady time of the frames, for the fills' settling time
     // Lines of the fills files not yet written, each with its file (name without directory).
     std::vector<std::pair<std::string, std::string>> UnsavedFills;

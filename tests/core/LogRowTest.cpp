@@ -69,3 +69,19 @@ TEST(LogRow, FillStatusTexts) {
     for (const auto &[value, text] : cases)
         EXPECT_EQ(FillStatusText(value), text) << value;
 }
+
+// Milliseconds of local time to the calendar, as the log's times are made without asking the
+// time zone for every frame.
+TEST(LogRow, CalendarFromMilliseconds) {
+    const std::pair<int64_t, const char *> cases[] = {
+        {0, "1970/01/01 00:00:00.000"},
+        {951782400000 + 86399999, "2000/02/29 23:59:59.999"},
+        {1798761599999, "2026/12/31 23:59:59.999"},
+        {1798761600000, "2027/01/01 00:00:00.000"},
+        {1439733807045, "2015/08/16 14:03:27.045"},
+        {-1, "1969/12/31 23:59:59.999"},
+        {4107542400000, "2100/03/01 00:00:00.000"},
+    };
+    for (const auto &[ms, text] : cases)
+        EXPECT_EQ(FormatLogTime(LocalTimeFromMs(ms)), text) << ms;
+}

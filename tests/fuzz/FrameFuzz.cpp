@@ -1,9 +1,7 @@
-// A line from the wire through every rule that reads it: framing, splitting, decoding, the display
-// text, the key buttons and the log row.
+// A line from the wire through every rule that reads it: framing, splitting and the program's own
+// per-frame rule (decoding, the display text, the key buttons and the log row).
 #include "DeviceStatus.h"
-#include "DisplayMirror.h"
-#include "KeyButtons.h"
-#include "LogRow.h"
+#include "FramePipeline.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,15 +10,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static brimora::DeviceStatus status;
     static int32_t notice = 0;
+    static bool hold = false;
     const std::string line(reinterpret_cast<const char *>(data), size);
     brimora::SplitItems(line);
-    if (brimora::DecodeFrame(line, status)) {
-        const brimora::MirrorResult r = brimora::MirrorDisplay(status, "gr", notice, size % 2 == 0);
-        notice = r.NoticeCode;
-        if (r.RequestSetShort)
-            status.LastKey = "SetShort";
-        brimora::UpdateKeyButtons(status, notice);
-        brimora::BuildLogRow(status, "2015/08/16 14:03:27.045", size % 3 == 0);
-    }
+    brimora::FrameOptions options;
+    options.ShowDetails = size % 2 == 0;
+    hold = hold || size % 3 == 0;
+    brimora::ApplyFrame(line, status, notice, hold, options, "2015/08/16 14:03:27.045");
     return 0;
 }

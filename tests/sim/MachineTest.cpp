@@ -2,6 +2,7 @@
 #include "DeviceStatus.h"
 #include "DisplayMirror.h"
 #include "Fills.h"
+#include "FramePipeline.h"
 #include "Machine.h"
 
 #include <set>
@@ -20,13 +21,13 @@ struct Pc {
     std::string Screen;
     bool AutoSet = false;
     void Take(Machine &m) {
-        ASSERT_TRUE(DecodeFrame(m.Frame(), Status));
-        const MirrorResult r = MirrorDisplay(Status, "gr", Notice, false);
-        Notice = r.NoticeCode;
-        Screen = r.Text;
+        bool hold = false;
+        FrameOptions options;
+        options.Logging = false;
+        const FrameResult r = ApplyFrame(m.Frame(), Status, Notice, hold, options, "");
+        ASSERT_TRUE(r.Decoded);
+        Screen = r.Screen.Text;
         AutoSet = r.RequestSetShort;
-        if (AutoSet)
-            Status.LastKey = "SetShort";
     }
 };
 
