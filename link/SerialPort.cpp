@@ -7,8 +7,41 @@
 namespace brimora {
 
 SerialPort::SerialPort(QObject *parent) : QObject(parent) {
-    connect(&Port, &QSerialPort::readyRead, this, &SerialPort::DataArrived);
+    Pace = new QTimer(this);
+    Pace->setSingleShot(true);
+    Pace->setInterval(PaceMs);
+    connect(Pace, &QTimer::timeout, this, &SerialPort::OnPace);
+    connect(&Port, &QSerialPort::readyRead, this, &SerialPort::OnReadyRead);
     connect(&Port, &QSerialPort::errorOccurred, this, &SerialPort::OnError);
+}
+
+void SerialPort::OnReadyRead() {
+    emit DataArrived();
+    if (!ReadWatch)
+        return;
+    // Data is flowing: look again after a pace instead of at every byte.
+    Streaming = true;
+    SetReadWatch(false);
+    Pace->start();
+}
+
+void SerialPort::OnPace() {
+    if (!Port.isOpen()) {
+        Streaming = false;
+        return;
+    }
+    // Takes what has come meanwhile; new data emits readyRead, which sets the next pace.
+    SetReadWatch(false);
+    if (!Port.waitForReadyRead(0)) {
+        // The line went quiet (or hung up): back to being told at once.
+        Streaming = false;
+        SetReadWatch(true);
+    }
+}
+
+void SerialPort::SetReadWatch(bool on) {
+    if (ReadWatch && ReadWatch->isEnabled() != on)
+        ReadWatch->setEnabled(on);
 }
 
 SerialPort::~SerialPort() { Close(); }
@@ -89,6 +122,11 @@ bool SerialPort::Open(const QString &name) {
     Port.setRequestToSend(false);
     Port.clearError();
     Record(QSerialPort::NoError);
+    ReadWatch = nullptr;
+    Streaming = false;
+    for (QSocketNotifier *notifier : Port.findChildren<QSocketNotifier *>())
+        if (notifier->type() == QSocketNotifier::Read)
+            ReadWatch = notifier;
     return true;
 }
 
@@ -99,6 +137,9 @@ void SerialPort::Gather() {
         const QByteArray chunk = Port.readAll();
         Lines.Append(chunk.constData(), size_t(chunk.size()));
     }
+    // Reading turns the port's own notification back on; while streaming the pace does the looking.
+    if (Streaming)
+        SetReadWatch(false);
 }
 
 bool SerialPort::HasDataWaiting() const { return Port.isOpen() && (Lines.HasLine() || Port.bytesAvailable() > 0); }
@@ -181,6 +222,9 @@ void SerialPort::Purge() {
 }
 
 void SerialPort::Close() {
+    Pace->stop();
+    Streaming = false;
+    ReadWatch = nullptr;
     if (!Port.isOpen())
         return;
     Purge();

@@ -4,6 +4,8 @@
 
 #include <QObject>
 #include <QSerialPort>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QString>
 
 #include <string>
@@ -63,8 +65,17 @@ signals:
     // The device went away (unplugged, other end closed). Emitted once per opening.
     void DeviceLost(const QString &reason);
 
+public:
+    // While the line streams, the port is read every PaceMs instead of at every byte's arrival: a
+    // frame no longer wakes the window thread by itself. A quiet line is watched as usual, so the
+    // first frame after a pause and a device that goes away are seen at once.
+    static constexpr int PaceMs = 20;
+
 private:
     void Gather();
+    void OnReadyRead();
+    void OnPace();
+    void SetReadWatch(bool on);
     void OnError(QSerialPort::SerialPortError error);
     void Record(QSerialPort::SerialPortError error);
     bool DeviceGone(QSerialPort::SerialPortError error) const;
@@ -78,6 +89,9 @@ private:
     bool LostReported = false;
     bool Writing = false;    // inside a write or flush of ours
     bool WriteFault = false; // the last fault was a write that could not complete
+    QSocketNotifier *ReadWatch = nullptr; // the port's own read notification, when it can be found
+    QTimer *Pace = nullptr;
+    bool Streaming = false;
 };
 
 } // namespace brimora

@@ -22,9 +22,9 @@ namespace brimora {
 namespace {
 
 const QString SettingsFile = QStringLiteral("Settings.ini");
-// Points come at up to the line's rate; the chart is drawn at most four times a second, always with
-// the latest points, so a burst costs one redraw instead of one per point.
-constexpr int RedrawIntervalMs = 250;
+// Points come at up to the line's rate; the chart is drawn at most twice a second, always with the
+// latest points, so a burst costs one redraw instead of one per point.
+constexpr int RedrawIntervalMs = 500;
 // About 20 bytes a point (bench/README.md): this many points stay within 1 GiB.
 constexpr int MaxGraphPoints = 50000000;
 

@@ -40,7 +40,7 @@ constexpr int LogColumnWidths[LogColumnCount] = {220, 80, 100, 120, 100, 120, 80
 // Lines longer than this are cut in the status bar only; what is decoded and logged is the whole line.
 constexpr int MaxShownLineLength = 1024;
 constexpr int RefreshIntervalMs = 100;
-constexpr int TableRefreshMs = 250;
+constexpr int TableRefreshMs = 500;
 // How often a lost machine is looked for: cheap (a look at the system's port list), and quick
 // enough that logging resumes well within a second of its return.
 constexpr int ReconnectCheckMs = 500;
@@ -159,6 +159,9 @@ TFormMain::TFormMain(QWidget *parent)
     ui->PanelTopRight->setFixedWidth(600);
 
     ui->BitBtnSet->installEventFilter(this);
+    ui->PanelTopLeft->installEventFilter(this);
+    ui->StatusBar->installEventFilter(this);
+    StatusPanel1->setFixedHeight(StatusPanel1->sizeHint().height());
     // The design position, kept when the stored geometry cannot be read.
     move(DesignLeft, DesignTop);
 
@@ -714,6 +717,15 @@ void TFormMain::BitBtnSetMouseUp() {
 void TFormMain::BitBtnHoldClick() { HoldMark = true; }
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event) {
+    // The display mirror and the line in the status bar change many times a second. A label of a
+    // fixed size repaints only itself; one that may grow makes the whole window lay itself out
+    // again at every change. Their size follows their place instead.
+    if (event->type() == QEvent::Resize) {
+        if (watched == ui->PanelTopLeft)
+            ui->LabelScreen->setFixedWidth(std::max(0, ui->PanelTopLeft->contentsRect().width()));
+        else if (watched == ui->StatusBar)
+            StatusPanel1->setFixedWidth(std::max(50, ui->StatusBar->width() - StatusPanel0->width() - 24));
+    }
     if (watched == ui->BitBtnSet && ui->BitBtnSet->isEnabled()) {
         if (event->type() == QEvent::MouseButtonPress)
             BitBtnSetMouseDown();
@@ -817,7 +829,7 @@ void TFormMain::RefreshView() {
 }
 
 // The display and the status line at most ten times a second; the log table, whose repaint costs
-// the most, at most four times.
+// the most, twice.
 void TFormMain::RefreshPaced() {
     ViewDirty = false;
     if (ScreenDirty) {
