@@ -82,7 +82,7 @@ TFormGraph::TFormGraph(std::function<QString()> outputPath, std::function<QStrin
     chart->setNoAntialiasingOnDrag(true);
     ChartLineSeries1 = new TwoPixelLineGraph(chart->xAxis, chart->yAxis);
     ChartLineSeries1->setPen(QPen(QColor(0, 0, 255), 2));
-    ChartLineSeries1->setAdaptiveSampling(true);
+    ChartLineSeries1->setAdaptiveSampling(false); // the points are reduced to the pixels already
     chart->legend->setVisible(false);
     DefaultXLower = chart->xAxis->range().lower;
     DefaultXUpper = chart->xAxis->range().upper;
@@ -144,17 +144,10 @@ void TFormGraph::showEvent(QShowEvent *event) {
 }
 
 void TFormGraph::AddGraphPoint(const DeviceStatus &status) {
-    QSharedPointer<QCPGraphDataContainer> data = ChartLineSeries1->data();
-    const double y = double(status.Tared());
-    const double x = data->isEmpty() ? 1.0 : (data->constEnd() - 1)->key + 1.0;
-    data->add(QCPGraphData(x, y));
-    Bounds.Append(x, y);
+    Points.Append(double(status.Tared()));
     // At most one point goes per point added, so a lowered maximum shrinks the series gradually.
-    if (data->size() > ui->SpinEditMaxXValues->value()) {
-        const double oldest = data->constBegin()->key;
-        data->removeBefore(oldest + 0.5);
-        Bounds.RemoveFront(oldest);
-    }
+    if (Points.Size() > size_t(ui->SpinEditMaxXValues->value()))
+        Points.TrimFront(1);
     ScheduleRedraw();
 }
 
@@ -165,15 +158,31 @@ void TFormGraph::ScheduleRedraw() {
 
 void TFormGraph::RedrawNow() {
     RedrawTimer->stop();
-    QCPGraphDataContainer &data = *ChartLineSeries1->data();
     QCustomPlot *chart = ui->Chart;
-    if (!data.isEmpty()) {
-        const double first = data.constBegin()->key;
-        const double last = (data.constEnd() - 1)->key;
+    if (!Points.Empty()) {
+        const double first = Points.FirstX();
+        const double last = Points.LastX();
         chart->xAxis->setRange(first, last > first ? last : first + 1);
-        const double low = Bounds.Min();
-        const double high = Bounds.Max();
+        const auto [low, high] = Points.Range(0, Points.Size() - 1);
         chart->yAxis->setRange(low, high > low ? high : low + 1);
+        // Only what the pixels can show is handed to the chart: a redraw costs the same with a
+        // hundred points held or ten million.
+        // The axis labels take their room first, so that the columns of the reduction are the
+        // pixel columns the line is drawn on.
+        QCPLayout *layout = chart->plotLayout();
+        for (const auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
+                                 QCPLayoutElement::upLayout})
+            layout->update(phase);
+        const QCPRange x = chart->xAxis->range();
+        const int columns = std::max(1, chart->axisRect()->width());
+        const std::vector<std::pair<double, double>> shown = Points.Reduce(x.lower, x.upper, columns);
+        QVector<QCPGraphData> data;
+        data.reserve(qsizetype(shown.size()));
+        for (const auto &[key, value] : shown)
+            data.append(QCPGraphData(key, value));
+        ChartLineSeries1->data()->set(data, true);
+    } else {
+        ChartLineSeries1->data()->clear();
     }
     chart->replot(QCustomPlot::rpImmediateRefresh);
 }
@@ -208,7 +217,7 @@ void TFormGraph::ButtonSaveBMPClick() {
 
 void TFormGraph::ButtonClearGraphClick() {
     ChartLineSeries1->data()->clear();
-    Bounds.Clear();
+    Points.Clear();
     // An empty chart shows the axes of a new one, not those of the line that was cleared.
     ui->Chart->xAxis->setRange(DefaultXLower, DefaultXUpper);
     ui->Chart->yAxis->setRange(DefaultYLower, DefaultYUpper);
@@ -232,13 +241,13 @@ void TFormGraph::BitBtnToggleSettingsClick() {
     }
 }
 
-int TFormGraph::PointCount() const { return ChartLineSeries1->data()->size(); }
+int TFormGraph::PointCount() const { return int(Points.Size()); }
 
-double TFormGraph::FirstX() const { return ChartLineSeries1->data()->constBegin()->key; }
+double TFormGraph::FirstX() const { return Points.FirstX(); }
 
-double TFormGraph::LastX() const { return (ChartLineSeries1->data()->constEnd() - 1)->key; }
+double TFormGraph::LastX() const { return Points.LastX(); }
 
-double TFormGraph::LastY() const { return (ChartLineSeries1->data()->constEnd() - 1)->value; }
+double TFormGraph::LastY() const { return Points.Y(Points.Size() - 1); }
 
 QString TFormGraph::StatusText() const { return StatusPanel->text(); }
 

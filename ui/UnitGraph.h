@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeviceStatus.h"
-#include "SeriesBounds.h"
+#include "SeriesPyramid.h"
 #include "UiHelpers.h"
 
 #include <QWidget>
@@ -65,7 +65,8 @@ private:
     QCPGraph *ChartLineSeries1 = nullptr;
     QLabel *StatusPanel = nullptr;
     QTimer *RedrawTimer = nullptr;
-    SeriesBounds Bounds;
+    // The points held; the chart gets only what its pixels can show of them.
+    SeriesPyramid Points;
     bool Dismissed = false;
     double DefaultXLower = 0, DefaultXUpper = 0, DefaultYLower = 0, DefaultYUpper = 0;
 };

@@ -1,6 +1,10 @@
 #include "ConsoleFixture.h"
 
 #include <QDateTime>
+#include <qcustomplot.h>
+
+#include <climits>
+#include <random>
 #include <QtEndian>
 
 using namespace brimora;
@@ -157,4 +161,75 @@ TEST_F(GraphTest, GraphFollowsTheLineAndShowGraphRaisesTheWindow) {
     Send(f.Line());
     ASSERT_TRUE(WaitUntil([&] { return Graph->PointCount() == 2; })) << "points go on while hidden";
     Disconnect();
+}
+
+// The chart is handed only what its pixels can show; the picture is the one of the full line:
+// in every pixel column the line reaches as high and as low as when every point is drawn.
+TEST_F(GraphTest, ReducedLineDrawsWhatTheFullLineDraws) {
+    Maximum()->setValue(100000);
+    Graph->resize(700, 500);
+    Graph->show();
+    std::mt19937 random(4);
+    std::normal_distribution<double> step(0, 25);
+    double y = 5000;
+    for (int i = 0; i < 30000; ++i) {
+        y += step(random);
+        Graph->AddGraphPoint(Tared(int32_t(y), 0));
+    }
+    Graph->RedrawNow();
+    auto *chart = Child<QCustomPlot>(Graph.get(), "Chart");
+    QCPGraph *line = chart->graph(0);
+    EXPECT_LE(line->data()->size(), 4 * chart->axisRect()->width() + 8) << "only what the pixels show";
+    const QImage reduced = chart->toPixmap(chart->width(), chart->height()).toImage();
+
+    // Every point, into the same chart with the same axes.
+    QVector<QCPGraphData> all;
+    for (int i = 0; i < Graph->PointCount(); ++i)
+        all.append(QCPGraphData(Graph->FirstX() + i, 0));
+    std::mt19937 again(4);
+    double z = 5000;
+    for (QCPGraphData &point : all)
+        point.value = double(int32_t(z += step(again)));
+    line->data()->set(all, true);
+    chart->replot(QCustomPlot::rpImmediateRefresh);
+    const QImage full = chart->toPixmap(chart->width(), chart->height()).toImage();
+
+    const QRect area = chart->axisRect()->rect();
+    auto extent = [&](const QImage &image, int x) {
+        int top = -1, bottom = -1;
+        for (int yy = area.top(); yy <= area.bottom(); ++yy)
+            if (image.pixelColor(x, yy) == QColor(0, 0, 255)) {
+                if (top < 0)
+                    top = yy;
+                bottom = yy;
+            }
+        return std::make_pair(top, bottom);
+    };
+    // Where a point falls on a column's edge the two drawings may round it to either neighbour:
+    // each picture's column must lie within the other's span of that column and its neighbours.
+    auto span = [&](const QImage &image, int x) {
+        int top = INT_MAX, bottom = -1;
+        for (int n = x - 1; n <= x + 1; ++n) {
+            const auto e = extent(image, n);
+            if (e.first >= 0) {
+                top = std::min(top, e.first);
+                bottom = std::max(bottom, e.second);
+            }
+        }
+        return std::make_pair(top, bottom);
+    };
+    int compared = 0;
+    for (int x = area.left() + 3; x < area.right() - 3; ++x) {
+        for (const auto &[one, other] : {std::make_pair(&reduced, &full), std::make_pair(&full, &reduced)}) {
+            const auto e = extent(*one, x);
+            if (e.first < 0)
+                continue;
+            const auto s = span(*other, x);
+            EXPECT_GE(e.first, s.first - 1) << "top of column " << x;
+            EXPECT_LE(e.second, s.second + 1) << "bottom of column " << x;
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, area.width() / 2);
+    Graph->RedrawNow();
 }
