@@ -260,6 +260,7 @@ int main(int argc, char **argv) {
     bool quick = false;
     std::string only;
     int faultSeconds = 600;
+    long held = 0; // graph points held before the line-rate run
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--quick")
@@ -268,6 +269,8 @@ int main(int argc, char **argv) {
             only = argv[++i];
         else if (arg == "--faults-seconds" && i + 1 < argc)
             faultSeconds = std::stoi(argv[++i]);
+        else if (arg == "--held" && i + 1 < argc)
+            held = std::stol(argv[++i]);
     }
     // The faults phase is long; it runs when asked for.
     auto phase = [&](const char *name) { return only == name || (only.empty() && std::string(name) != "faults"); };
@@ -308,9 +311,26 @@ int main(int argc, char **argv) {
     if (phase("line")) {
         b.ClearCsv();
         graph.show();
-        b.Connect(100, 100000);
+        b.Connect(100, held > 0 ? held + 100000 : 100000);
+        DeviceStatus point;
+        for (long i = 0; i < held; ++i) {
+            point.Weight = int32_t(1000 + i % 5000);
+            graph.AddGraphPoint(point);
+        }
         const int seconds = quick ? 5 : 60;
         const long frames = 200L * seconds;
+        // The longest time the window thread was busy, seen by a 1 ms timer.
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastBeat = 0, longestPause = 0;
+        QTimer heartbeat;
+        heartbeat.setInterval(1);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longestPause = std::max(longestPause, now - lastBeat);
+            lastBeat = now;
+        });
+        Run(300);
         const double cpu = CpuSeconds();
         QElapsedTimer wall;
         wall.start();
@@ -320,8 +340,20 @@ int main(int argc, char **argv) {
             Run(300);
         }
         const double share = (CpuSeconds() - cpu) / (double(wall.elapsed()) / 1000) * 100;
+        // Measured apart from the CPU share: the heartbeat's own wakes would count in it.
+        const long extra = 200L * (quick ? 2 : 10);
+        lastBeat = clock.elapsed();
+        heartbeat.start();
+        {
+            Writer writer(*b.Machine, 200, extra, frames + 1);
+            RunUntil([&] { return writer.Done(); }, 60000);
+            Run(300); // what the machine sent is read before the disconnect purges the line
+        }
+        heartbeat.stop();
+        Figure("line_rate_graph_points_held", double(graph.PointCount()), "points");
+        Figure("line_rate_longest_window_pause", double(longestPause), "ms");
         b.Disconnect();
-        Figure("line_rate_frames_sent", double(frames), "frames");
+        Figure("line_rate_frames_sent", double(frames + extra), "frames");
         Figure("line_rate_rows_in_csv", double(CsvRows(b.Dir)), "rows");
         Figure("line_rate_cpu_share", share, "% of one core");
         graph.hide();

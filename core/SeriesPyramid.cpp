@@ -19,21 +19,16 @@ void SeriesPyramid::Widen(Extremes &e, const Extremes &other) {
 void SeriesPyramid::Append(double y) {
     const size_t absolute = Front + Points.size();
     Points.push_back(y);
-    const size_t small = absolute / SmallBlock;
-    if (Small.empty() || FirstSmall + Small.size() <= small) {
-        if (Small.empty())
-            FirstSmall = small;
-        Small.emplace_back(y, y);
-    } else {
-        Widen(Small.back(), y);
-    }
-    const size_t large = absolute / LargeBlock;
-    if (Large.empty() || FirstLarge + Large.size() <= large) {
-        if (Large.empty())
-            FirstLarge = large;
-        Large.emplace_back(y, y);
-    } else {
-        Widen(Large.back(), y);
+    for (Level &level : Levels) {
+        const size_t block = absolute / level.Block;
+        if (level.Blocks.empty()) {
+            level.First = block;
+            level.Blocks.emplace_back(y, y);
+        } else if (level.First + level.Blocks.size() <= block) {
+            level.Blocks.emplace_back(y, y);
+        } else {
+            Widen(level.Blocks.back(), y);
+        }
     }
 }
 
@@ -41,49 +36,46 @@ void SeriesPyramid::TrimFront(size_t count) {
     count = std::min(count, Points.size());
     Points.erase(Points.begin(), Points.begin() + std::ptrdiff_t(count));
     Front += count;
-    if (Points.empty()) {
-        Small.clear();
-        Large.clear();
-        return;
-    }
-    // Blocks entirely gone go; a block still partly held stays, and Range reads its points directly.
-    while (!Small.empty() && (FirstSmall + 1) * SmallBlock <= Front) {
-        Small.pop_front();
-        ++FirstSmall;
-    }
-    while (!Large.empty() && (FirstLarge + 1) * LargeBlock <= Front) {
-        Large.pop_front();
-        ++FirstLarge;
+    for (Level &level : Levels) {
+        if (Points.empty()) {
+            level.Blocks.clear();
+            continue;
+        }
+        // Blocks entirely gone go; a block still partly held stays, and Range reads its points.
+        while (!level.Blocks.empty() && (level.First + 1) * level.Block <= Front) {
+            level.Blocks.pop_front();
+            ++level.First;
+        }
     }
 }
 
 void SeriesPyramid::Clear() {
     Points.clear();
-    Small.clear();
-    Large.clear();
-    Front = FirstSmall = FirstLarge = 0;
+    for (Level &level : Levels) {
+        level.Blocks.clear();
+        level.First = 0;
+    }
+    Front = 0;
 }
 
 std::pair<double, double> SeriesPyramid::Range(size_t from, size_t to) const {
     Extremes e{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
     size_t a = Front + from;
     const size_t b = Front + std::min(to, Points.size() - 1) + 1; // one past the last, absolute
-    auto raw = [&](size_t until) {
-        for (; a < until; ++a)
-            Widen(e, Points[a - Front]);
-    };
-    // A block may be used only when it lies wholly within [a, b) and wholly within what is held.
-    auto whole = [&](size_t block, size_t size) { return block * size >= Front && (block + 1) * size <= b; };
     while (a < b) {
-        if (a % LargeBlock == 0 && whole(a / LargeBlock, LargeBlock)) {
-            Widen(e, Large[a / LargeBlock - FirstLarge]);
-            a += LargeBlock;
-        } else if (a % SmallBlock == 0 && whole(a / SmallBlock, SmallBlock)) {
-            Widen(e, Small[a / SmallBlock - FirstSmall]);
-            a += SmallBlock;
-        } else {
-            raw(std::min(b, (a / SmallBlock + 1) * SmallBlock));
+        // The largest block that starts here and lies wholly within [a, b) and what is held.
+        bool used = false;
+        for (int k = 2; k >= 0 && !used; --k) {
+            const Level &level = Levels[k];
+            const size_t block = a / level.Block;
+            if (a % level.Block == 0 && block * level.Block >= Front && (block + 1) * level.Block <= b) {
+                Widen(e, level.Blocks[block - level.First]);
+                a += level.Block;
+                used = true;
+            }
         }
+        if (!used)
+            Widen(e, Points[a++ - Front]);
     }
     return e;
 }

@@ -8,10 +8,10 @@
 namespace brimora {
 
 // The points of a line that grows at its end and loses points at its front, with the lowest and
-// highest value of every block of 64 and of 4,096 points kept beside them. A range's extremes then
-// cost a few hundred steps however many points it holds, so a redraw costs the pixels drawn, not
-// the points held. The points' x values are 1, 2, 3, ... counted since the last Clear; a point
-// takes 8 bytes plus a quarter of a byte for the blocks.
+// highest value of every block of 8, of 64 and of 4,096 points kept beside them. A range's
+// extremes then cost a few dozen steps however many points it holds, so a redraw costs the pixels
+// drawn, not the points held. The points' x values are 1, 2, 3, ... counted since the last Clear;
+// a point takes 8 bytes plus about 2.3 bytes for the blocks.
 class SeriesPyramid {
 public:
     void Append(double y);
@@ -33,24 +33,26 @@ public:
     // order of their x, so that each column of the picture spans exactly what the full line spans.
     std::vector<std::pair<double, double>> Reduce(double xFrom, double xTo, int columns) const;
 
-    static constexpr size_t SmallBlock = 64;
+    static constexpr size_t TinyBlock = 8;
+    static constexpr size_t SmallBlock = 8 * TinyBlock;
     static constexpr size_t LargeBlock = 64 * SmallBlock;
 
 private:
     using Extremes = std::pair<double, double>;
     static void Widen(Extremes &e, double y);
     static void Widen(Extremes &e, const Extremes &other);
-    // The block summary holding the point with this absolute index.
-    std::pair<size_t, size_t> Index(size_t absolute) const;
 
     std::deque<double> Points;
     size_t Front = 0; // absolute index of Points.front()
     // Summaries of the blocks from absolute block FirstSmall (FirstLarge) on; the first may cover
     // points that have left already, which Range never asks it for.
-    std::deque<Extremes> Small;
-    std::deque<Extremes> Large;
-    size_t FirstSmall = 0;
-    size_t FirstLarge = 0;
+    // One level of block summaries: the blocks from absolute block First on.
+    struct Level {
+        size_t Block = 0;
+        std::deque<Extremes> Blocks;
+        size_t First = 0;
+    };
+    Level Levels[3] = {{TinyBlock, {}, 0}, {SmallBlock, {}, 0}, {LargeBlock, {}, 0}};
 };
 
 } // namespace brimora
