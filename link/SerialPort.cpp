@@ -17,25 +17,40 @@ SerialPort::SerialPort(QObject *parent) : QObject(parent) {
 
 void SerialPort::OnReadyRead() {
     emit DataArrived();
-    if (!ReadWatch)
+    if (!ReadWatch || Burst)
         return;
     // Data is flowing: look again after a pace instead of at every byte.
     Streaming = true;
     SetReadWatch(false);
-    Pace->start();
+    if (!Pace->isActive())
+        Pace->start();
 }
 
 void SerialPort::OnPace() {
     if (!Port.isOpen()) {
-        Streaming = false;
+        Streaming = Burst = false;
         return;
     }
-    // Takes what has come meanwhile; new data emits readyRead, which sets the next pace.
-    SetReadWatch(false);
-    if (!Port.waitForReadyRead(0)) {
+    if (!Burst) {
+        // Takes what has come meanwhile; new data emits readyRead.
+        SetReadWatch(false);
+        Port.waitForReadyRead(0);
+    }
+    const qint64 arrived = Consumed + Port.bytesAvailable();
+    const qint64 delta = arrived - ArrivedAtPace;
+    ArrivedAtPace = arrived;
+    // A burst fills the terminal's buffer within a pace: then every arrival is read at once, or
+    // the line would be held to a buffer per pace.
+    Burst = delta >= BurstBytesPerPace;
+    if (Burst) {
+        SetReadWatch(true);
+        Pace->start();
+    } else if (delta == 0) {
         // The line went quiet (or hung up): back to being told at once.
         Streaming = false;
         SetReadWatch(true);
+    } else {
+        Pace->start();
     }
 }
 
@@ -123,7 +138,8 @@ bool SerialPort::Open(const QString &name) {
     Port.clearError();
     Record(QSerialPort::NoError);
     ReadWatch = nullptr;
-    Streaming = false;
+    Streaming = Burst = false;
+    Consumed = ArrivedAtPace = 0;
     for (QSocketNotifier *notifier : Port.findChildren<QSocketNotifier *>())
         if (notifier->type() == QSocketNotifier::Read)
             ReadWatch = notifier;
@@ -135,10 +151,11 @@ bool SerialPort::IsOpen() const { return Port.isOpen(); }
 void SerialPort::Gather() {
     if (Port.bytesAvailable() > 0) {
         const QByteArray chunk = Port.readAll();
+        Consumed += chunk.size();
         Lines.Append(chunk.constData(), size_t(chunk.size()));
     }
     // Reading turns the port's own notification back on; while streaming the pace does the looking.
-    if (Streaming)
+    if (Streaming && !Burst)
         SetReadWatch(false);
 }
 
@@ -223,7 +240,7 @@ void SerialPort::Purge() {
 
 void SerialPort::Close() {
     Pace->stop();
-    Streaming = false;
+    Streaming = Burst = false;
     ReadWatch = nullptr;
     if (!Port.isOpen())
         return;

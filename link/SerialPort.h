@@ -70,6 +70,8 @@ public:
     // frame no longer wakes the window thread by itself. A quiet line is watched as usual, so the
     // first frame after a pause and a device that goes away are seen at once.
     static constexpr int PaceMs = 20;
+    // More than this within a pace is a burst, read as it comes.
+    static constexpr qint64 BurstBytesPerPace = 2048;
 
 private:
     void Gather();
@@ -92,6 +94,9 @@ private:
     QSocketNotifier *ReadWatch = nullptr; // the port's own read notification, when it can be found
     QTimer *Pace = nullptr;
     bool Streaming = false;
+    bool Burst = false;
+    qint64 Consumed = 0;      // bytes taken from the port's buffer so far
+    qint64 ArrivedAtPace = 0; // bytes that had arrived at the last pace
 };
 
 } // namespace brimora
