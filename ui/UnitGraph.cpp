@@ -25,7 +25,7 @@ const QString SettingsFile = QStringLiteral("Settings.ini");
 // Points come at up to the line's rate; the chart is drawn at most twice a second, always with the
 // latest points, so a burst costs one redraw instead of one per point.
 constexpr int RedrawIntervalMs = 500;
-// About 20 bytes a point (bench/README.md): this many points stay within 1 GiB.
+// About 11 bytes a point (bench/README.md): this many points stay well within 1 GiB.
 constexpr int MaxGraphPoints = 50000000;
 
 std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }

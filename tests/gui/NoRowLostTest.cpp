@@ -309,5 +309,5 @@ TEST_F(NoRowLostTest, GraphMaximumIsCappedToFitInMemory) {
     auto *maximum = Child<QSpinBox>(Graph.get(), "SpinEditMaxXValues");
     EXPECT_EQ(maximum->maximum(), 50000000);
     EXPECT_EQ(maximum->value(), 50000000);
-    EXPECT_TRUE(maximum->toolTip().contains("MB")) << "the field says what the maximum costs";
+    EXPECT_TRUE(maximum->toolTip().contains("8 MB")) << "the field says what the maximum costs";
 }
