@@ -86,7 +86,13 @@ void SerialPort::OnError(QSerialPort::SerialPortError error) {
         Gather();
         emit DeviceLost(ErrorText);
         QMetaObject::invokeMethod(
-            this, [this] { Port.close(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                Pace->stop();
+                Streaming = Burst = false;
+                Port.close();
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QSerialPort>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QString>
@@ -91,7 +92,8 @@ private:
     bool LostReported = false;
     bool Writing = false;    // inside a write or flush of ours
     bool WriteFault = false; // the last fault was a write that could not complete
-    QSocketNotifier *ReadWatch = nullptr; // the port's own read notification, when it can be found
+    // The port's own read notification, when it can be found; the port deletes it when it closes.
+    QPointer<QSocketNotifier> ReadWatch;
     QTimer *Pace = nullptr;
     bool Streaming = false;
     bool Burst = false;
