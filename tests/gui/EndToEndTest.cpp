@@ -39,7 +39,10 @@ TEST_F(EndToEndTest, AutomaticFillCalibrationAndNoise) {
     ASSERT_TRUE(ScreenShows(">Self checking")) << Screen().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return Code().endsWith(" [invalid]"); })) << "the injected broken lines show";
     QTest::mouseClick(Button("BitBtnSet"), Qt::LeftButton);
-    ASSERT_TRUE(ScreenShows("ready to work") || ScreenShows(">Stopped")) << Screen().toStdString();
+    // The "ready to work" notice lasts one frame (20 ms here), shorter than the display's refresh:
+    // what is sure is that the self-check ends and the mirror leaves it.
+    ASSERT_TRUE(WaitUntil([&] { return Main->Reader()->Status.SelfCheck == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return !Screen().contains(">Self checking"); })) << Screen().toStdString();
 
     Button("BitBtnMenu")->click();
     ASSERT_TRUE(ScreenShows(">AUTOFILL\r\nCur. limit 1000gr"));
