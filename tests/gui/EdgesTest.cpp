@@ -71,7 +71,13 @@ TEST_F(ConsoleTest, UnfoldedSettingsPanelFitsEveryWindowWidth) {
                     EXPECT_FALSE(keys[i].intersects(keys[j])) << name << ": keys " << i << " and " << j << " overlap";
             }
             if (width >= 1920 || (width >= 1264 && !unfolded)) {
+                // The design places where there is room: 180 wide, 28 apart, from the left.
                 EXPECT_EQ(keys[0].width(), 180) << name << ": the design size where there is room";
+                EXPECT_EQ(keys[1].left() - keys[0].right() - 1, 28) << name;
+                EXPECT_EQ(keys[2].left() - keys[1].right() - 1, 28) << name;
+                EXPECT_LE(keys[0].left() - InWindow(M<QWidget>("PanelTopLeft")).left(), 8) << name;
+                for (const char *bar : {"ButtonConnectDisconnect", "ButtonShowGraph", "BitBtnHold"})
+                    EXPECT_EQ(Button(bar)->width(), 200) << name << ": " << bar;
             }
             DestroyWindows();
         }
