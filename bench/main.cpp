@@ -204,7 +204,31 @@ std::vector<long> CsvContainers(const QStringList &dirs) {
     return numbers;
 }
 
-void SignalsForFaults() { std::signal(SIGXFSZ, SIG_IGN); }
+// The longest time the window thread was busy, seen by a 1 ms timer while it runs.
+class Heartbeat {
+public:
+    Heartbeat() {
+        Timer.setInterval(1);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            const qint64 now = Clock.elapsed();
+            Longest = std::max(Longest, now - Last);
+            Last = now;
+        });
+    }
+    void Start() {
+        Clock.start();
+        Last = 0;
+        Timer.start();
+    }
+    void Stop() { Timer.stop(); }
+    qint64 LongestPause() const { return Longest; }
+
+private:
+    QTimer Timer;
+    QElapsedTimer Clock;
+    qint64 Last = 0;
+    qint64 Longest = 0;
+};
 
 // Seconds of CPU a process has used, from the kernel's record.
 double ProcessCpuSeconds(pid_t pid) {
@@ -319,17 +343,7 @@ int main(int argc, char **argv) {
         }
         const int seconds = quick ? 5 : 60;
         const long frames = 200L * seconds;
-        // The longest time the window thread was busy, seen by a 1 ms timer.
-        QElapsedTimer clock;
-        clock.start();
-        qint64 lastBeat = 0, longestPause = 0;
-        QTimer heartbeat;
-        heartbeat.setInterval(1);
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-            const qint64 now = clock.elapsed();
-            longestPause = std::max(longestPause, now - lastBeat);
-            lastBeat = now;
-        });
+        Heartbeat heartbeat;
         Run(300);
         const double cpu = CpuSeconds();
         QElapsedTimer wall;
@@ -342,16 +356,15 @@ int main(int argc, char **argv) {
         const double share = (CpuSeconds() - cpu) / (double(wall.elapsed()) / 1000) * 100;
         // Measured apart from the CPU share: the heartbeat's own wakes would count in it.
         const long extra = 200L * (quick ? 2 : 10);
-        lastBeat = clock.elapsed();
-        heartbeat.start();
+        heartbeat.Start();
         {
             Writer writer(*b.Machine, 200, extra, frames + 1);
             RunUntil([&] { return writer.Done(); }, 60000);
             Run(300); // what the machine sent is read before the disconnect purges the line
         }
-        heartbeat.stop();
+        heartbeat.Stop();
         Figure("line_rate_graph_points_held", double(graph.PointCount()), "points");
-        Figure("line_rate_longest_window_pause", double(longestPause), "ms");
+        Figure("line_rate_longest_window_pause", double(heartbeat.LongestPause()), "ms");
         b.Disconnect();
         Figure("line_rate_frames_sent", double(frames + extra), "frames");
         Figure("line_rate_rows_in_csv", double(CsvRows(b.Dir)), "rows");
@@ -424,26 +437,16 @@ int main(int argc, char **argv) {
         Figure("graph_redraw_max_1m_points", longestRedraw, "ms");
 
         // The longest pause of the window thread while points arrive at 200 per second.
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = 0, longestPause = 0;
-        QTimer heartbeat;
-        heartbeat.setInterval(1);
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-            const qint64 now = clock.elapsed();
-            longestPause = std::max(longestPause, now - last);
-            last = now;
-        });
+        Heartbeat heartbeat;
         QTimer feeder;
         feeder.setInterval(5);
         QObject::connect(&feeder, &QTimer::timeout, [&] { graph.AddGraphPoint(s); });
-        last = clock.elapsed();
-        heartbeat.start();
+        heartbeat.Start();
         feeder.start();
         Run(quick ? 2000 : 10000);
-        heartbeat.stop();
+        heartbeat.Stop();
         feeder.stop();
-        Figure("graph_longest_window_pause", double(longestPause), "ms");
+        Figure("graph_longest_window_pause", double(heartbeat.LongestPause()), "ms");
     }
     // 6. Twenty losses in a row with "Reconnect automatically": the time from the machine's return
     // to the connected link, the CPU while waiting, and every row in the files once.
@@ -558,7 +561,7 @@ int main(int argc, char **argv) {
     // 8. Faults at line rate: the disk fills up and is freed, the cable is pulled and plugged back,
     // and the window is closed after a failed save. Every frame sent must be in a CSV file once.
     if (phase("faults")) {
-        SignalsForFaults();
+        std::signal(SIGXFSZ, SIG_IGN); // a full disk is a failed save, not the end
         const int seconds = quick ? 60 : faultSeconds;
         const QString logs = b.Dir + "/faults";
         const QString rescue = b.Dir + "/rescue";

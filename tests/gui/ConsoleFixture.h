@@ -71,14 +71,29 @@ protected:
     int Rows() { return Main->LogModel().Count(); }
 
     // Creates the windows and connects them to the pseudo-terminal, logging into the work directory.
-    void Connect(int autosave = 100) {
+    void Connect(int autosave = 100) { ConnectTo(QString::fromStdString(Machine->SlavePath()), Dir(), autosave); }
+
+    // Creates the windows unless they exist and connects them to the port, logging into the folder.
+    void ConnectTo(const QString &port, const QString &folder, int autosave) {
         if (!Main)
             Create();
-        M<QComboBox>("EditPort")->setCurrentText(QString::fromStdString(Machine->SlavePath()));
-        M<QLineEdit>("EditOutputPath")->setText(Dir());
+        M<QComboBox>("EditPort")->setCurrentText(port);
+        M<QLineEdit>("EditOutputPath")->setText(folder);
         M<QSpinBox>("SpinEditSaveEveryXEntries")->setValue(autosave);
         Button("ButtonConnectDisconnect")->click();
         ASSERT_TRUE(Main->IsConnected()) << Messages.join("|").toStdString();
+    }
+
+    // Frames numbered by their container, from..to.
+    void SendContainers(int from, int to) {
+        FrameFields f;
+        for (int i = from; i <= to; ++i) {
+            f.Container = i;
+            Send(f.Line());
+        }
+    }
+    void WaitForContainer(int n) {
+        ASSERT_TRUE(WaitUntil([&] { return Main->Reader()->Status.ContainerNumber == n; }));
     }
 
     void Disconnect() {

@@ -54,21 +54,7 @@ protected:
         QDir().mkpath(folder);
         Create();
         Main->SetCsvRetryInterval(0);
-        M<QComboBox>("EditPort")->setCurrentText(QString::fromStdString(Machine->SlavePath()));
-        M<QSpinBox>("SpinEditSaveEveryXEntries")->setValue(autosave);
-        M<QLineEdit>("EditOutputPath")->setText(folder);
-        Button("ButtonConnectDisconnect")->click();
-        ASSERT_TRUE(Main->IsConnected()) << Messages.join("|").toStdString();
-    }
-    void SendContainers(int from, int to) {
-        FrameFields f;
-        for (int i = from; i <= to; ++i) {
-            f.Container = i;
-            Send(f.Line());
-        }
-    }
-    void WaitForContainer(int n) {
-        ASSERT_TRUE(WaitUntil([&] { return Main->Reader()->Status.ContainerNumber == n; }));
+        ConnectTo(QString::fromStdString(Machine->SlavePath()), folder, autosave);
     }
 };
 
@@ -245,11 +231,9 @@ TEST_F(NoRowLostTest, MessageBoxesShowOutsideTextAsPlainText) {
 // --- hostile input ---------------------------------------------------------------------------------
 
 TEST_F(NoRowLostTest, StoredSizesAndPositionsStayOnTheDesktop) {
-    QFile file(Dir() + "/Settings.ini");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Form]\r\nWidth=2147483647\r\nHeight=2147483647\r\nTop=2147483647\r\nLeft=-2147483648\r\n"
-               "[FormGraph]\r\nWidth=2147483647\r\nHeight=2147483647\r\nTop=-2147483648\r\nLeft=2147483647\r\n");
-    file.close();
+    WriteText(Dir() + "/Settings.ini",
+              "[Form]\r\nWidth=2147483647\r\nHeight=2147483647\r\nTop=2147483647\r\nLeft=-2147483648\r\n"
+              "[FormGraph]\r\nWidth=2147483647\r\nHeight=2147483647\r\nTop=-2147483648\r\nLeft=2147483647\r\n");
     Create();
     Graph->show();
     const QRect desk = QGuiApplication::primaryScreen()->availableVirtualGeometry();
@@ -301,10 +285,7 @@ TEST_F(NoRowLostTest, ControlBytesInALineDoNotReshapeTheWindow) {
 
 // The graph's maximum fits in 1 GiB: a larger stored value is brought down to it.
 TEST_F(NoRowLostTest, GraphMaximumIsCappedToFitInMemory) {
-    QFile file(Dir() + "/Settings.ini");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[FormGraph]\r\nSpinEditMaxXValues=999999999\r\n");
-    file.close();
+    WriteText(Dir() + "/Settings.ini", "[FormGraph]\r\nSpinEditMaxXValues=999999999\r\n");
     Create();
     auto *maximum = Child<QSpinBox>(Graph.get(), "SpinEditMaxXValues");
     EXPECT_EQ(maximum->maximum(), 50000000);

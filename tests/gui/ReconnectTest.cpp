@@ -34,19 +34,11 @@ protected:
         ASSERT_TRUE(QFile::link(QString::fromStdString(Machine->SlavePath()), Link()));
         Create();
         M<QCheckBox>("CheckBoxReconnect")->setChecked(reconnect);
-        M<QComboBox>("EditPort")->setCurrentText(Link());
-        M<QLineEdit>("EditOutputPath")->setText(Logs());
-        M<QSpinBox>("SpinEditSaveEveryXEntries")->setValue(100);
-        Button("ButtonConnectDisconnect")->click();
-        ASSERT_TRUE(Main->IsConnected()) << Messages.join("|").toStdString();
+        ConnectTo(Link(), Logs(), 100);
     }
-    void SendContainers(int from, int to) {
-        FrameFields f;
-        for (int i = from; i <= to; ++i) {
-            f.Container = i;
-            Send(f.Line());
-        }
-        ASSERT_TRUE(WaitUntil([&] { return Main->Reader()->Status.ContainerNumber == to; }));
+    void SendAndWait(int from, int to) {
+        SendContainers(from, to);
+        WaitForContainer(to);
     }
     void Unplug() {
         Machine->Close();
@@ -60,7 +52,7 @@ protected:
 
 TEST_F(ReconnectTest, LostAndBackUnderTheSameNameLosesNoRow) {
     ConnectThroughTheLink(true);
-    SendContainers(1, 5);
+    SendAndWait(1, 5);
     Button("BitBtnHold")->click(); // for the next row, which comes after the loss
     Unplug();
     ASSERT_TRUE(WaitUntil([&] { return Main->IsWaiting(); }));
@@ -84,7 +76,7 @@ TEST_F(ReconnectTest, LostAndBackUnderTheSameNameLosesNoRow) {
     EXPECT_EQ(Status(), "Status : CONNECTED");
     EXPECT_FALSE(Main->IsWaiting());
     EXPECT_TRUE(Button("BitBtnHold")->isEnabled());
-    SendContainers(6, 8);
+    SendAndWait(6, 8);
     Disconnect();
     EXPECT_EQ(Status(), "Status : DISCONNECTED");
     EXPECT_EQ(ContainersOfEachFile(Logs()), QStringList({"1,2,3,4,5", "6h,7,8"}))
@@ -124,10 +116,7 @@ TEST_F(ReconnectTest, UntickedTheLostDeviceStaysDisconnected) {
 }
 
 TEST_F(ReconnectTest, TheSettingIsStoredAtTheEndOfItsSection) {
-    QFile old(Dir() + "/Settings.ini");
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("[Settings]\r\nUseDg=0\r\n"); // written before the setting existed
-    old.close();
+    WriteText(Dir() + "/Settings.ini", "[Settings]\r\nUseDg=0\r\n"); // written before the setting existed
     Create();
     QCheckBox *box = M<QCheckBox>("CheckBoxReconnect");
     EXPECT_FALSE(box->isChecked());
@@ -136,9 +125,7 @@ TEST_F(ReconnectTest, TheSettingIsStoredAtTheEndOfItsSection) {
     EXPECT_EQ(box->parentWidget()->parentWidget(), M<QGroupBox>("GroupBoxInput")) << "in Input/Output";
     box->setChecked(true);
     ASSERT_TRUE(Main->close());
-    QFile saved(Dir() + "/Settings.ini");
-    saved.open(QIODevice::ReadOnly);
-    const QByteArray text = saved.readAll();
+    const QByteArray text = ReadText(Dir() + "/Settings.ini");
     // The section keeps its keys in their order and form; the new key is its last line.
     const QByteArray section = text.mid(text.indexOf("[Settings]")).split('[').value(1);
     EXPECT_TRUE(section.endsWith("UseDg=0\r\nInterfacePort=\r\nFontSize=8\r\nShowDetails=-1\r\nEnableLogging=-1\r\n"

@@ -6,22 +6,6 @@
 
 using namespace brimora;
 
-namespace {
-
-void WriteText(const QString &path, const QByteArray &content) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-QByteArray ReadText(const QString &path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-} // namespace
-
 TEST_F(ConsoleTest, GraphDefaultsWithoutAFile) {
     Create();
     EXPECT_EQ(Graph->size(), QSize(800, 600));
