@@ -1,23 +1,67 @@
 #include "FillsCommand.h"
-#include "Program.h"
+#include "Headless.h"
 
-#include <QApplication>
-
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The window lives in a program of its own, so that the logger without a window never loads a GUI
+// library: this one needs Qt Core and the serial port only.
+constexpr const char *WindowProgram = "brimora-datalogger-window";
+
+std::filesystem::path OwnDirectory(const char *argv0) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+        return self.parent_path();
+    return std::filesystem::absolute(argv0, error).parent_path();
+}
+
+void PrintUsage(const std::string &program) {
+    std::cout << "usage: " << program << "                 the operator's window\n"
+              << "       " << program << " --headless ...  the logger without a window (--headless --help)\n"
+              << "       " << program << " --fills LOG.csv [LOG2.csv ...]  the fill report of log files\n";
+}
+
+} // namespace
+
 int main(int argc, char *argv[]) {
+    const std::string program = argc > 0 ? argv[0] : "brimora-datalogger";
     // The fill report of old logs needs no window and no display.
     if (argc >= 2 && std::strcmp(argv[1], "--fills") == 0) {
         if (argc == 2) {
-            std::cerr << "usage: " << argv[0] << " --fills LOG.csv [LOG2.csv ...]\n";
+            std::cerr << "usage: " << program << " --fills LOG.csv [LOG2.csv ...]\n";
             return 2;
         }
         return brimora::RunFillsCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
     }
-    QApplication app(argc, argv);
-    brimora::PrepareApplication();
-    return brimora::RunProgram();
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--headless") == 0)
+            return brimora::RunHeadless(argc, argv);
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        PrintUsage(program);
+        return 0;
+    }
+    const std::string window = (OwnDirectory(program.c_str()) / WindowProgram).string();
+    std::vector<char *> arguments(argv, argv + argc);
+    arguments.push_back(nullptr);
+#ifdef _WIN32
+    _execv(window.c_str(), arguments.data());
+#else
+    execv(window.c_str(), arguments.data());
+#endif
+    std::cerr << program << ": the window program " << window << " could not be started: " << std::strerror(errno)
+              << "\n";
+    return 1;
 }

@@ -9,6 +9,7 @@
 #include "KeyButtons.h"
 #include "LogTableModel.h"
 #include "PortChoice.h"
+#include "PortWatch.h"
 #include "SerialPort.h"
 #include "UiHelpers.h"
 #include "UnitFills.h"
@@ -51,14 +52,6 @@ constexpr int DesignTop = 384;
 
 std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
 
-// The regional separator between the parts of a short date or time ("/" and ":" on most systems).
-QString RegionalSeparator(const QString &format, const QString &fallback) {
-    for (const QChar c : format)
-        if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('\''))
-            return QString(c);
-    return fallback;
-}
-
 // The line as panel 1 shows it: control bytes as visible symbols, so that a line break or a tab
 // sent by the machine cannot reshape the status bar; very long lines are cut.
 QString ShownLine(const std::string &line) {
@@ -77,12 +70,6 @@ QString ShownLine(const std::string &line) {
     if (line.size() > length)
         shown += QStringLiteral("...");
     return shown;
-}
-
-LocalTime ToLocalTime(const QDateTime &now) {
-    const QDate d = now.date();
-    const QTime t = now.time();
-    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()};
 }
 
 } // namespace
@@ -199,9 +186,6 @@ TFormMain::~TFormMain() {
 
 void TFormMain::FormCreate() {
     LoadSettings(SettingsFile);
-    const QLocale locale = QLocale::system();
-    DateSeparator = ToStd(RegionalSeparator(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("/")));
-    TimeSeparator = ToStd(RegionalSeparator(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":")));
     Connected = false;
     PortTimeout = 1;
     ui->GroupBoxSettings->hide();
@@ -332,21 +316,6 @@ void TFormMain::SetSettingsLocked(bool locked) {
 
 // --- waiting for a lost machine to come back -----------------------------------------------------
 
-PortDescription TFormMain::DescribePort(const QString &name) const {
-    PortDescription port{ToStd(name), ToStd(name), std::string(), false, 0, 0};
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        if (info.portName() != name && info.systemLocation() != name)
-            continue;
-        port.Name = ToStd(info.portName());
-        port.SerialNumber = ToStd(info.serialNumber());
-        port.HasIds = info.hasVendorIdentifier() && info.hasProductIdentifier();
-        port.VendorId = info.vendorIdentifier();
-        port.ProductId = info.productIdentifier();
-        break;
-    }
-    return port;
-}
-
 void TFormMain::StartWaiting() {
     Waiting = true;
     SetStatus(QStringLiteral("Status : WAITING FOR THE DEVICE"));
@@ -371,26 +340,11 @@ void TFormMain::TryReconnect() {
     // the lost connection's file already has.
     if (FormatFileStamp(ToLocalTime(Now())) == ConnectStamp)
         return;
-    std::vector<PortDescription> present;
     // Listing the system's ports takes milliseconds: it is only needed to follow a USB adapter
     // that comes back under another name, and once a second is enough for that.
-#ifdef Q_OS_UNIX
-    const bool listPorts = !ConnectedPort.SerialNumber.empty() || ConnectedPort.HasIds;
-#else
-    const bool listPorts = true; // a COM port is known by the list only
-#endif
-    if (listPorts && ++ReconnectChecks % 2 == 0)
-        for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-            present.push_back({ToStd(info.portName()), ToStd(info.systemLocation()), ToStd(info.serialNumber()),
-                               info.hasVendorIdentifier() && info.hasProductIdentifier(), info.vendorIdentifier(),
-                               info.productIdentifier()});
-    // Terminals the system does not list (a link to one, a pseudo-terminal) are back when their
-    // name leads to a device again.
+    const bool listPorts = NeedsPortList(ConnectedPort) && ++ReconnectChecks % 2 == 0;
+    const QString choice = FindReturnedPort(ConnectedPort, listPorts);
     const QString location = QString::fromStdString(ConnectedPort.Location);
-    if (QFileInfo::exists(location) ||
-        (!location.contains(QLatin1Char('/')) && QFileInfo::exists(QStringLiteral("/dev/") + location)))
-        present.push_back({ConnectedPort.Name, ConnectedPort.Location, std::string(), false, 0, 0});
-    const QString choice = QString::fromStdString(ChooseReconnectPort(ConnectedPort, present));
     if (choice.isEmpty() || !OpenPort(choice, true))
         return; // not back yet, or not ready to be opened: the next check tries again
     Waiting = false;
@@ -521,18 +475,11 @@ void TFormMain::DispatchFrame() {
         FormGraph->AddGraphPoint(t.Status);
 }
 
-// The log time of now, from the clock and a cached offset to local time: asking the system for
-// the local time re-reads the time zone, which cost a quarter of a frame's work.
+// The log time of now: the tests' clock when they set one.
 std::string TFormMain::LogTimeNow() {
     if (Clock)
-        return FormatLogTime(ToLocalTime(Clock()), DateSeparator, TimeSeparator);
-    const qint64 utcMs = QDateTime::currentMSecsSinceEpoch();
-    // The offset changes only at a daylight-saving switch, on the hour: look again every minute.
-    if (utcMs / 60000 != OffsetMinute) {
-        OffsetMinute = utcMs / 60000;
-        OffsetMs = qint64(QDateTime::fromMSecsSinceEpoch(utcMs).offsetFromUtc()) * 1000;
-    }
-    return FormatLogTime(LocalTimeFromMs(utcMs + OffsetMs), DateSeparator, TimeSeparator);
+        return FormatLogTime(ToLocalTime(Clock()), Times.DateSeparator(), Times.TimeSeparator());
+    return Times.LogTime(QDateTime::currentMSecsSinceEpoch());
 }
 
 void TFormMain::SendKey() {

@@ -5,6 +5,7 @@
 #include "FramePipeline.h"
 #include "LinkControl.h"
 #include "PortChoice.h"
+#include "PortWatch.h"
 #include "TThreadSerial.h"
 #include "UiHelpers.h"
 
@@ -108,7 +109,6 @@ private:
     bool OpenPort(const QString &portName, bool quiet = false);
     void StartLink();
     void SetSettingsLocked(bool locked);
-    PortDescription DescribePort(const QString &name) const;
     void StartWaiting();
     void StopWaiting();
     void TryReconnect();
@@ -169,9 +169,7 @@ private:
     std::string ConnectStamp;
     int32_t SetPressTicks = 0;
 
-    // The regional separators of log times, read once at start-up.
-    std::string DateSeparator;
-    std::string TimeSeparator;
+    LogClock Times; // log times, with the regional separators read once at start-up
 
     bool PanelRed = false;
     bool DisconnectPending = false; // Disconnect asked for, the disconnect step has not run yet
@@ -184,8 +182,6 @@ private:
     FrameOptions Options;             // taken at connect
     bool GraphOn = false;
     int AutosaveCount = 1;
-    qint64 OffsetMinute = -1;         // the minute the cached offset to local time was read in
-    qint64 OffsetMs = 0;
     QElapsedTimer ConnectClock;       // steady time of the frames, for the fills' settling time
     // Lines of the fills files not yet written, each with its file (name without directory).
     std::vector<std::pair<std::string, std::string>> UnsavedFills;

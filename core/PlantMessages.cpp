@@ -1,0 +1,119 @@
+#include "PlantMessages.h"
+
+#include <cstdio>
+
+namespace brimora {
+
+std::string PlantTopic(const std::string &machine, const std::string &leaf) {
+    return "brimora/" + machine + "/" + leaf;
+}
+
+bool IsValidMachineId(const std::string &id) {
+    if (id.empty() || id.size() > 64)
+        return false;
+    for (const char c : id) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                        c == '_' || c == '.';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+std::string IsoTime(const LocalTime &t, int offsetSeconds) {
+    const char sign = offsetSeconds < 0 ? '-' : '+';
+    const int offset = (offsetSeconds < 0 ? -offsetSeconds : offsetSeconds) / 60;
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", t.Year, t.Month, t.Day, t.Hour,
+                  t.Minute, t.Second, t.Millisecond, sign, offset / 60, offset % 60);
+    return text;
+}
+
+std::string JsonString(const std::string &text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20 || c == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += ch; // UTF-8 passes as it is
+        }
+    }
+    return out + "\"";
+}
+
+namespace {
+
+class JsonObject {
+public:
+    JsonObject &Add(const char *name, const std::string &literal) {
+        Text += (Text.size() > 1 ? ",\"" : "\"");
+        Text += name;
+        Text += "\":";
+        Text += literal;
+        return *this;
+    }
+    JsonObject &Number(const char *name, int64_t value) { return Add(name, std::to_string(value)); }
+    JsonObject &Flag(const char *name, bool value) { return Add(name, value ? "true" : "false"); }
+    JsonObject &String(const char *name, const std::string &value) { return Add(name, JsonString(value)); }
+    std::string Close() { return Text + "}"; }
+
+private:
+    std::string Text = "{";
+};
+
+} // namespace
+
+std::string FrameJson(uint64_t sequence, const std::string &connection, const std::string &isoTime,
+                      const std::string &units, const DeviceStatus &s) {
+    return JsonObject()
+        .Add("seq", std::to_string(sequence))
+        .String("connection", connection)
+        .String("time", isoTime)
+        .String("units", units)
+        .Number("ContainerNumber", s.ContainerNumber)
+        .Number("Weight", s.Weight)
+        .Number("Tare", s.Tare)
+        .Number("WeightLimit", s.WeightLimit)
+        .Number("FillStatus", s.FillStatus)
+        .Flag("ManualFill", s.ManualFill)
+        .Flag("Weighing", s.Weighing)
+        .Flag("AutoFill", s.AutoFill)
+        .Flag("AutoFillAborted", s.AutoFillAborted)
+        .Number("SelfCheck", s.SelfCheck)
+        .Number("RunState", s.RunState)
+        .Number("MenuIndex", s.MenuIndex)
+        .Number("MenuStep", s.MenuStep)
+        .Number("Duration", s.Duration)
+        .Number("MemoryNumber", s.MemoryNumber)
+        .Number("SavedLimit", s.SavedLimit)
+        .Number("RawUnloaded1", s.RawUnloaded1)
+        .Number("RawUnloaded2", s.RawUnloaded2)
+        .Number("RawLoaded1", s.RawLoaded1)
+        .Number("RawLoaded2", s.RawLoaded2)
+        .Number("CalibrationWeight", s.CalibrationWeight)
+        .Close();
+}
+
+std::string FillJson(const FillRecord &f, const std::string &connection, const std::string &units) {
+    return JsonObject()
+        .String("connection", connection)
+        .String("units", units)
+        .String("EndTime", f.EndTime)
+        .Number("Container", f.Container)
+        .String("Kind", f.Automatic ? "Automatic" : "Manual")
+        .Number("Target", f.Target)
+        .Number("Duration", f.Duration)
+        .Number("NetAtStop", f.NetAtStop)
+        .Number("FinalNet", f.FinalNet)
+        .Number("Deviation", f.Deviation())
+        .Flag("Aborted", f.Aborted)
+        .Close();
+}
+
+} // namespace brimora

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "DeviceStatus.h"
+#include "Fills.h"
+#include "LogRow.h"
+
+#include <cstdint>
+#include <string>
+
+namespace brimora {
+
+// What the machine publishes to a plant's MQTT broker, under "brimora/<machine id>/".
+inline constexpr const char *StatusOnline = "online";
+inline constexpr const char *StatusOffline = "offline";
+
+// "brimora/<machine>/<leaf>".
+std::string PlantTopic(const std::string &machine, const std::string &leaf);
+
+// A machine id goes into topic names: 1 to 64 of letters, digits, "-", "_" and ".", so that it can
+// neither add a level to a topic nor be a wildcard.
+bool IsValidMachineId(const std::string &id);
+
+// "yyyy-mm-ddThh:nn:ss.zzz+hh:mm", local time with its offset from UTC.
+std::string IsoTime(const LocalTime &t, int offsetSeconds);
+
+// A JSON string literal of `text`, quotes included.
+std::string JsonString(const std::string &text);
+
+// One valid frame: the sequence number within its connection (from 1), the connection (its file
+// stamp), the PC's time, the unit and the 21 fields by their names.
+std::string FrameJson(uint64_t sequence, const std::string &connection, const std::string &isoTime,
+                      const std::string &units, const DeviceStatus &status);
+
+// One completed fill, with the columns of the fills file.
+std::string FillJson(const FillRecord &fill, const std::string &connection, const std::string &units);
+
+} // namespace brimora

@@ -1,0 +1,236 @@
+#include "PlantSettings.h"
+
+#include "IniFile.h"
+#include "CsvLog.h"
+#include "DeviceStatus.h"
+#include "PlantMessages.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace brimora {
+
+bool ReadMqttSettings(SettingsReader &r, MqttSettings &s) {
+    int32_t limit = 0;
+    if (!r.Boolean("Mqtt", "Enabled", "false", s.Enabled) || !r.Text("Mqtt", "Broker", "", s.Broker) ||
+        !r.Text("Mqtt", "MachineId", "", s.MachineId) || !r.Text("Mqtt", "User", "", s.User) ||
+        !r.Text("Mqtt", "PasswordFile", "", s.PasswordFile) || !r.Text("Mqtt", "CaFile", "", s.CaFile) ||
+        !r.Integer("Mqtt", "QueueLimit", "100000", limit))
+        return false;
+    s.QueueLimit = ClampToRange(limit, 1, MaxMqttQueueLimit);
+    return true;
+}
+
+void WriteMqttSettings(IniFile &ini, const MqttSettings &s) {
+    ini.WriteString("Mqtt", "Enabled", BooleanToIni(s.Enabled));
+    ini.WriteString("Mqtt", "Broker", QuotedIni(s.Broker));
+    ini.WriteString("Mqtt", "MachineId", QuotedIni(s.MachineId));
+    ini.WriteString("Mqtt", "User", QuotedIni(s.User));
+    ini.WriteString("Mqtt", "PasswordFile", QuotedIni(s.PasswordFile));
+    ini.WriteString("Mqtt", "CaFile", QuotedIni(s.CaFile));
+    ini.WriteString("Mqtt", "QueueLimit", std::to_string(s.QueueLimit));
+}
+
+std::string BrokerAddress(const std::string &url, std::string &error) {
+    static const struct {
+        const char *Scheme;
+        const char *Client;
+        const char *Port;
+    } Schemes[] = {{"mqtt://", "tcp://", "1883"}, {"tcp://", "tcp://", "1883"},
+                   {"mqtts://", "ssl://", "8883"}, {"ssl://", "ssl://", "8883"}};
+    for (const auto &s : Schemes) {
+        const size_t length = std::strlen(s.Scheme);
+        if (url.compare(0, length, s.Scheme) != 0)
+            continue;
+        std::string rest = url.substr(length);
+        if (!rest.empty() && rest.back() == '/')
+            rest.pop_back();
+        if (rest.find('@') != std::string::npos) {
+            error = "the broker address must not hold a user or password: give the user with --mqtt-user and the "
+                    "password in " +
+                    std::string(MqttPasswordVariable) + " or a password file";
+            return std::string();
+        }
+        std::string host = rest, port = s.Port;
+        const size_t colon = rest.rfind(':');
+        if (colon != std::string::npos && rest.find(']', colon) == std::string::npos) {
+            host = rest.substr(0, colon);
+            port = rest.substr(colon + 1);
+        }
+        int32_t number = 0;
+        const bool hostOk = !host.empty() && host.find_first_of("/?# \t") == std::string::npos;
+        if (!hostOk || !ParseDecimal32(port, number) || number < 1 || number > 65535 || port[0] == '+') {
+            error = "\"" + url + "\" is not a broker address (mqtt://HOST[:PORT] or mqtts://HOST[:PORT])";
+            return std::string();
+        }
+        return std::string(s.Client) + host + ":" + std::to_string(number);
+    }
+    error = "\"" + url + "\" is not a broker address (mqtt://HOST[:PORT] or mqtts://HOST[:PORT])";
+    return std::string();
+}
+
+std::string ReadMqttPassword(const char *environmentValue, const std::string &passwordFile, std::string &error) {
+    if (environmentValue)
+        return environmentValue;
+    if (passwordFile.empty())
+        return std::string();
+    std::ifstream in(passwordFile, std::ios::binary);
+    if (!in) {
+        error = "the password file \"" + passwordFile + "\" could not be read: " + std::strerror(errno);
+        return std::string();
+    }
+    std::string line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+namespace {
+
+bool ParseCount(const std::string &text, int32_t minimum, int32_t maximum, int32_t &value) {
+    return !text.empty() && text[0] != '+' && text[0] != '-' && ParseDecimal32(text, value) && value >= minimum &&
+           value <= maximum;
+}
+
+} // namespace
+
+std::string ParseHeadlessArguments(const std::vector<std::string> &arguments, HeadlessArguments &out) {
+    out = HeadlessArguments();
+    struct Valued {
+        const char *Name;
+        std::optional<std::string> *Target;
+    };
+    std::optional<std::string> autosave, queue;
+    const Valued valued[] = {{"--port", &out.Port},
+                             {"--output", &out.Output},
+                             {"--autosave", &autosave},
+                             {"--units", &out.Units},
+                             {"--mqtt", &out.MqttUrl},
+                             {"--machine", &out.MachineId},
+                             {"--mqtt-user", &out.MqttUser},
+                             {"--mqtt-password-file", &out.MqttPasswordFile},
+                             {"--mqtt-ca", &out.MqttCaFile},
+                             {"--mqtt-queue", &queue},
+                             {"--mqtt-store", &out.MqttStore}};
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::optional<std::string> inlineValue;
+        if (const size_t equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            inlineValue = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        if (name == "--headless" || name == "--help" || name == "-h" || name == "--reconnect") {
+            if (inlineValue)
+                return "the option " + name + " takes no value";
+            out.Help = out.Help || name == "--help" || name == "-h";
+            out.Reconnect = out.Reconnect || name == "--reconnect";
+            continue;
+        }
+        const Valued *option = nullptr;
+        for (const Valued &v : valued)
+            if (name == v.Name)
+                option = &v;
+        if (!option)
+            return "unknown option \"" + arguments[i] + "\"";
+        if (!inlineValue) {
+            if (i + 1 >= arguments.size())
+                return "the option " + name + " needs a value";
+            inlineValue = arguments[++i];
+        }
+        *option->Target = *inlineValue;
+    }
+    if (autosave) {
+        int32_t value = 0;
+        if (!ParseCount(*autosave, 1, 9999, value))
+            return "--autosave takes a number of rows from 1 to 9999, not \"" + *autosave + "\"";
+        out.Autosave = value;
+    }
+    if (queue) {
+        int32_t value = 0;
+        if (!ParseCount(*queue, 1, MaxMqttQueueLimit, value))
+            return "--mqtt-queue takes a number of messages from 1 to " + std::to_string(MaxMqttQueueLimit) +
+                   ", not \"" + *queue + "\"";
+        out.MqttQueueLimit = value;
+    }
+    if (out.Units && *out.Units != "gr" && *out.Units != "dg")
+        return "--units takes gr or dg, not \"" + *out.Units + "\"";
+    if (out.Port && out.Port->empty())
+        return "--port needs a port name";
+    return std::string();
+}
+
+std::string ResolveHeadlessSettings(const HeadlessArguments &a, const IniFile &ini, HeadlessSettings &out) {
+    out = HeadlessSettings();
+    SettingsReader r(ini);
+    std::string port, output;
+    int32_t autosave = 0;
+    bool useDg = false;
+    if (!r.Text("Settings", "InterfacePort", "", port) || !r.Boolean("Settings", "EnableLogging", "true", out.Logging) ||
+        !r.Text("Settings", "OutputPath", "", output) || !r.Integer("Settings", "SaveEveryXMs", "0", autosave) ||
+        !r.Boolean("Settings", "UseDg", "false", useDg) || !r.Boolean("Settings", "Reconnect", "false", out.Reconnect) ||
+        !ReadMqttSettings(r, out.Mqtt))
+        return "Settings.ini: " + r.Error();
+    out.Port = a.Port.value_or(port);
+    out.Output = a.Output.value_or(output.empty() ? std::string(".") : output);
+    out.Autosave = a.Autosave.value_or(ClampToRange(autosave, 1, 9999));
+    out.Units = a.Units.value_or(useDg ? "dg" : "gr");
+    out.Reconnect = a.Reconnect || out.Reconnect;
+    MqttSettings &m = out.Mqtt;
+    if (a.MqttUrl || a.MachineId) {
+        m.Enabled = true;
+        m.Broker = a.MqttUrl.value_or(m.Broker);
+        m.MachineId = a.MachineId.value_or(m.MachineId);
+    }
+    m.User = a.MqttUser.value_or(m.User);
+    m.PasswordFile = a.MqttPasswordFile.value_or(m.PasswordFile);
+    m.CaFile = a.MqttCaFile.value_or(m.CaFile);
+    m.QueueLimit = a.MqttQueueLimit.value_or(m.QueueLimit);
+    out.MqttStore = a.MqttStore.value_or(WithTrailingSeparator(out.Output) + ".mqtt-queue");
+    if (out.Port.empty())
+        return "no port: give one with --port (or InterfacePort in Settings.ini)";
+    if (m.Enabled) {
+        std::string error;
+        if (m.Broker.empty())
+            return "no broker: give one with --mqtt URL";
+        if (BrokerAddress(m.Broker, error).empty())
+            return error;
+        if (!IsValidMachineId(m.MachineId))
+            return m.MachineId.empty() ? "no machine id: give one with --machine ID"
+                                       : "the machine id \"" + m.MachineId +
+                                             "\" must be 1 to 64 letters, digits, \"-\", \"_\" or \".\"";
+    }
+    return std::string();
+}
+
+std::string HeadlessUsage(const std::string &program) {
+    return "usage: " + program +
+           " --headless --port PORT [options]\n"
+           "\n"
+           "Logs the machine on PORT without a window: CSV log and fills files as the window writes them,\n"
+           "one line per connection event on standard error. Ends on SIGINT or SIGTERM, saving every row.\n"
+           "Options not given come from Settings.ini in the working directory, when it exists.\n"
+           "\n"
+           "  --port PORT              serial port (/dev/ttyUSB0, ttyUSB0)\n"
+           "  --output DIR             folder of the CSV files (default: the working directory)\n"
+           "  --autosave N             write the log every N rows, 1 to 9999 (default 1)\n"
+           "  --units gr|dg            the machine's weight unit (default gr)\n"
+           "  --reconnect              wait for the machine when it goes, and log on when it is back\n"
+           "  --mqtt URL               publish to the broker at mqtt://HOST[:PORT] or mqtts://HOST[:PORT]\n"
+           "  --machine ID             the machine's name in the topics brimora/ID/status, frame, fill\n"
+           "  --mqtt-user USER         log in to the broker as USER; the password comes from the\n"
+           "                           environment variable " +
+           std::string(MqttPasswordVariable) +
+           " or from --mqtt-password-file\n"
+           "  --mqtt-password-file F   a file holding the broker password on its first line\n"
+           "  --mqtt-ca FILE           trust store for mqtts:// (default: the system's)\n"
+           "  --mqtt-queue N           messages kept while the broker is away, oldest dropped first\n"
+           "                           (default 100000)\n"
+           "  --mqtt-store DIR         where they are kept (default: .mqtt-queue in the output folder)\n"
+           "  --help                   this text\n"
+           "\n"
+           "Exit codes: 0 after a signal, 1 when the program could not go on, 2 for bad arguments.\n";
+}
+
+} // namespace brimora

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brimora {
+
+class IniFile;
+class SettingsReader;
+
+// The broker a machine publishes to: the "[Mqtt]" section of Settings.ini.
+struct MqttSettings {
+    bool Enabled = false;
+    std::string Broker;    // mqtt://host[:port], mqtts://host[:port] (TLS), tcp:// and ssl:// alike
+    std::string MachineId;
+    std::string User;      // empty: no login
+    // The password is never stored in Settings.ini: it comes from the environment variable
+    // MqttPasswordVariable or, when that is unset, from the first line of this file.
+    std::string PasswordFile;
+    std::string CaFile;    // trust store for mqtts:// other than the system's
+    int32_t QueueLimit = 100000;
+};
+
+inline constexpr const char *MqttPasswordVariable = "BRIMORA_MQTT_PASSWORD";
+inline constexpr int32_t MaxMqttQueueLimit = 10000000;
+
+// Reads the [Mqtt] keys in order; false with the reader's message when one does not convert.
+bool ReadMqttSettings(SettingsReader &reader, MqttSettings &settings);
+void WriteMqttSettings(IniFile &ini, const MqttSettings &settings);
+
+// The broker address as the client library takes it ("tcp://host:1883", "ssl://host:8883"), or an
+// empty string with the reason. A password inside the address is refused: it would be shown in
+// logs and stored in the clear.
+std::string BrokerAddress(const std::string &url, std::string &error);
+
+// The password, from the environment's value when set, else from the file (its first line).
+// An empty result with `error` set when the file cannot be read.
+std::string ReadMqttPassword(const char *environmentValue, const std::string &passwordFile, std::string &error);
+
+// The command line of the headless logger. Every value is optional here; what is missing comes
+// from Settings.ini, then from the defaults.
+struct HeadlessArguments {
+    bool Help = false;
+    std::optional<std::string> Port;
+    std::optional<std::string> Output;
+    std::optional<int32_t> Autosave;
+    std::optional<std::string> Units;
+    bool Reconnect = false;
+    std::optional<std::string> MqttUrl;
+    std::optional<std::string> MachineId;
+    std::optional<std::string> MqttUser;
+    std::optional<std::string> MqttPasswordFile;
+    std::optional<std::string> MqttCaFile;
+    std::optional<int32_t> MqttQueueLimit;
+    std::optional<std::string> MqttStore;
+};
+
+// Parses the arguments after the program's name (the "--headless" among them). Returns the
+// error's text, empty when they are sound.
+std::string ParseHeadlessArguments(const std::vector<std::string> &arguments, HeadlessArguments &out);
+
+// The settings the headless logger runs with.
+struct HeadlessSettings {
+    std::string Port;
+    std::string Output;
+    int32_t Autosave = 1;
+    std::string Units = "gr";
+    bool Logging = true;
+    bool Reconnect = false;
+    MqttSettings Mqtt;
+    std::string MqttStore; // where messages wait for the broker; default: ".mqtt-queue" in Output
+};
+
+// The command line over Settings.ini (already loaded; `ini` may be empty) over the defaults.
+// Returns the error's text, empty when the result is sound.
+std::string ResolveHeadlessSettings(const HeadlessArguments &arguments, const IniFile &ini, HeadlessSettings &out);
+
+// The text of --help.
+std::string HeadlessUsage(const std::string &program);
+
+} // namespace brimora
