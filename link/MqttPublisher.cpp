@@ -11,7 +11,19 @@ namespace brimora {
 namespace {
 
 constexpr int QoS = 1;
-constexpr auto MaxBackoff = std::chrono::milliseconds(5000);
+constexpr auto MaxBackoff = std::chrono::milliseconds(2000);
+constexpr auto SyncInterval = std::chrono::seconds(1);
+// The journal is rewritten once it holds this much more than the waiting messages need: soon when
+// nothing waits (the rewrite is then only a truncation), later while messages pile up.
+constexpr uint64_t IdleJournalSlack = 1024 * 1024;
+constexpr uint64_t JournalSlack = 8 * 1024 * 1024;
+
+// A publish's context: the message id, and the connection it was sent on, so that the late answer
+// to a send of an earlier connection is not taken for the answer to its resend.
+constexpr int IdBits = 44;
+constexpr uint64_t IdMask = (uint64_t(1) << IdBits) - 1;
+
+void *Context(uint64_t id, uint64_t epoch) { return reinterpret_cast<void *>(uintptr_t((epoch << IdBits) | id)); }
 
 std::string Reason(const mqtt::token &token) {
     const int rc = token.get_return_code();
@@ -26,12 +38,21 @@ public:
     explicit Events(MqttPublisher &owner) : Owner(owner) {}
     void connected(const std::string &) override { Owner.OnConnected(); }
     void connection_lost(const std::string &cause) override { Owner.OnLost(cause); }
-    void delivery_complete(mqtt::delivery_token_ptr) override { Owner.OnDelivered(); }
-    // The connect attempt's listener.
-    void on_success(const mqtt::token &) override {}
-    void on_failure(const mqtt::token &token) override { Owner.OnConnectFailed(Reason(token)); }
+    // A publish has a context; the connect attempt has none.
+    void on_success(const mqtt::token &token) override { Answer(token, true); }
+    void on_failure(const mqtt::token &token) override {
+        if (token.get_user_context())
+            Answer(token, false);
+        else
+            Owner.OnConnectFailed(Reason(token));
+    }
+    uint64_t Epoch = 0; // guarded by the owner's lock
 
 private:
+    void Answer(const mqtt::token &token, bool delivered) {
+        if (const auto context = uintptr_t(token.get_user_context()))
+            Owner.OnPublished(uint64_t(context), delivered);
+    }
     MqttPublisher &Owner;
 };
 
@@ -39,25 +60,39 @@ MqttPublisher::MqttPublisher(Config config, EventLog log) : Settings(std::move(c
 
 MqttPublisher::~MqttPublisher() { Stop(std::chrono::milliseconds(0)); }
 
+std::string MqttPublisher::JournalPath() const {
+    return (std::filesystem::path(Settings.StoreDirectory) / ("brimora-" + Settings.MachineId + ".queue")).string();
+}
+
 std::string MqttPublisher::Start() {
     std::error_code error;
     std::filesystem::create_directories(Settings.StoreDirectory, error);
     if (error)
         return "the message store \"" + Settings.StoreDirectory + "\" could not be made: " + error.message();
-    mqtt::create_options options(MQTTVERSION_3_1_1);
-    // Sent while the broker is away, from the first message on: held in the store until it is back.
-    options.set_send_while_disconnected(true, true);
-    options.set_max_buffered_messages(int(Settings.QueueLimit));
-    options.set_delete_oldest_messages(true);
-    options.set_restore_messages(true);
+    std::deque<MessageJournal::Entry> left;
+    if (const std::string reason = Journal.Open(JournalPath(), left); !reason.empty())
+        return "the message store \"" + JournalPath() + "\" could not be opened: " + reason;
+    while (left.size() > Settings.QueueLimit) {
+        Journal.Done(left.front().Id);
+        left.pop_front();
+        ++DroppedCount;
+    }
+    for (MessageJournal::Entry &e : left)
+        Pending.push_back({std::move(e), false, false});
+    if (!Pending.empty())
+        Log(std::to_string(Pending.size()) + " MQTT messages of an earlier run wait for the broker");
     try {
-        Client = std::make_unique<mqtt::async_client>(Settings.Address, "brimora-" + Settings.MachineId, options,
-                                                      Settings.StoreDirectory);
+        // No store of the library's own: the journal is the store, and what was in flight when a
+        // connection went is sent again from it.
+        Client = std::make_unique<mqtt::async_client>(Settings.Address, "brimora-" + Settings.MachineId,
+                                                      mqtt::create_options(MQTTVERSION_3_1_1),
+                                                      static_cast<mqtt::iclient_persistence *>(nullptr));
     } catch (const mqtt::exception &e) {
         return "the MQTT client could not be made: " + e.get_error_str();
     }
     Callbacks = std::make_unique<Events>(*this);
     Client->set_callback(*Callbacks);
+    NextAttempt = std::chrono::steady_clock::now();
     Worker = std::thread([this] { Run(); });
     return std::string();
 }
@@ -65,79 +100,189 @@ std::string MqttPublisher::Start() {
 void MqttPublisher::Enqueue(const char *leaf, std::string payload) {
     {
         std::lock_guard<std::mutex> guard(Lock);
-        if (Stopping)
+        if (Stopping || !Client)
             return;
-        if (Queue.size() >= Settings.QueueLimit) {
-            Queue.pop_front();
+        // Bounded here too, should the worker be held up by the disk.
+        if (Incoming.size() >= Settings.QueueLimit) {
+            Incoming.pop_front();
             ++DroppedCount;
         }
-        Queue.push_back({leaf, std::move(payload)});
+        Incoming.emplace_back(leaf, std::move(payload));
     }
     ++QueuedCount;
     Wake.notify_one();
 }
 
 void MqttPublisher::Run() {
+    auto lastSync = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> guard(Lock);
-    NextAttempt = std::chrono::steady_clock::now();
-    while (!Stopping) {
-        if (!IsConnected && !Connecting && std::chrono::steady_clock::now() >= NextAttempt) {
+    for (;;) {
+        // Journal what came in: the disk work is done outside the lock.
+        std::deque<std::pair<std::string, std::string>> incoming;
+        incoming.swap(Incoming);
+        guard.unlock();
+        std::vector<Item> fresh;
+        fresh.reserve(incoming.size());
+        for (auto &[leaf, payload] : incoming) {
+            const uint64_t id = Journal.Append(leaf, payload);
+            fresh.push_back({{id, std::move(leaf), std::move(payload)}, false, false});
+        }
+        guard.lock();
+        for (Item &item : fresh)
+            Pending.push_back(std::move(item));
+        std::vector<uint64_t> done;
+        while (Pending.size() > Settings.QueueLimit) {
+            if (Pending.front().Sent && !Pending.front().Acknowledged)
+                --InFlight;
+            done.push_back(Pending.front().Message.Id);
+            Pending.pop_front();
+            ++DroppedCount;
+        }
+        while (!Pending.empty() && Pending.front().Acknowledged) {
+            done.push_back(Pending.front().Message.Id);
+            Pending.pop_front();
+        }
+        if (Connected)
+            SendWaiting(guard);
+        const uint64_t dropped = DroppedCount;
+        const bool reportDrops = dropped != DroppedReported;
+        DroppedReported = dropped;
+        const bool compact = Journal.FileBytes() > (Pending.empty() ? IdleJournalSlack : JournalSlack);
+        std::deque<MessageJournal::Entry> snapshot;
+        if (compact)
+            for (const Item &item : Pending)
+                snapshot.push_back(item.Message);
+        guard.unlock();
+
+        for (const uint64_t id : done)
+            Journal.Done(id);
+        const auto now = std::chrono::steady_clock::now();
+        const bool sync = now - lastSync >= SyncInterval;
+        if (sync)
+            lastSync = now;
+        if (const std::string error = Journal.Flush(sync); !error.empty())
+            Log("MQTT message store not written: " + error);
+        if (compact) {
+            uint64_t live = 0;
+            for (const MessageJournal::Entry &e : snapshot)
+                live += e.Payload.size() + 32;
+            const uint64_t slack = snapshot.empty() ? IdleJournalSlack : std::max(JournalSlack, live);
+            if (const std::string error = Journal.CompactIfLarge(snapshot, slack);
+                !error.empty())
+                Log("MQTT message store not compacted: " + error);
+        }
+        if (reportDrops)
+            Log("MQTT queue full (" + std::to_string(Settings.QueueLimit) + " messages): " + std::to_string(dropped) +
+                " oldest messages dropped so far");
+
+        guard.lock();
+        if (Stopping && Incoming.empty() &&
+            (Pending.empty() || !Connected || std::chrono::steady_clock::now() >= FlushDeadline))
+            break;
+        if (!Stopping && !Connected && !Connecting && std::chrono::steady_clock::now() >= NextAttempt) {
             Connecting = true;
             guard.unlock();
             Connect();
             guard.lock();
             continue;
         }
-        while (!Queue.empty() && !Stopping) {
-            Message message = std::move(Queue.front());
-            Queue.pop_front();
-            guard.unlock();
-            const bool handed = HandOver(message);
-            guard.lock();
-            if (!handed) {
-                Queue.push_front(std::move(message));
-                break;
+        auto until = std::chrono::steady_clock::now() + SyncInterval;
+        if (!Connected && !Connecting)
+            until = std::min(until, NextAttempt);
+        if (Stopping)
+            until = std::min(until, FlushDeadline);
+        Wake.wait_until(guard, until, [this] { return !Incoming.empty() || Stopping; });
+        // Woken by an answer or a connection event too: each notifies without a flag of its own.
+    }
+    // Answers that came after the last pass.
+    std::vector<uint64_t> done;
+    while (!Pending.empty() && Pending.front().Acknowledged) {
+        done.push_back(Pending.front().Message.Id);
+        Pending.pop_front();
+    }
+    std::deque<MessageJournal::Entry> waiting;
+    for (const Item &item : Pending)
+        waiting.push_back(item.Message);
+    guard.unlock();
+    for (const uint64_t id : done)
+        Journal.Done(id);
+    // The next start reads only what still waits.
+    if (const std::string error = Journal.CompactIfLarge(waiting, 0); !error.empty())
+        Log("MQTT message store not compacted: " + error);
+}
+
+void MqttPublisher::SendWaiting(std::unique_lock<std::mutex> &guard) {
+    std::vector<std::pair<uint64_t, size_t>> batch; // (id, index)
+    for (size_t i = 0; i < Pending.size() && InFlight + batch.size() < MaxInFlight; ++i)
+        if (!Pending[i].Sent && !Pending[i].Acknowledged) {
+            Pending[i].Sent = true;
+            batch.emplace_back(Pending[i].Message.Id, i);
+        }
+    if (batch.empty())
+        return;
+    InFlight += batch.size();
+    const uint64_t epoch = Callbacks->Epoch;
+    std::vector<mqtt::message_ptr> messages;
+    messages.reserve(batch.size());
+    for (const auto &[id, index] : batch) {
+        const Item &item = Pending[index];
+        messages.push_back(mqtt::make_message(PlantTopic(Settings.MachineId, item.Message.Leaf), item.Message.Payload,
+                                              QoS, false));
+    }
+    guard.unlock();
+    size_t sent = 0;
+    try {
+        for (; sent < batch.size(); ++sent)
+            Client->publish(messages[sent], Context(batch[sent].first, epoch), *Callbacks);
+    } catch (const mqtt::exception &) {
+        // The connection went meanwhile: the rest waits for the next one.
+    }
+    guard.lock();
+    if (sent < batch.size() && !Pending.empty()) {
+        const uint64_t first = Pending.front().Message.Id;
+        for (size_t i = sent; i < batch.size(); ++i) {
+            const uint64_t id = batch[i].first;
+            if (id < first || id - first >= Pending.size())
+                continue;
+            Item &item = Pending[size_t(id - first)];
+            if (item.Sent && !item.Acknowledged) {
+                item.Sent = false;
+                --InFlight;
             }
         }
-        if (DroppedCount != DroppedReported) {
-            const uint64_t dropped = DroppedCount;
-            DroppedReported = dropped;
-            guard.unlock();
-            Log("MQTT queue full (" + std::to_string(Settings.QueueLimit) + " messages): " +
-                std::to_string(dropped) + " oldest messages dropped so far");
-            guard.lock();
-        }
-        Wake.wait_until(guard, std::min(NextAttempt, std::chrono::steady_clock::now() + std::chrono::seconds(1)),
-                        [this] { return Stopping || !Queue.empty(); });
     }
 }
 
-bool MqttPublisher::HandOver(Message &message) {
-    // The library keeps QueueLimit messages while the broker is away and drops its oldest beyond;
-    // the count of those is ours.
-    if (!IsConnected && Outstanding >= int64_t(Settings.QueueLimit)) {
-        ++DroppedCount;
-        --Outstanding;
-    }
-    try {
-        Client->publish(mqtt::make_message(PlantTopic(Settings.MachineId, message.Leaf), message.Payload, QoS, false));
-        ++Outstanding;
-        return true;
-    } catch (const mqtt::exception &e) {
-        // Refused for now (the library's own limits): kept, and tried again shortly.
-        Log("MQTT publish refused: " + e.get_error_str());
+void MqttPublisher::OnPublished(uint64_t context, bool delivered) {
+    const uint64_t id = context & IdMask;
+    const uint64_t epoch = context >> IdBits;
+    {
         std::lock_guard<std::mutex> guard(Lock);
-        NextAttempt = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-        return false;
+        if (Pending.empty())
+            return;
+        const uint64_t first = Pending.front().Message.Id;
+        if (id < first || id - first >= Pending.size())
+            return; // dropped meanwhile
+        Item &item = Pending[size_t(id - first)];
+        const bool current = epoch == Callbacks->Epoch && item.Sent && !item.Acknowledged;
+        if (current)
+            --InFlight;
+        if (delivered) {
+            if (!item.Acknowledged) {
+                item.Acknowledged = true;
+                ++DeliveredCount;
+            }
+        } else if (current) {
+            item.Sent = false; // sent again on the next pass
+        }
     }
+    Wake.notify_one();
 }
 
 void MqttPublisher::Connect() {
     auto builder = mqtt::connect_options_builder()
                        .mqtt_version(MQTTVERSION_3_1_1)
-                       // The session outlives a connection, so what was in flight when the broker went
-                       // is sent again rather than forgotten.
-                       .clean_session(false)
+                       .clean_session(true)
                        .keep_alive_interval(std::chrono::seconds(20))
                        .connect_timeout(std::chrono::seconds(5))
                        .will(mqtt::message(PlantTopic(Settings.MachineId, "status"), StatusOffline, QoS, true));
@@ -149,10 +294,20 @@ void MqttPublisher::Connect() {
             ssl.trust_store(Settings.CaFile);
         builder.ssl(ssl.finalize());
     }
+    mqtt::connect_options options = builder.finalize();
+    options.set_max_inflight(int(MaxInFlight) + 16);
     try {
-        Client->connect(builder.finalize(), nullptr, *Callbacks);
+        Client->connect(options, nullptr, *Callbacks);
     } catch (const mqtt::exception &e) {
         OnConnectFailed(e.get_error_str());
+    }
+}
+
+void MqttPublisher::PublishStatus(const char *status) {
+    try {
+        Client->publish(mqtt::make_message(PlantTopic(Settings.MachineId, "status"), status, QoS, true));
+    } catch (const mqtt::exception &e) {
+        Log(std::string("MQTT status not published: ") + e.get_error_str());
     }
 }
 
@@ -160,25 +315,27 @@ void MqttPublisher::OnConnected() {
     {
         std::lock_guard<std::mutex> guard(Lock);
         Connecting = false;
+        Connected = true;
         ReportedDown = false;
         Backoff = std::chrono::milliseconds(500);
     }
-    IsConnected = true;
     Log("MQTT broker up (" + Settings.Address + ")");
-    try {
-        Client->publish(mqtt::make_message(PlantTopic(Settings.MachineId, "status"), StatusOnline, QoS, true));
-    } catch (const mqtt::exception &e) {
-        Log("MQTT status not published: " + e.get_error_str());
-    }
+    PublishStatus(StatusOnline);
     Wake.notify_one();
 }
 
 void MqttPublisher::OnLost(const std::string &cause) {
-    IsConnected = false;
     {
         std::lock_guard<std::mutex> guard(Lock);
         Connecting = false;
+        Connected = false;
         ReportedDown = true;
+        // What was in flight has no answer to wait for any more: it is sent again.
+        ++Callbacks->Epoch;
+        for (Item &item : Pending)
+            if (!item.Acknowledged)
+                item.Sent = false;
+        InFlight = 0;
         NextAttempt = std::chrono::steady_clock::now() + Backoff;
     }
     Log("MQTT broker down (" + (cause.empty() ? std::string("connection lost") : cause) +
@@ -201,47 +358,36 @@ void MqttPublisher::OnConnectFailed(const std::string &reason) {
     Wake.notify_one();
 }
 
-void MqttPublisher::OnDelivered() {
-    ++DeliveredCount;
-    // Messages restored from the store of an earlier run were never counted in.
-    if (--Outstanding < 0)
-        Outstanding = 0;
-}
-
 void MqttPublisher::Stop(std::chrono::milliseconds flush) {
     {
         std::lock_guard<std::mutex> guard(Lock);
         if (!Worker.joinable())
             return;
         Stopping = true;
+        FlushDeadline = std::chrono::steady_clock::now() + flush;
     }
     Wake.notify_one();
     Worker.join();
-    const auto deadline = std::chrono::steady_clock::now() + flush;
-    // What the worker had not handed over yet goes to the library (and its store) now.
-    for (Message &message : Queue)
-        if (!HandOver(message))
-            break;
-    Queue.clear();
-    if (IsConnected) {
-        try {
-            Client->publish(mqtt::make_message(PlantTopic(Settings.MachineId, "status"), StatusOffline, QoS, true));
-        } catch (const mqtt::exception &) {
-        }
-        while (IsConnected && Outstanding > 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        // The "offline" message has no count of its own: give it a moment to be acknowledged.
-        while (IsConnected && !Client->get_pending_delivery_tokens().empty() &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    bool connected = false;
+    {
+        std::lock_guard<std::mutex> guard(Lock);
+        connected = Connected;
     }
-    try {
-        Client->disconnect(std::chrono::milliseconds(200))->wait_for(std::chrono::milliseconds(500));
-    } catch (const mqtt::exception &) {
-        // Not connected: nothing to say goodbye to; the store keeps the rest.
+    if (connected) {
+        try {
+            auto token = Client->publish(
+                mqtt::make_message(PlantTopic(Settings.MachineId, "status"), StatusOffline, QoS, true));
+            const auto left = FlushDeadline - std::chrono::steady_clock::now();
+            token->wait_for(std::max<std::chrono::milliseconds>(
+                std::chrono::milliseconds(200), std::chrono::duration_cast<std::chrono::milliseconds>(left)));
+            Client->disconnect(std::chrono::milliseconds(200))->wait_for(std::chrono::milliseconds(500));
+        } catch (const mqtt::exception &) {
+            // The broker went at the last moment: its last will says "offline" for us.
+        }
     }
     Client->disable_callbacks();
     Client.reset();
+    Journal.Close();
 }
 
 MqttPublisher::Counts MqttPublisher::Snapshot() const {
@@ -249,7 +395,9 @@ MqttPublisher::Counts MqttPublisher::Snapshot() const {
     c.Queued = QueuedCount;
     c.Delivered = DeliveredCount;
     c.Dropped = DroppedCount;
-    c.Connected = IsConnected;
+    std::lock_guard<std::mutex> guard(Lock);
+    c.Waiting = Pending.size() + Incoming.size();
+    c.Connected = Connected;
     return c;
 }
 

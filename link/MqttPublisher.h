@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessageJournal.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace mqtt {
 class async_client;
@@ -18,10 +21,12 @@ class async_client;
 namespace brimora {
 
 // Publishes one machine's frames and fills to a plant's MQTT broker, QoS 1, under
-// "brimora/<machine id>/". Publishing only queues: a worker thread hands the messages to the client
-// library, which keeps them in files while the broker is away (so they survive a restart of the
-// program too) and sends them when it is back. The queue is bounded: past the limit the oldest
-// message is dropped and counted. Nothing here ever waits for the broker on the caller's thread.
+// "brimora/<machine id>/". Publishing only queues: a worker thread keeps every message in a
+// journal on disk until the broker has acknowledged it, sends it whenever the broker is there and
+// sends again what was in flight when the connection went (the sequence numbers in the messages
+// let a consumer drop such duplicates). Messages left over when the program ends are sent after
+// its next start. The queue is bounded: past the limit the oldest message is dropped and
+// counted. Nothing here ever waits for the broker on the caller's thread.
 class MqttPublisher {
 public:
     struct Config {
@@ -33,69 +38,80 @@ public:
         std::string StoreDirectory;
         size_t QueueLimit = 100000;
     };
-    // Called once per connection event ("MQTT broker up ...", "MQTT broker down ..."), from any
-    // thread.
+    // Called once per event ("MQTT broker up ...", "MQTT broker down ..."), from any thread.
     using EventLog = std::function<void(const std::string &)>;
+
+    // Sent messages not yet acknowledged, at most.
+    static constexpr size_t MaxInFlight = 1000;
 
     MqttPublisher(Config config, EventLog log);
     ~MqttPublisher();
     MqttPublisher(const MqttPublisher &) = delete;
     MqttPublisher &operator=(const MqttPublisher &) = delete;
 
-    // Creates the client and starts connecting. Returns the reason when it cannot (the message
-    // store cannot be made, say); empty on success.
+    // Opens the journal (taking what an earlier run left), creates the client and starts
+    // connecting. Returns the reason when it cannot; empty on success.
     std::string Start();
     void PublishFrame(std::string json) { Enqueue("frame", std::move(json)); }
     void PublishFill(std::string json) { Enqueue("fill", std::move(json)); }
-    // Says "offline", gives what is queued up to `flush` to reach the broker, and disconnects.
-    // What has not gone stays in the store for the next start.
+    // Gives what is queued up to `flush` to reach the broker, says "offline" and disconnects. What
+    // has not been acknowledged stays in the journal for the next start.
     void Stop(std::chrono::milliseconds flush);
 
     struct Counts {
         uint64_t Queued = 0;    // messages given to Publish
-        uint64_t Delivered = 0; // acknowledged by the broker (those restored from a store included)
+        uint64_t Delivered = 0; // acknowledged by the broker (those of an earlier run included)
         uint64_t Dropped = 0;   // the oldest, dropped because the queue was full
+        uint64_t Waiting = 0;   // not yet acknowledged
         bool Connected = false;
     };
     Counts Snapshot() const;
+    // The journal's file.
+    std::string JournalPath() const;
 
 private:
     class Events;
-    struct Message {
-        std::string Leaf;
-        std::string Payload;
+    struct Item {
+        MessageJournal::Entry Message;
+        bool Sent = false;
+        bool Acknowledged = false;
     };
 
     void Enqueue(const char *leaf, std::string payload);
     void Run();
     void Connect();
+    void SendWaiting(std::unique_lock<std::mutex> &guard);
+    void Settle(std::unique_lock<std::mutex> &guard);
+    void PublishStatus(const char *status);
     void OnConnected();
     void OnLost(const std::string &cause);
     void OnConnectFailed(const std::string &reason);
-    void OnDelivered();
-    bool HandOver(Message &message);
+    void OnPublished(uint64_t id, bool delivered);
     void Log(const std::string &text) const;
 
     const Config Settings;
     const EventLog LogEvent;
     std::unique_ptr<mqtt::async_client> Client;
     std::unique_ptr<Events> Callbacks;
+    MessageJournal Journal; // the worker's alone
 
     mutable std::mutex Lock;
     std::condition_variable Wake;
-    std::deque<Message> Queue;           // not yet handed to the client library
+    std::deque<std::pair<std::string, std::string>> Incoming; // (leaf, payload) not yet journalled
+    std::deque<Item> Pending; // journalled, oldest first, ids ascending without gaps
+    size_t InFlight = 0;
     bool Stopping = false;
     bool Connecting = false;
-    bool ReportedDown = false;           // one "down" line per outage, not one per attempt
+    bool Connected = false;
+    bool ReportedDown = false; // one "down" line per outage, not one per attempt
+    uint64_t DroppedReported = 0;
     std::chrono::steady_clock::time_point NextAttempt;
     std::chrono::milliseconds Backoff{500};
+    std::chrono::steady_clock::time_point FlushDeadline;
 
-    std::atomic<bool> IsConnected{false};
     std::atomic<uint64_t> QueuedCount{0};
     std::atomic<uint64_t> DeliveredCount{0};
     std::atomic<uint64_t> DroppedCount{0};
-    std::atomic<int64_t> Outstanding{0}; // handed to the library, not yet acknowledged
-    uint64_t DroppedReported = 0;
     std::thread Worker;
 };
 

@@ -1,0 +1,171 @@
+#include "MessageJournal.h"
+
+#include "FileWrite.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unordered_set>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace brimora {
+
+namespace {
+
+std::string EntryLine(const MessageJournal::Entry &e) {
+    return "M " + std::to_string(e.Id) + " " + e.Leaf + " " + e.Payload + "\n";
+}
+
+bool ParseId(const std::string &text, uint64_t &id) {
+    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    id = std::stoull(text);
+    return true;
+}
+
+int SyncFile(std::FILE *file) {
+#ifdef _WIN32
+    return _commit(_fileno(file));
+#else
+    return ::fsync(fileno(file));
+#endif
+}
+
+} // namespace
+
+MessageJournal::~MessageJournal() { Close(); }
+
+std::deque<MessageJournal::Entry> MessageJournal::Replay(const std::string &text, uint64_t &nextId) {
+    std::deque<Entry> entries;
+    std::unordered_set<uint64_t> done;
+    nextId = 1;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            break; // torn by a crash in the middle of a write
+        const std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        uint64_t id = 0;
+        if (line.size() > 2 && line[0] == 'A' && line[1] == ' ' && ParseId(line.substr(2), id)) {
+            done.insert(id);
+        } else if (line.size() > 2 && line[0] == 'M' && line[1] == ' ') {
+            const size_t idEnd = line.find(' ', 2);
+            const size_t leafEnd = idEnd == std::string::npos ? idEnd : line.find(' ', idEnd + 1);
+            if (leafEnd == std::string::npos || !ParseId(line.substr(2, idEnd - 2), id))
+                continue;
+            entries.push_back({id, line.substr(idEnd + 1, leafEnd - idEnd - 1), line.substr(leafEnd + 1)});
+        } else {
+            continue;
+        }
+        if (id >= nextId)
+            nextId = id + 1;
+    }
+    std::deque<Entry> waiting;
+    for (Entry &e : entries)
+        if (!done.count(e.Id))
+            waiting.push_back(std::move(e));
+    return waiting;
+}
+
+std::string MessageJournal::Open(const std::string &path, std::deque<Entry> &waiting) {
+    Close();
+    Path = path;
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::ostringstream content;
+            content << in.rdbuf();
+            text = content.str();
+        } else if (errno != ENOENT) {
+            return SystemReason(errno);
+        }
+    }
+    waiting = Replay(text, NextId);
+    // Start from a file that holds only what still waits.
+    std::string fresh;
+    for (const Entry &e : waiting)
+        fresh += EntryLine(e);
+    const WriteOutcome written = WriteToFile(path, "wb", fresh, true);
+    if (written.Error != 0)
+        return SystemReason(written.Error);
+    File = std::fopen(path.c_str(), "ab");
+    if (!File)
+        return SystemReason(errno);
+    Bytes = fresh.size();
+    return std::string();
+}
+
+uint64_t MessageJournal::Append(const std::string &leaf, const std::string &payload) {
+    const uint64_t id = NextId++;
+    Buffer += "M " + std::to_string(id) + " " + leaf + " " + payload + "\n";
+    return id;
+}
+
+void MessageJournal::Done(uint64_t id) { Buffer += "A " + std::to_string(id) + "\n"; }
+
+std::string MessageJournal::Flush(bool sync) {
+    if (!File)
+        return "not open";
+    if (!Buffer.empty()) {
+        const size_t written = std::fwrite(Buffer.data(), 1, Buffer.size(), File);
+        if (written != Buffer.size() || std::fflush(File) != 0) {
+            const int error = errno;
+            // A partial line is ignored at the next start; what was not written is tried again.
+            Buffer.erase(0, written);
+            return SystemReason(error);
+        }
+        Bytes += Buffer.size();
+        Buffer.clear();
+    }
+    if (sync && SyncFile(File) != 0)
+        return SystemReason(errno);
+    return std::string();
+}
+
+std::string MessageJournal::CompactIfLarge(const std::deque<Entry> &waiting, uint64_t slack) {
+    if (!File)
+        return "not open";
+    std::string fresh;
+    for (const Entry &e : waiting)
+        fresh += EntryLine(e);
+    if (Bytes <= fresh.size() + slack)
+        return std::string();
+    if (const std::string error = Flush(false); !error.empty())
+        return error;
+    // Written beside and renamed over, so that a crash leaves either the old or the new file whole.
+    const std::string temporary = Path + ".new";
+    const WriteOutcome written = WriteToFile(temporary, "wb", fresh, true);
+    if (written.Error != 0)
+        return SystemReason(written.Error);
+    std::fclose(File);
+    File = nullptr;
+    if (std::rename(temporary.c_str(), Path.c_str()) != 0) {
+        const int error = errno;
+        std::remove(temporary.c_str());
+        File = std::fopen(Path.c_str(), "ab");
+        return SystemReason(error);
+    }
+    File = std::fopen(Path.c_str(), "ab");
+    if (!File)
+        return SystemReason(errno);
+    Bytes = fresh.size();
+    return std::string();
+}
+
+void MessageJournal::Close() {
+    if (!File)
+        return;
+    Flush(true);
+    std::fclose(File);
+    File = nullptr;
+}
+
+} // namespace brimora

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <string>
+
+namespace brimora {
+
+// The messages that wait for a broker, kept in an append-only file so that they outlive the
+// program: one line per message ("M <id> <leaf> <payload>") and one per message that is done with
+// ("A <id>": delivered or dropped). What a run leaves without an "A" line is read back at the
+// next start. A line torn by a crash is ignored. The file is rewritten with only the waiting
+// messages when it has grown well past them.
+class MessageJournal {
+public:
+    struct Entry {
+        uint64_t Id = 0;
+        std::string Leaf;    // the topic's last level
+        std::string Payload; // one line: no CR or LF
+    };
+
+    MessageJournal() = default;
+    ~MessageJournal();
+    MessageJournal(const MessageJournal &) = delete;
+    MessageJournal &operator=(const MessageJournal &) = delete;
+
+    // Opens the file (made when missing) and gives the messages it still holds, oldest first.
+    // Returns the system's reason when it cannot; empty on success.
+    std::string Open(const std::string &path, std::deque<Entry> &waiting);
+    // Buffered until Flush.
+    uint64_t Append(const std::string &leaf, const std::string &payload);
+    void Done(uint64_t id);
+    // Writes what is buffered; `sync` also puts it on the disk. Returns the reason on failure.
+    std::string Flush(bool sync);
+    // Rewrites the file with only `waiting` when the file is more than `slack` bytes larger than
+    // those need. Returns the reason on failure.
+    std::string CompactIfLarge(const std::deque<Entry> &waiting, uint64_t slack);
+    uint64_t FileBytes() const { return Bytes; }
+    void Close();
+
+    // What a journal's text holds: the messages without a done line, in order; the next free id.
+    static std::deque<Entry> Replay(const std::string &text, uint64_t &nextId);
+
+private:
+    std::string Path;
+    std::FILE *File = nullptr;
+    std::string Buffer;
+    uint64_t NextId = 1;
+    uint64_t Bytes = 0;
+};
+
+} // namespace brimora
