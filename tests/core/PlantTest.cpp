@@ -1,0 +1,289 @@
+#include "IniFile.h"
+#include "MessageJournal.h"
+#include "PlantMessages.h"
+#include "PlantSettings.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+using namespace brimora;
+
+TEST(PlantMessagesTest, FrameJsonCarriesTheSequenceTimeAndEveryField) {
+    DeviceStatus s;
+    ASSERT_TRUE(DecodeFrame("#7,1200,200,1000,2,1,0,1,0,0,1,1,3,45,2,900,11,12,13,14,-500$", s));
+    const std::string json = FrameJson(42, "2026-12-16-10-00-00", "2026-12-16T10:00:00.250+01:00", "gr", s);
+    EXPECT_EQ(json, "{\"seq\":42,\"connection\":\"2026-12-16-10-00-00\",\"time\":\"2026-12-16T10:00:00.250+01:00\","
+                    "\"units\":\"gr\",\"ContainerNumber\":7,\"Weight\":1200,\"Tare\":200,\"WeightLimit\":1000,"
+                    "\"FillStatus\":2,\"ManualFill\":true,\"Weighing\":false,\"AutoFill\":true,"
+                    "\"AutoFillAborted\":false,\"SelfCheck\":0,\"RunState\":1,\"MenuIndex\":1,\"MenuStep\":3,"
+                    "\"Duration\":45,\"MemoryNumber\":2,\"SavedLimit\":900,\"RawUnloaded1\":11,\"RawUnloaded2\":12,"
+                    "\"RawLoaded1\":13,\"RawLoaded2\":14,\"CalibrationWeight\":-500}");
+}
+
+TEST(PlantMessagesTest, FillJsonHasTheColumnsOfTheFillsFile) {
+    FillRecord f;
+    f.EndTime = "2026/12/16 10:00:05.000";
+    f.Container = 3;
+    f.Automatic = true;
+    f.Target = 500;
+    f.Duration = 40;
+    f.NetAtStop = 495;
+    f.FinalNet = 503;
+    EXPECT_EQ(FillJson(f, "2026-12-16-10-00-00", "dg"),
+              "{\"connection\":\"2026-12-16-10-00-00\",\"units\":\"dg\",\"EndTime\":\"2026/12/16 10:00:05.000\","
+              "\"Container\":3,\"Kind\":\"Automatic\",\"Target\":500,\"Duration\":40,\"NetAtStop\":495,"
+              "\"FinalNet\":503,\"Deviation\":3,\"Aborted\":false}");
+}
+
+TEST(PlantMessagesTest, TextsAreEscapedAndTimesCarryTheirOffset) {
+    EXPECT_EQ(JsonString("a\"b\\c\r\n\x01\x7f\xc3\xa9"), "\"a\\\"b\\\\c\\u000d\\u000a\\u0001\\u007f\xc3\xa9\"");
+    const LocalTime t{2026, 3, 29, 2, 59, 59, 7};
+    EXPECT_EQ(IsoTime(t, 3600), "2026-03-29T02:59:59.007+01:00");
+    EXPECT_EQ(IsoTime(t, -(3 * 3600 + 1800)), "2026-03-29T02:59:59.007-03:30");
+    EXPECT_EQ(IsoTime(t, 0), "2026-03-29T02:59:59.007+00:00");
+    EXPECT_EQ(PlantTopic("line-3", "fill"), "brimora/line-3/fill");
+}
+
+TEST(PlantMessagesTest, MachineIdsCannotReshapeTopics) {
+    for (const char *good : {"m1", "Line_3.filler-2", "A", "0123456789012345678901234567890123456789012345678901234567890123"})
+        EXPECT_TRUE(IsValidMachineId(good)) << good;
+    for (const char *bad : {"", "a/b", "+", "#", "line 3", "caf\xc3\xa9", "a\nb",
+                            "01234567890123456789012345678901234567890123456789012345678901234"})
+        EXPECT_FALSE(IsValidMachineId(bad)) << bad;
+}
+
+TEST(PlantSettingsTest, BrokerAddresses) {
+    struct Case {
+        const char *Url;
+        const char *Address; // "" when refused
+    };
+    const Case cases[] = {
+        {"mqtt://broker.plant", "tcp://broker.plant:1883"},
+        {"mqtt://10.0.0.5:1884/", "tcp://10.0.0.5:1884"},
+        {"tcp://localhost:1883", "tcp://localhost:1883"},
+        {"mqtts://broker.plant", "ssl://broker.plant:8883"},
+        {"ssl://broker.plant:443", "ssl://broker.plant:443"},
+        {"http://broker.plant", ""},
+        {"broker.plant:1883", ""},
+        {"mqtt://", ""},
+        {"mqtt://host:0", ""},
+        {"mqtt://host:65536", ""},
+        {"mqtt://host:+80", ""},
+        {"mqtt://host:port", ""},
+        {"mqtt://host/path", ""},
+        {"mqtt://user:secret@host", ""},
+    };
+    for (const Case &c : cases) {
+        std::string error;
+        EXPECT_EQ(BrokerAddress(c.Url, error), c.Address) << c.Url;
+        EXPECT_EQ(error.empty(), *c.Address != 0) << c.Url << ": " << error;
+    }
+    std::string error;
+    BrokerAddress("mqtt://user:secret@host", error);
+    EXPECT_EQ(error.find("secret"), std::string::npos) << "the password is not repeated in the message";
+}
+
+TEST(PlantSettingsTest, PasswordFromTheEnvironmentOrAFile) {
+    ScratchDirectory dir;
+    WriteFile(dir.File("pw"), "s3cret\r\nsecond line\r\n");
+    std::string error;
+    EXPECT_EQ(ReadMqttPassword("from-env", dir.File("pw"), error), "from-env");
+    EXPECT_EQ(ReadMqttPassword(nullptr, dir.File("pw"), error), "s3cret");
+    EXPECT_EQ(ReadMqttPassword(nullptr, "", error), "");
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(ReadMqttPassword(nullptr, dir.File("missing"), error), "");
+    EXPECT_NE(error.find("missing"), std::string::npos);
+}
+
+TEST(PlantSettingsTest, CommandLines) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        const char *Error; // a part of the message; "" when accepted
+    };
+    const Case cases[] = {
+        {{"--headless", "--port", "/dev/ttyUSB0"}, ""},
+        {{"--headless", "--port=/dev/ttyUSB0", "--autosave=10", "--units", "dg", "--reconnect"}, ""},
+        {{"--headless", "--port", "p", "--mqtt", "mqtt://h", "--machine", "m1", "--mqtt-queue", "50"}, ""},
+        {{"--headless", "--frobnicate"}, "unknown option \"--frobnicate\""},
+        {{"--headless", "--port"}, "--port needs a value"},
+        {{"--headless", "--port", ""}, "--port needs a port name"},
+        {{"--headless", "--autosave", "0"}, "--autosave takes"},
+        {{"--headless", "--autosave", "10000"}, "--autosave takes"},
+        {{"--headless", "--autosave", "x"}, "--autosave takes"},
+        {{"--headless", "--units", "kg"}, "--units takes gr or dg"},
+        {{"--headless", "--mqtt-queue", "-1"}, "--mqtt-queue takes"},
+        {{"--headless", "--reconnect=yes"}, "takes no value"},
+    };
+    for (const Case &c : cases) {
+        HeadlessArguments a;
+        const std::string error = ParseHeadlessArguments(c.Arguments, a);
+        if (*c.Error == 0)
+            EXPECT_EQ(error, "") << c.Arguments[1];
+        else
+            EXPECT_NE(error.find(c.Error), std::string::npos) << error;
+    }
+}
+
+TEST(PlantSettingsTest, CommandLineOverSettingsFileOverDefaults) {
+    IniFile empty;
+    HeadlessArguments a;
+    HeadlessSettings s;
+    ASSERT_EQ(ParseHeadlessArguments({"--headless", "--port", "ttyUSB0"}, a), "");
+    ASSERT_EQ(ResolveHeadlessSettings(a, empty, s), "");
+    EXPECT_EQ(s.Port, "ttyUSB0");
+    EXPECT_EQ(s.Output, ".");
+    EXPECT_EQ(s.Autosave, 1);
+    EXPECT_EQ(s.Units, "gr");
+    EXPECT_TRUE(s.Logging);
+    EXPECT_FALSE(s.Reconnect);
+    EXPECT_FALSE(s.Mqtt.Enabled);
+    EXPECT_EQ(s.MqttStore, "./.mqtt-queue");
+
+    IniFile ini;
+    ini.Parse("[Settings]\nInterfacePort=/dev/ttyS1\nOutputPath=\"/var/lib/brimora\"\nSaveEveryXMs=0100\n"
+              "UseDg=true\nReconnect=true\nEnableLogging=false\n"
+              "[Mqtt]\nEnabled=true\nBroker=mqtt://plant\nMachineId=line-2\nUser=filler\nQueueLimit=5\n");
+    ASSERT_EQ(ParseHeadlessArguments({"--headless"}, a), "");
+    ASSERT_EQ(ResolveHeadlessSettings(a, ini, s), "");
+    EXPECT_EQ(s.Port, "/dev/ttyS1");
+    EXPECT_EQ(s.Output, "/var/lib/brimora");
+    EXPECT_EQ(s.Autosave, 100);
+    EXPECT_EQ(s.Units, "dg");
+    EXPECT_FALSE(s.Logging);
+    EXPECT_TRUE(s.Reconnect);
+    EXPECT_TRUE(s.Mqtt.Enabled);
+    EXPECT_EQ(s.Mqtt.Broker, "mqtt://plant");
+    EXPECT_EQ(s.Mqtt.MachineId, "line-2");
+    EXPECT_EQ(s.Mqtt.User, "filler");
+    EXPECT_EQ(s.Mqtt.QueueLimit, 5);
+    EXPECT_EQ(s.MqttStore, "/var/lib/brimora/.mqtt-queue");
+
+    ASSERT_EQ(ParseHeadlessArguments({"--headless", "--port", "p", "--output", "/o", "--autosave", "7", "--units",
+                                      "gr", "--mqtt", "mqtt://other", "--machine", "m9", "--mqtt-store", "/q"},
+                                     a),
+              "");
+    ASSERT_EQ(ResolveHeadlessSettings(a, ini, s), "");
+    EXPECT_EQ(s.Port, "p");
+    EXPECT_EQ(s.Output, "/o");
+    EXPECT_EQ(s.Autosave, 7);
+    EXPECT_EQ(s.Units, "gr");
+    EXPECT_EQ(s.Mqtt.Broker, "mqtt://other");
+    EXPECT_EQ(s.Mqtt.MachineId, "m9");
+    EXPECT_EQ(s.MqttStore, "/q");
+}
+
+TEST(PlantSettingsTest, WhatIsMissingOrWrongIsSaid) {
+    struct Case {
+        const char *Ini;
+        std::vector<std::string> Arguments;
+        const char *Error;
+    };
+    const Case cases[] = {
+        {"", {"--headless"}, "no port"},
+        {"", {"--headless", "--port", "p", "--mqtt", "http://h", "--machine", "m"}, "is not a broker address"},
+        {"", {"--headless", "--port", "p", "--mqtt", "mqtt://h"}, "no machine id"},
+        {"", {"--headless", "--port", "p", "--machine", "m"}, "no broker"},
+        {"", {"--headless", "--port", "p", "--mqtt", "mqtt://h", "--machine", "a/b"}, "must be 1 to 64"},
+        {"[Settings]\nSaveEveryXMs=lots\n", {"--headless", "--port", "p"}, "Settings.ini: "},
+        {"[Mqtt]\nEnabled=maybe\n", {"--headless", "--port", "p"}, "Settings.ini: "},
+    };
+    for (const Case &c : cases) {
+        IniFile ini;
+        ini.Parse(c.Ini);
+        HeadlessArguments a;
+        HeadlessSettings s;
+        ASSERT_EQ(ParseHeadlessArguments(c.Arguments, a), "");
+        const std::string error = ResolveHeadlessSettings(a, ini, s);
+        EXPECT_NE(error.find(c.Error), std::string::npos) << c.Error << " / " << error;
+    }
+}
+
+TEST(PlantSettingsTest, MqttSectionRoundTripsWithoutAPassword) {
+    MqttSettings m;
+    m.Enabled = true;
+    m.Broker = "mqtts://broker.plant:8883";
+    m.MachineId = "line-1";
+    m.User = "filler";
+    m.PasswordFile = "/etc/brimora/mqtt-password";
+    m.QueueLimit = 2500;
+    IniFile ini;
+    WriteMqttSettings(ini, m);
+    const std::string text = ini.Serialize();
+    EXPECT_NE(text.find("[Mqtt]\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("Password="), std::string::npos);
+    IniFile back;
+    back.Parse(text);
+    SettingsReader reader(back);
+    MqttSettings read;
+    ASSERT_TRUE(ReadMqttSettings(reader, read));
+    EXPECT_EQ(read.Enabled, m.Enabled);
+    EXPECT_EQ(read.Broker, m.Broker);
+    EXPECT_EQ(read.MachineId, m.MachineId);
+    EXPECT_EQ(read.User, m.User);
+    EXPECT_EQ(read.PasswordFile, m.PasswordFile);
+    EXPECT_EQ(read.QueueLimit, m.QueueLimit);
+}
+
+TEST(MessageJournalTest, ReplayKeepsWhatHasNoDoneLine) {
+    uint64_t next = 0;
+    const auto waiting = MessageJournal::Replay("M 1 frame {\"seq\":1}\n"
+                                                "M 2 fill {\"a\":\"b c\"}\n"
+                                                "A 1\n"
+                                                "garbage line\n"
+                                                "M x frame bad-id\n"
+                                                "M 3 frame {\"seq\":3}\n"
+                                                "A 9\n"
+                                                "M 4 frame {\"torn",
+                                                next);
+    ASSERT_EQ(waiting.size(), 2u);
+    EXPECT_EQ(waiting[0].Id, 2u);
+    EXPECT_EQ(waiting[0].Leaf, "fill");
+    EXPECT_EQ(waiting[0].Payload, "{\"a\":\"b c\"}");
+    EXPECT_EQ(waiting[1].Id, 3u);
+    EXPECT_EQ(next, 10u) << "ids are never reused, not even those of done lines";
+}
+
+TEST(MessageJournalTest, WhatWaitsOutlivesTheProcessAndTheFileStaysSmall) {
+    ScratchDirectory dir;
+    const std::string path = dir.File("queue");
+    std::deque<MessageJournal::Entry> waiting;
+    {
+        MessageJournal journal;
+        ASSERT_EQ(journal.Open(path, waiting), "");
+        EXPECT_TRUE(waiting.empty());
+        for (int i = 1; i <= 100; ++i)
+            journal.Append("frame", "{\"seq\":" + std::to_string(i) + "}");
+        for (uint64_t id = 1; id <= 60; ++id)
+            journal.Done(id);
+        ASSERT_EQ(journal.Flush(false), "");
+        // The file as a killed process would leave it: flushed, never closed.
+        uint64_t next = 0;
+        const auto seen = MessageJournal::Replay(ReadFile(path), next);
+        ASSERT_EQ(seen.size(), 40u);
+        EXPECT_EQ(seen.front().Payload, "{\"seq\":61}");
+    }
+    MessageJournal journal;
+    ASSERT_EQ(journal.Open(path, waiting), "");
+    ASSERT_EQ(waiting.size(), 40u);
+    EXPECT_EQ(waiting.front().Id, 61u);
+    EXPECT_EQ(waiting.back().Payload, "{\"seq\":100}");
+    EXPECT_EQ(journal.Append("fill", "{}"), 101u);
+    const uint64_t opened = journal.FileBytes();
+    EXPECT_EQ(opened, ReadFile(path).size()) << "the file was rewritten with only what waits";
+
+    // Compaction rewrites only when the file has outgrown what waits by the slack.
+    for (uint64_t id = 61; id <= 101; ++id)
+        journal.Done(id);
+    ASSERT_EQ(journal.Flush(true), "");
+    ASSERT_EQ(journal.CompactIfLarge({}, 1 << 20), "");
+    EXPECT_GT(journal.FileBytes(), opened);
+    ASSERT_EQ(journal.CompactIfLarge({}, 0), "");
+    EXPECT_EQ(journal.FileBytes(), 0u);
+    EXPECT_EQ(ReadFile(path), "");
+    journal.Append("frame", "{\"seq\":1}");
+    journal.Close();
+    MessageJournal again;
+    ASSERT_EQ(again.Open(path, waiting), "");
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting.front().Id, 102u);
+}
