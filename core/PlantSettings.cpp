@@ -1,8 +1,8 @@
 #include "PlantSettings.h"
 
-#include "IniFile.h"
 #include "CsvLog.h"
 #include "DeviceStatus.h"
+#include "IniFile.h"
 #include "PlantMessages.h"
 
 #include <cerrno>
@@ -37,8 +37,10 @@ std::string BrokerAddress(const std::string &url, std::string &error) {
         const char *Scheme;
         const char *Client;
         const char *Port;
-    } Schemes[] = {{"mqtt://", "tcp://", "1883"}, {"tcp://", "tcp://", "1883"},
-                   {"mqtts://", "ssl://", "8883"}, {"ssl://", "ssl://", "8883"}};
+    } Schemes[] = {{"mqtt://", "tcp://", "1883"},
+                   {"tcp://", "tcp://", "1883"},
+                   {"mqtts://", "ssl://", "8883"},
+                   {"ssl://", "ssl://", "8883"}};
     for (const auto &s : Schemes) {
         const size_t length = std::strlen(s.Scheme);
         if (url.compare(0, length, s.Scheme) != 0)
@@ -103,16 +105,11 @@ std::string ParseHeadlessArguments(const std::vector<std::string> &arguments, He
         std::optional<std::string> *Target;
     };
     std::optional<std::string> autosave, queue;
-    const Valued valued[] = {{"--port", &out.Port},
-                             {"--output", &out.Output},
-                             {"--autosave", &autosave},
-                             {"--units", &out.Units},
-                             {"--mqtt", &out.MqttUrl},
-                             {"--machine", &out.MachineId},
-                             {"--mqtt-user", &out.MqttUser},
-                             {"--mqtt-password-file", &out.MqttPasswordFile},
-                             {"--mqtt-ca", &out.MqttCaFile},
-                             {"--mqtt-queue", &queue},
+    const Valued valued[] = {{"--port", &out.Port},           {"--output", &out.Output},
+                             {"--autosave", &autosave},       {"--units", &out.Units},
+                             {"--mqtt", &out.MqttUrl},        {"--machine", &out.MachineId},
+                             {"--mqtt-user", &out.MqttUser},  {"--mqtt-password-file", &out.MqttPasswordFile},
+                             {"--mqtt-ca", &out.MqttCaFile},  {"--mqtt-queue", &queue},
                              {"--mqtt-store", &out.MqttStore}};
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
@@ -167,10 +164,10 @@ std::string ResolveHeadlessSettings(const HeadlessArguments &a, const IniFile &i
     std::string port, output;
     int32_t autosave = 0;
     bool useDg = false;
-    if (!r.Text("Settings", "InterfacePort", "", port) || !r.Boolean("Settings", "EnableLogging", "true", out.Logging) ||
-        !r.Text("Settings", "OutputPath", "", output) || !r.Integer("Settings", "SaveEveryXMs", "0", autosave) ||
-        !r.Boolean("Settings", "UseDg", "false", useDg) || !r.Boolean("Settings", "Reconnect", "false", out.Reconnect) ||
-        !ReadMqttSettings(r, out.Mqtt))
+    if (!r.Text("Settings", "InterfacePort", "", port) ||
+        !r.Boolean("Settings", "EnableLogging", "true", out.Logging) || !r.Text("Settings", "OutputPath", "", output) ||
+        !r.Integer("Settings", "SaveEveryXMs", "0", autosave) || !r.Boolean("Settings", "UseDg", "false", useDg) ||
+        !r.Boolean("Settings", "Reconnect", "false", out.Reconnect) || !ReadMqttSettings(r, out.Mqtt))
         return "Settings.ini: " + r.Error();
     out.Port = a.Port.value_or(port);
     out.Output = a.Output.value_or(output.empty() ? std::string(".") : output);

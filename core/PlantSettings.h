@@ -13,13 +13,13 @@ class SettingsReader;
 // The broker a machine publishes to: the "[Mqtt]" section of Settings.ini.
 struct MqttSettings {
     bool Enabled = false;
-    std::string Broker;    // mqtt://host[:port], mqtts://host[:port] (TLS), tcp:// and ssl:// alike
+    std::string Broker; // mqtt://host[:port], mqtts://host[:port] (TLS), tcp:// and ssl:// alike
     std::string MachineId;
-    std::string User;      // empty: no login
+    std::string User; // empty: no login
     // The password is never stored in Settings.ini: it comes from the environment variable
     // MqttPasswordVariable or, when that is unset, from the first line of this file.
     std::string PasswordFile;
-    std::string CaFile;    // trust store for mqtts:// other than the system's
+    std::string CaFile; // trust store for mqtts:// other than the system's
     int32_t QueueLimit = 100000;
 };
 

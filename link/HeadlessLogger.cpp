@@ -8,6 +8,8 @@
 #include "SerialPort.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 namespace brimora {
@@ -21,6 +23,11 @@ constexpr size_t CsvBatchRows = 1000;
 std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
 
 std::string FileStampNow() { return FormatFileStamp(ToLocalTime(QDateTime::currentDateTime())); }
+
+bool SecondTaken(const std::string &directory, const std::string &stamp, const std::string &units) {
+    return QFileInfo::exists(QString::fromStdString(CsvFileName(directory, stamp, units))) ||
+           QFileInfo::exists(QString::fromStdString(WithTrailingSeparator(directory) + FillsBaseName(stamp, units)));
+}
 
 void SendSetShort(SerialPort *serial) {
     if (serial && serial->WaitWritable(1) && !serial->HasPortFault())
@@ -73,15 +80,20 @@ bool HeadlessLogger::Open(const QString &port, bool again, std::string &error) {
     connect(Serial, &SerialPort::DataArrived, this, &HeadlessLogger::Drain);
     connect(Serial, &SerialPort::DeviceLost, this, &HeadlessLogger::OnDeviceLost);
     ConnectStamp = FileStampNow();
+    // A file of this second may be an earlier run's (a service restarted at once): a connection
+    // has its files, and its name in the plant's messages, to itself.
+    for (int i = 0; i < 30 && Settings.Logging && SecondTaken(Settings.Output, ConnectStamp, Settings.Units); ++i) {
+        QThread::msleep(50);
+        ConnectStamp = FileStampNow();
+    }
     Status = DeviceStatus();
     NoticeCode = 0;
     Fills = FillTracker();
     ConnectClock.start();
     Sequence = 0;
     CsvFailing = false;
-    std::string where = Settings.Logging
-                            ? ", logging to " + CsvFileName(Settings.Output, ConnectStamp, Settings.Units)
-                            : ", logging off";
+    std::string where = Settings.Logging ? ", logging to " + CsvFileName(Settings.Output, ConnectStamp, Settings.Units)
+                                         : ", logging off";
     Event((again ? "reconnected to " : "connected to ") + ToStd(port) + where);
     // Bytes that came before the port was watched.
     QTimer::singleShot(0, this, &HeadlessLogger::Drain);
@@ -118,8 +130,7 @@ void HeadlessLogger::HandleLine(const std::string &line) {
         RecordFill(record);
     if (r.Row) {
         Rows.Append(*r.Row, CsvBaseName(ConnectStamp, Settings.Units));
-        if (Rows.Count() >= size_t(Settings.Autosave) &&
-            (!CsvFailing || CsvRetryClock.elapsed() >= CsvRetryIntervalMs))
+        if (Rows.Count() >= size_t(Settings.Autosave) && (!CsvFailing || CsvRetryClock.elapsed() >= CsvRetryIntervalMs))
             SaveRows();
     }
 }
@@ -229,6 +240,7 @@ void HeadlessLogger::TryReconnect() {
 bool HeadlessLogger::Stop() {
     ReconnectTimer->stop();
     if (Serial) {
+        Serial->ReadPending();
         Drain();
         std::string line;
         while (Serial->TakeHeldLine(line))

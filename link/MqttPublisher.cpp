@@ -13,6 +13,7 @@ namespace {
 constexpr int QoS = 1;
 constexpr auto MaxBackoff = std::chrono::milliseconds(2000);
 constexpr auto SyncInterval = std::chrono::seconds(1);
+constexpr auto DropReportInterval = std::chrono::seconds(60);
 // The journal is rewritten once it holds this much more than the waiting messages need: soon when
 // nothing waits (the rewrite is then only a truncation), later while messages pile up.
 constexpr uint64_t IdleJournalSlack = 1024 * 1024;
@@ -144,9 +145,15 @@ void MqttPublisher::Run() {
         }
         if (Connected)
             SendWaiting(guard);
+        // The first drop of an outage is said at once, later ones once a minute.
         const uint64_t dropped = DroppedCount;
-        const bool reportDrops = dropped != DroppedReported;
-        DroppedReported = dropped;
+        const auto now = std::chrono::steady_clock::now();
+        const bool reportDrops =
+            dropped != DroppedReported && (DroppedReported == 0 || now - LastDropReport >= DropReportInterval);
+        if (reportDrops) {
+            DroppedReported = dropped;
+            LastDropReport = now;
+        }
         const bool compact = Journal.FileBytes() > (Pending.empty() ? IdleJournalSlack : JournalSlack);
         std::deque<MessageJournal::Entry> snapshot;
         if (compact)
@@ -156,7 +163,6 @@ void MqttPublisher::Run() {
 
         for (const uint64_t id : done)
             Journal.Done(id);
-        const auto now = std::chrono::steady_clock::now();
         const bool sync = now - lastSync >= SyncInterval;
         if (sync)
             lastSync = now;
@@ -167,8 +173,7 @@ void MqttPublisher::Run() {
             for (const MessageJournal::Entry &e : snapshot)
                 live += e.Payload.size() + 32;
             const uint64_t slack = snapshot.empty() ? IdleJournalSlack : std::max(JournalSlack, live);
-            if (const std::string error = Journal.CompactIfLarge(snapshot, slack);
-                !error.empty())
+            if (const std::string error = Journal.CompactIfLarge(snapshot, slack); !error.empty())
                 Log("MQTT message store not compacted: " + error);
         }
         if (reportDrops)
@@ -226,8 +231,8 @@ void MqttPublisher::SendWaiting(std::unique_lock<std::mutex> &guard) {
     messages.reserve(batch.size());
     for (const auto &[id, index] : batch) {
         const Item &item = Pending[index];
-        messages.push_back(mqtt::make_message(PlantTopic(Settings.MachineId, item.Message.Leaf), item.Message.Payload,
-                                              QoS, false));
+        messages.push_back(
+            mqtt::make_message(PlantTopic(Settings.MachineId, item.Message.Leaf), item.Message.Payload, QoS, false));
     }
     guard.unlock();
     size_t sent = 0;
@@ -375,8 +380,8 @@ void MqttPublisher::Stop(std::chrono::milliseconds flush) {
     }
     if (connected) {
         try {
-            auto token = Client->publish(
-                mqtt::make_message(PlantTopic(Settings.MachineId, "status"), StatusOffline, QoS, true));
+            auto token =
+                Client->publish(mqtt::make_message(PlantTopic(Settings.MachineId, "status"), StatusOffline, QoS, true));
             const auto left = FlushDeadline - std::chrono::steady_clock::now();
             token->wait_for(std::max<std::chrono::milliseconds>(
                 std::chrono::milliseconds(200), std::chrono::duration_cast<std::chrono::milliseconds>(left)));

@@ -30,7 +30,7 @@ namespace brimora {
 class MqttPublisher {
 public:
     struct Config {
-        std::string Address;  // as the client library takes it: tcp://host:port or ssl://host:port
+        std::string Address; // as the client library takes it: tcp://host:port or ssl://host:port
         std::string MachineId;
         std::string User;
         std::string Password; // never logged
@@ -98,13 +98,14 @@ private:
     mutable std::mutex Lock;
     std::condition_variable Wake;
     std::deque<std::pair<std::string, std::string>> Incoming; // (leaf, payload) not yet journalled
-    std::deque<Item> Pending; // journalled, oldest first, ids ascending without gaps
+    std::deque<Item> Pending;                                 // journalled, oldest first, ids ascending without gaps
     size_t InFlight = 0;
     bool Stopping = false;
     bool Connecting = false;
     bool Connected = false;
     bool ReportedDown = false; // one "down" line per outage, not one per attempt
     uint64_t DroppedReported = 0;
+    std::chrono::steady_clock::time_point LastDropReport;
     std::chrono::steady_clock::time_point NextAttempt;
     std::chrono::milliseconds Backoff{500};
     std::chrono::steady_clock::time_point FlushDeadline;

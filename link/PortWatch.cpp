@@ -13,12 +13,9 @@ namespace {
 std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
 
 PortDescription Describe(const QSerialPortInfo &info) {
-    return {ToStd(info.portName()),
-            ToStd(info.systemLocation()),
-            ToStd(info.serialNumber()),
-            info.hasVendorIdentifier() && info.hasProductIdentifier(),
-            info.vendorIdentifier(),
-            info.productIdentifier()};
+    return {ToStd(info.portName()),     ToStd(info.systemLocation()),
+            ToStd(info.serialNumber()), info.hasVendorIdentifier() && info.hasProductIdentifier(),
+            info.vendorIdentifier(),    info.productIdentifier()};
 }
 
 // The regional separator between the parts of a short date or time ("/" and ":" on most systems).

@@ -154,6 +154,13 @@ bool SerialPort::Open(const QString &name) {
 
 bool SerialPort::IsOpen() const { return Port.isOpen(); }
 
+void SerialPort::ReadPending() {
+    if (!Port.isOpen())
+        return;
+    for (int i = 0; i < 1000 && Port.waitForReadyRead(0); ++i) {
+    }
+}
+
 void SerialPort::Gather() {
     if (Port.bytesAvailable() > 0) {
         const QByteArray chunk = Port.readAll();

@@ -51,6 +51,9 @@ public:
     bool TakeHeldLine(std::string &line);
     // Bytes dropped because no line end came within the held-line cap, since the last call.
     size_t TakeDroppedBytes() { return Lines.TakeDropped(); }
+    // Takes into the input queue what the system holds for the port now: at the end of a run,
+    // bytes already received must not be left behind.
+    void ReadPending();
     // Whether another step would find something to read without waiting.
     bool HasDataWaiting() const;
 

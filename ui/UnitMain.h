@@ -177,12 +177,12 @@ private:
     bool WaitAfterDisconnect = false; // the disconnect step ends in waiting for the machine
     bool Waiting = false;             // the machine was lost and is being waited for
     unsigned ReconnectChecks = 0;
-    PortDescription ConnectedPort;    // the port of the last connection, as the system described it
-    FillTracker Fills;                // the fills of the current connection
-    FrameOptions Options;             // taken at connect
+    PortDescription ConnectedPort; // the port of the last connection, as the system described it
+    FillTracker Fills;             // the fills of the current connection
+    FrameOptions Options;          // taken at connect
     bool GraphOn = false;
     int AutosaveCount = 1;
-    QElapsedTimer ConnectClock;       // steady time of the frames, for the fills' settling time
+    QElapsedTimer ConnectClock; // steady time of the frames, for the fills' settling time
     // Lines of the fills files not yet written, each with its file (name without directory).
     std::vector<std::pair<std::string, std::string>> UnsavedFills;
     bool CsvFailing = false; // one report per failure episode, not one per frame

@@ -45,7 +45,8 @@ TEST(PlantMessagesTest, TextsAreEscapedAndTimesCarryTheirOffset) {
 }
 
 TEST(PlantMessagesTest, MachineIdsCannotReshapeTopics) {
-    for (const char *good : {"m1", "Line_3.filler-2", "A", "0123456789012345678901234567890123456789012345678901234567890123"})
+    for (const char *good :
+         {"m1", "Line_3.filler-2", "A", "0123456789012345678901234567890123456789012345678901234567890123"})
         EXPECT_TRUE(IsValidMachineId(good)) << good;
     for (const char *bad : {"", "a/b", "+", "#", "line 3", "caf\xc3\xa9", "a\nb",
                             "01234567890123456789012345678901234567890123456789012345678901234"})
@@ -158,8 +159,8 @@ TEST(PlantSettingsTest, CommandLineOverSettingsFileOverDefaults) {
     EXPECT_EQ(s.Mqtt.QueueLimit, 5);
     EXPECT_EQ(s.MqttStore, "/var/lib/brimora/.mqtt-queue");
 
-    ASSERT_EQ(ParseHeadlessArguments({"--headless", "--port", "p", "--output", "/o", "--autosave", "7", "--units",
-                                      "gr", "--mqtt", "mqtt://other", "--machine", "m9", "--mqtt-store", "/q"},
+    ASSERT_EQ(ParseHeadlessArguments({"--headless", "--port", "p", "--output", "/o", "--autosave", "7", "--units", "gr",
+                                      "--mqtt", "mqtt://other", "--machine", "m9", "--mqtt-store", "/q"},
                                      a),
               "");
     ASSERT_EQ(ResolveHeadlessSettings(a, ini, s), "");

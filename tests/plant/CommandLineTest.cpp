@@ -1,0 +1,97 @@
+#include "PlantFixture.h"
+
+#include <sys/stat.h>
+
+// The headless logger's command line and its link, without a broker.
+class HeadlessTest : public PlantTest {};
+
+TEST_F(HeadlessTest, BadArgumentsEndWithTwoAndAClearMessage) {
+    Pty line;
+    struct Case {
+        std::vector<std::string> Arguments;
+        const char *Message;
+    };
+    const Case cases[] = {
+        {{"--port", Dir.File("no-such-port")}, "could not be opened"},
+        {{"--port", line.SlavePath(), "--mqtt", "http://broker", "--machine", "m1"}, "is not a broker address"},
+        {{"--port", line.SlavePath(), "--mqtt", "mqtt://broker"}, "no machine id"},
+        {{"--port", line.SlavePath(), "--frobnicate"}, "unknown option \"--frobnicate\""},
+        {{"--port", line.SlavePath(), "--autosave", "0"}, "--autosave takes"},
+        {{"--port", line.SlavePath(), "--output", Dir.File("missing")}, "does not exist"},
+        {{}, "no port"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> arguments = {BRIMORA_DATALOGGER_PATH, "--headless"};
+        arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+        std::remove(LoggerLog().c_str());
+        ChildProcess logger;
+        ASSERT_TRUE(logger.Start(arguments, Dir.Dir(), LoggerLog()));
+        EXPECT_EQ(logger.Wait(10000), 2) << c.Message;
+        EXPECT_NE(LoggerText().find(c.Message), std::string::npos) << LoggerText();
+        EXPECT_NE(LoggerText().find("--help"), std::string::npos) << "the message says where the options are";
+        EXPECT_TRUE(CsvRows(Dir.Dir()).empty()) << "nothing opened: " << c.Message;
+        EXPECT_FALSE(std::filesystem::exists(Dir.File(".mqtt-queue"))) << c.Message;
+    }
+}
+
+TEST_F(HeadlessTest, HelpListsTheOptions) {
+    ChildProcess logger;
+    ASSERT_TRUE(logger.Start({BRIMORA_DATALOGGER_PATH, "--headless", "--help"}, Dir.Dir(), LoggerLog()));
+    EXPECT_EQ(logger.Wait(10000), 0);
+    for (const char *option : {"--port", "--output", "--autosave", "--units", "--reconnect", "--mqtt ", "--machine",
+                               "--mqtt-user", "--mqtt-password-file", "BRIMORA_MQTT_PASSWORD", "--mqtt-queue"})
+        EXPECT_NE(LoggerText().find(option), std::string::npos) << option;
+    ChildProcess general;
+    std::remove(LoggerLog().c_str());
+    ASSERT_TRUE(general.Start({BRIMORA_DATALOGGER_PATH, "--help"}, Dir.Dir(), LoggerLog()));
+    EXPECT_EQ(general.Wait(10000), 0);
+    EXPECT_NE(LoggerText().find("--headless"), std::string::npos);
+    EXPECT_NE(LoggerText().find("--fills"), std::string::npos);
+}
+
+TEST_F(HeadlessTest, SettingsFileFillsInAndIsNeverWritten) {
+    Pty line;
+    const std::string settings =
+        "[Settings]\r\nInterfacePort=" + line.SlavePath() + "\r\nSaveEveryXMs=5\r\nUseDg=true\r\n";
+    WriteFile(Dir.File("Settings.ini"), settings);
+    Logger = std::make_unique<ChildProcess>();
+    ASSERT_TRUE(Logger->Start({BRIMORA_DATALOGGER_PATH, "--headless"}, Dir.Dir(), LoggerLog()));
+    ASSERT_TRUE(LogSays("connected to " + line.SlavePath())) << LoggerText();
+    Send(line, MachineFrames(12), 0, 12);
+    // Five rows at a time: ten are written while connected.
+    std::vector<std::string> files;
+    ASSERT_TRUE(WaitUntil([&] { return CsvRows(Dir.Dir(), &files).size() == 10; })) << LoggerText();
+    EXPECT_NE(files[0].find("-dg.csv"), std::string::npos);
+    Logger->Signal(SIGINT);
+    ASSERT_EQ(Logger->Wait(10000), 0) << LoggerText();
+    EXPECT_EQ(CsvRows(Dir.Dir()).size(), 12u) << "the rows in memory are saved at the signal";
+    EXPECT_EQ(ReadFile(Dir.File("Settings.ini")), settings);
+}
+
+TEST_F(HeadlessTest, DeviceLostAndBackLosesNoRow) {
+    // The port is a link, as a udev rule makes one; the machine comes back on another terminal.
+    const std::string port = Dir.File("machine");
+    auto first = std::make_unique<Pty>();
+    std::filesystem::create_symlink(first->SlavePath(), port);
+    StartLogger({"--reconnect"}, port);
+    ASSERT_TRUE(LogSays("connected to " + port)) << LoggerText();
+    const std::vector<std::string> frames = MachineFrames(300);
+    Send(*first, frames, 0, 150);
+    ASSERT_TRUE(WaitUntil([&] { return CsvRows(Dir.Dir()).size() == 100; })) << LoggerText();
+    first.reset(); // unplugged
+    ASSERT_TRUE(LogSays("device lost")) << LoggerText();
+    ASSERT_TRUE(LogSays("waiting for the device")) << LoggerText();
+    EXPECT_EQ(CsvRows(Dir.Dir()).size(), 150u) << "rows are saved when the device goes";
+
+    Pty second;
+    std::filesystem::remove(port);
+    std::filesystem::create_symlink(second.SlavePath(), port);
+    ASSERT_TRUE(LogSays("reconnected to " + port, 15000)) << LoggerText();
+    Send(second, frames, 150, 300);
+    Logger->Signal(SIGTERM);
+    ASSERT_EQ(Logger->Wait(10000), 0) << LoggerText();
+    std::vector<std::string> files;
+    const auto rows = CsvRows(Dir.Dir(), &files);
+    EXPECT_EQ(files.size(), 2u) << "a file per connection";
+    ASSERT_EQ(rows.size(), 300u);
+}

@@ -1,0 +1,226 @@
+#include "PlantFixture.h"
+
+#include <regex>
+#include <set>
+
+namespace {
+
+constexpr const char *Machine = "bench-7";
+const std::string StatusTopic = std::string("brimora/") + Machine + "/status";
+const std::string FrameTopic = std::string("brimora/") + Machine + "/frame";
+const std::string FillTopic = std::string("brimora/") + Machine + "/fill";
+
+std::string Digits(const std::string &text) {
+    std::string out;
+    for (const char c : text)
+        if (c >= '0' && c <= '9')
+            out += c;
+    return out;
+}
+
+// The sequence numbers received for one connection, each once, and how many came twice.
+std::set<uint64_t> Sequences(const std::vector<std::string> &frames, const std::string &connection,
+                             size_t *duplicates = nullptr) {
+    std::set<uint64_t> seen;
+    size_t twice = 0;
+    for (const std::string &json : frames)
+        if (JsonField(json, "connection") == connection && !seen.insert(std::stoull(JsonField(json, "seq"))).second)
+            ++twice;
+    if (duplicates)
+        *duplicates = twice;
+    return seen;
+}
+
+bool AllOf(const std::set<uint64_t> &seen, uint64_t count) {
+    return seen.size() == count && *seen.begin() == 1 && *seen.rbegin() == count;
+}
+
+} // namespace
+
+class HeadlessMqttTest : public PlantTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Server.Start()) << ReadFile(Dir.File("mosquitto.log"));
+        Consumer = std::make_unique<Subscriber>(Server.Address(), std::string("brimora/") + Machine + "/#");
+        ASSERT_TRUE(Consumer->Connect());
+    }
+    void StartPublishing(const std::string &port) { StartLogger({"--mqtt", Server.Url(), "--machine", Machine}, port); }
+    bool StatusIs(const std::string &status, int timeoutMs = 10000) {
+        return WaitUntil(
+            [&] {
+                const auto all = Consumer->Payloads(StatusTopic);
+                return !all.empty() && all.back() == status;
+            },
+            timeoutMs);
+    }
+
+    Broker Server{Dir.Dir()};
+    std::unique_ptr<Subscriber> Consumer;
+};
+
+TEST_F(HeadlessMqttTest, EveryFrameReachesTheBrokerAsItIsLogged) {
+    Pty line;
+    StartPublishing(line.SlavePath());
+    ASSERT_TRUE(StatusIs("online")) << LoggerText();
+
+    // No display server and no GUI library: only the core and the serial port of the toolkit.
+    const std::string maps = ReadFile("/proc/" + std::to_string(Logger->Pid()) + "/maps");
+    EXPECT_NE(maps.find("libQt6Core"), std::string::npos);
+    for (const char *library : {"libQt6Gui", "libQt6Widgets", "libQCustomPlot", "libX11", "libxcb"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library;
+
+    const std::vector<std::string> frames = MachineFrames(1000);
+    Send(line, frames, 0, frames.size());
+    ASSERT_TRUE(WaitUntil([&] { return Consumer->Payloads(FrameTopic).size() >= 1000; }, 20000))
+        << Consumer->Payloads(FrameTopic).size() << "\n"
+        << LoggerText();
+    Logger->Signal(SIGTERM);
+    ASSERT_EQ(Logger->Wait(10000), 0) << LoggerText();
+    ASSERT_TRUE(StatusIs("offline"));
+    const auto statuses = Consumer->Payloads(StatusTopic);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "online"), 1);
+
+    const std::vector<std::string> published = Consumer->Payloads(FrameTopic);
+    std::vector<std::string> files;
+    const auto rows = CsvRows(Dir.Dir(), &files);
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(rows.size(), 1000u);
+    const std::string connection = JsonField(published.front(), "connection");
+    EXPECT_NE(files[0].find(connection + "-gr.csv"), std::string::npos);
+    size_t duplicates = 0;
+    EXPECT_TRUE(AllOf(Sequences(published, connection, &duplicates), 1000));
+    EXPECT_EQ(duplicates, 0u) << "no broker fault, so no resend";
+    // In order, each message the frame of its row: the row's source fields, and the same moment.
+    for (size_t i = 0; i < 1000; ++i) {
+        const std::string &json = published[i];
+        const std::vector<std::string> &row = rows[i];
+        ASSERT_EQ(JsonField(json, "seq"), std::to_string(i + 1));
+        ASSERT_EQ(row.size(), 10u);
+        EXPECT_EQ(JsonField(json, "ContainerNumber"), row[1]) << i;
+        EXPECT_EQ(JsonField(json, "Weight"), row[2]) << i;
+        EXPECT_EQ(std::stoll(JsonField(json, "Weight")) - std::stoll(JsonField(json, "Tare")), std::stoll(row[3]));
+        EXPECT_EQ(JsonField(json, "Tare"), row[4]) << i;
+        EXPECT_EQ(JsonField(json, "WeightLimit"), row[5]) << i;
+        EXPECT_EQ(JsonField(json, "Duration"), row[8]) << i;
+        EXPECT_EQ(Digits(JsonField(json, "time")).substr(0, 17), Digits(row[0])) << json << " / " << row[0];
+    }
+
+    // Every fill of the fills file, published too.
+    const std::string fillsFile = files[0].substr(0, files[0].size() - 4) + "-fills.csv";
+    const std::string fillsText = ReadFile(fillsFile);
+    const auto fills = Consumer->Payloads(FillTopic);
+    const size_t fillRows = size_t(std::count(fillsText.begin(), fillsText.end(), '\n')) - 1;
+    EXPECT_GE(fills.size(), 5u);
+    EXPECT_EQ(fills.size(), fillRows);
+    for (const std::string &fill : fills)
+        EXPECT_NE(fillsText.find("," + JsonField(fill, "Container") + ",Automatic," + JsonField(fill, "Target") + ","),
+                  std::string::npos)
+            << fill;
+}
+
+TEST_F(HeadlessMqttTest, AKilledLoggerIsSaidOfflineByItsLastWill) {
+    Pty line;
+    StartPublishing(line.SlavePath());
+    ASSERT_TRUE(StatusIs("online")) << LoggerText();
+    Logger->Signal(SIGKILL);
+    ASSERT_EQ(Logger->Wait(5000), 128 + SIGKILL);
+    ASSERT_TRUE(StatusIs("offline", 15000));
+    // Retained: a consumer that comes later learns it too.
+    Subscriber late(Server.Address(), StatusTopic);
+    ASSERT_TRUE(late.Connect());
+    ASSERT_TRUE(WaitUntil([&] { return !late.Payloads(StatusTopic).empty(); }));
+    EXPECT_EQ(late.Payloads(StatusTopic).back(), "offline");
+}
+
+TEST_F(HeadlessMqttTest, BrokerDownInTheMiddleLosesNoFrame) {
+    Pty line;
+    StartPublishing(line.SlavePath());
+    ASSERT_TRUE(StatusIs("online")) << LoggerText();
+    const std::vector<std::string> frames = MachineFrames(1000);
+    Send(line, frames, 0, 300);
+    Server.Stop();
+    Send(line, frames, 300, 600);
+    ASSERT_TRUE(LogSays("MQTT broker down"));
+    ASSERT_TRUE(Server.Restart());
+    Send(line, frames, 600, 1000);
+    const auto complete = [&] {
+        const auto published = Consumer->Payloads(FrameTopic);
+        return !published.empty() && Sequences(published, JsonField(published.front(), "connection")).size() == 1000;
+    };
+    ASSERT_TRUE(WaitUntil(complete, 30000)) << Consumer->Payloads(FrameTopic).size() << "\n" << LoggerText();
+    const auto published = Consumer->Payloads(FrameTopic);
+    size_t duplicates = 0;
+    EXPECT_TRUE(AllOf(Sequences(published, JsonField(published.front(), "connection"), &duplicates), 1000));
+    // QoS 1 may deliver twice what was in flight when the broker went; the numbers tell them.
+    std::printf("frames received %zu, duplicates %zu\n", published.size(), duplicates);
+    Logger->Signal(SIGTERM);
+    EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
+    EXPECT_EQ(CsvRows(Dir.Dir()).size(), 1000u);
+}
+
+TEST_F(HeadlessMqttTest, MessagesMadeWhileTheBrokerIsAwayOutliveARestart) {
+    Server.Stop();
+    const std::vector<std::string> frames = MachineFrames(200);
+    std::string first;
+    {
+        Pty line;
+        StartPublishing(line.SlavePath());
+        ASSERT_TRUE(LogSays("MQTT broker down")) << LoggerText();
+        Send(line, frames, 0, 200);
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Dir.File(".mqtt-queue")); }));
+        Logger->Signal(SIGTERM);
+        // The queue is given two seconds at most, then the program ends.
+        ASSERT_EQ(Logger->Wait(6000), 0) << LoggerText();
+    }
+    const auto rows = CsvRows(Dir.Dir());
+    ASSERT_EQ(rows.size(), 200u);
+
+    ASSERT_TRUE(Server.Restart());
+    Pty line;
+    StartPublishing(line.SlavePath());
+    // The frames and the fills of the first run.
+    ASSERT_TRUE(LogSays("MQTT messages of an earlier run wait for the broker")) << LoggerText();
+    std::smatch waiting;
+    const std::string text = LoggerText();
+    ASSERT_TRUE(std::regex_search(text, waiting, std::regex("([0-9]+) MQTT messages of an earlier run")));
+    EXPECT_GE(std::stoi(waiting[1]), 200);
+    ASSERT_TRUE(WaitUntil([&] { return Consumer->Payloads(FrameTopic).size() >= 200; }, 20000)) << LoggerText();
+    const auto published = Consumer->Payloads(FrameTopic);
+    const std::string connection = JsonField(published.front(), "connection");
+    EXPECT_TRUE(AllOf(Sequences(published, connection), 200));
+    EXPECT_EQ(JsonField(published[199], "Weight"), rows.back()[2]);
+    EXPECT_EQ(Consumer->Payloads(FillTopic).size() + 200, size_t(std::stoi(waiting[1])));
+    EXPECT_EQ(CsvRows(Dir.Dir()).size(), 200u) << "the second run has a file of its own";
+    Logger->Signal(SIGTERM);
+    EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
+}
+
+TEST_F(HeadlessMqttTest, AFullQueueDropsTheOldestAndSaysSo) {
+    Server.Stop();
+    Pty line;
+    StartLogger({"--mqtt", Server.Url(), "--machine", Machine, "--mqtt-queue", "50"}, line.SlavePath());
+    ASSERT_TRUE(LogSays("MQTT broker down")) << LoggerText();
+    const std::vector<std::string> frames = MachineFrames(200);
+    Send(line, frames, 0, 200);
+    ASSERT_TRUE(LogSays("MQTT queue full (50 messages): ")) << LoggerText();
+    ASSERT_TRUE(Server.Restart());
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto published = Consumer->Payloads(FrameTopic);
+        return !published.empty() && JsonField(published.back(), "seq") == "200";
+    })) << LoggerText();
+    // The newest fifty are kept; the log still has every row.
+    const auto published = Consumer->Payloads(FrameTopic);
+    const auto seen = Sequences(published, JsonField(published.front(), "connection"));
+    EXPECT_EQ(seen.size(), 50u);
+    EXPECT_EQ(*seen.begin(), 151u);
+    Logger->Signal(SIGTERM);
+    EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
+    // A fill made meanwhile is a message too: what is dropped is all but the newest fifty.
+    std::smatch counts;
+    const std::string text = LoggerText();
+    ASSERT_TRUE(
+        std::regex_search(text, counts, std::regex("MQTT: ([0-9]+) messages queued, 50 delivered, ([0-9]+) dropped")))
+        << text;
+    EXPECT_EQ(std::stoi(counts[2]), std::stoi(counts[1]) - 50);
+    EXPECT_EQ(CsvRows(Dir.Dir()).size(), 200u);
+}
