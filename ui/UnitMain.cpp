@@ -8,12 +8,15 @@
 #include "IniFile.h"
 #include "KeyButtons.h"
 #include "LogTableModel.h"
+#include "MqttPublisher.h"
+#include "PlantMessages.h"
 #include "PortChoice.h"
 #include "PortWatch.h"
 #include "SerialPort.h"
 #include "UiHelpers.h"
 #include "UnitFills.h"
 #include "UnitGraph.h"
+#include "UnitMqtt.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSerialPortInfo>
 #include <QStyle>
 #include <QTimer>
@@ -160,6 +164,9 @@ TFormMain::TFormMain(QWidget *parent)
     connect(ui->ButtonShowGraph, &QPushButton::clicked, this, &TFormMain::ButtonShowGraphClick);
     connect(ui->BitBtnInfo, &QPushButton::clicked, this, &TFormMain::BitBtnInfoClick);
     connect(ui->ButtonShowFills, &QPushButton::clicked, this, &TFormMain::ButtonShowFillsClick);
+    connect(ui->ButtonMqtt, &QPushButton::clicked, this, &TFormMain::ButtonMqttClick);
+    FormMqtt = new TFormMqtt(this);
+    connect(FormMqtt, &QDialog::accepted, this, [this] { Plant = FormMqtt->Settings(); });
     connect(ui->CheckBoxShowDetails, &QCheckBox::toggled, this, [this](bool on) { Options.ShowDetails = on; });
     connect(ui->ButtonConnectDisconnect, &QPushButton::clicked, this, &TFormMain::ButtonConnectDisconnectClick);
     connect(ui->BitBtnStartStop, &QPushButton::clicked, this, &TFormMain::BitBtnStartStopClick);
@@ -248,6 +255,84 @@ void TFormMain::BitBtnInfoClick() { ShowAndRaise(FormAbout); }
 
 void TFormMain::ButtonShowFillsClick() { ShowAndRaise(FormFills); }
 
+void TFormMain::ButtonMqttClick() {
+    FormMqtt->ShowSettings(Plant);
+    FormMqtt->SetState(MqttState);
+    FormMqtt->open(); // window-modal, without a nested event loop
+}
+
+// --- publishing to the plant's broker -------------------------------------------------------------
+
+void TFormMain::StartPublishing() {
+    Sequence = 0;
+    if (!Plant.Enabled) {
+        StopPublishing(std::chrono::milliseconds(0));
+        return;
+    }
+    std::string error;
+    MqttPublisher::Config config;
+    config.Address = BrokerAddress(Plant.Broker, error);
+    config.MachineId = Plant.MachineId;
+    config.User = Plant.User;
+    config.Password = ReadMqttPassword(std::getenv(MqttPasswordVariable), Plant.PasswordFile, error);
+    config.CaFile = Plant.CaFile;
+    config.StoreDirectory = WithTrailingSeparator(ToStd(ui->EditOutputPath->text())) + ".mqtt-queue";
+    config.QueueLimit = size_t(Plant.QueueLimit);
+    if (!error.empty() || !IsValidMachineId(config.MachineId)) {
+        StopPublishing(std::chrono::milliseconds(0));
+        SetMqttState(QStringLiteral("Not publishing: %1")
+                         .arg(error.empty() ? QStringLiteral("no valid machine id") : QString::fromStdString(error)));
+        return;
+    }
+    // The same broker, machine and store: the running publisher goes on, its connection kept.
+    if (Publisher && PublisherAddress == config.Address && PublisherMachine == config.MachineId &&
+        PublisherStore == config.StoreDirectory && PublisherLogin == config.User + "\n" + config.Password)
+        return;
+    StopPublishing(std::chrono::milliseconds(0));
+    QPointer<TFormMain> self(this);
+    Publisher = std::make_unique<MqttPublisher>(config, [self](const std::string &event) {
+        // From the publisher's threads: shown on this one.
+        QMetaObject::invokeMethod(
+            self,
+            [self, text = QString::fromStdString(event)] {
+                if (self)
+                    self->SetMqttState(text);
+            },
+            Qt::QueuedConnection);
+    });
+    error = Publisher->Start();
+    if (!error.empty()) {
+        Publisher.reset();
+        SetMqttState(QStringLiteral("Not publishing: %1").arg(QString::fromStdString(error)));
+        return;
+    }
+    PublisherAddress = config.Address;
+    PublisherMachine = config.MachineId;
+    PublisherStore = config.StoreDirectory;
+    PublisherLogin = config.User + "\n" + config.Password;
+}
+
+void TFormMain::StopPublishing(std::chrono::milliseconds flush) {
+    if (!Publisher)
+        return;
+    Publisher->Stop(flush);
+    Publisher.reset();
+}
+
+void TFormMain::SetMqttState(const QString &text) {
+    MqttState = text;
+    FormMqtt->SetState(text);
+    ui->ButtonMqtt->setToolTip(text);
+}
+
+std::string TFormMain::IsoTimeNow() {
+    if (Clock) {
+        const QDateTime now = Clock();
+        return IsoTime(ToLocalTime(now), now.offsetFromUtc());
+    }
+    return Times.IsoTime(QDateTime::currentMSecsSinceEpoch());
+}
+
 // --- connect and disconnect --------------------------------------------------------------------
 
 void TFormMain::ButtonConnectDisconnectClick() {
@@ -293,6 +378,7 @@ void TFormMain::StartLink() {
     AutosaveCount = ui->SpinEditSaveEveryXEntries->value();
     Fills = FillTracker();
     ConnectClock.start();
+    StartPublishing();
     if (FormFills)
         FormFills->StartConnection(QString::fromStdString(SerialThread->Units));
     Link->SetDataPending(Serial->HasDataWaiting());
@@ -311,6 +397,7 @@ void TFormMain::StartLink() {
 void TFormMain::SetSettingsLocked(bool locked) {
     ui->EditPort->setEnabled(!locked);
     ui->CheckBoxReconnect->setEnabled(!locked);
+    ui->ButtonMqtt->setEnabled(!locked);
     ui->GroupBoxLogAndGraph->setEnabled(!locked);
 }
 
@@ -460,6 +547,8 @@ void TFormMain::DispatchFrame() {
     const FrameResult r = ApplyFrame(t.Frame, t.Status, NoticeCode, HoldMark, Options, time);
     if (!r.Decoded)
         return;
+    if (Publisher)
+        Publisher->PublishFrame(FrameJson(++Sequence, ConnectStamp, IsoTimeNow(), Options.Units, t.Status));
     MirrorDisplay(r);
     UpdateKeyButtons(r.Keys);
     TrackFills(time);
@@ -576,6 +665,8 @@ void TFormMain::TrackFills(const std::string &time) {
 }
 
 void TFormMain::RecordFill(const FillRecord &record) {
+    if (Publisher)
+        Publisher->PublishFill(FillJson(record, ConnectStamp, SerialThread->Units));
     if (FormFills)
         FormFills->AddFill(record);
     if (!ui->CheckBoxEnableLogging->isChecked())
@@ -717,6 +808,8 @@ bool TFormMain::FormClose() {
     if (SerialThread->isRunning())
         SerialThread->wait(QDeadlineTimer(3000));
     Link->ReaderExited();
+    // What waits for the broker gets two seconds; the rest is sent after the next start.
+    StopPublishing(std::chrono::milliseconds(2000));
     // The program ends with this window: the others go without their own close handlers, so that
     // none of them can save its settings now or hold the program open.
     if (FormGraph)
@@ -863,7 +956,7 @@ bool TFormMain::LoadSettingsFrom(SettingsReader &r) {
     if (!r.Boolean("Settings", "Reconnect", "false", flag))
         return false;
     ui->CheckBoxReconnect->setChecked(flag);
-    return true;
+    return ReadMqttSettings(r, Plant);
 }
 
 SettingsSave TFormMain::SaveSettings(const QString &fileName) {
@@ -884,6 +977,10 @@ SettingsSave TFormMain::SaveSettings(const QString &fileName) {
     ini.WriteString("Settings", "SaveEveryXMs", number(ui->SpinEditSaveEveryXEntries->value()));
     ini.WriteString("Settings", "UseDg", BooleanToIni(ui->CheckBoxUseDgOrGr->isChecked()));
     ini.WriteString("Settings", "Reconnect", BooleanToIni(ui->CheckBoxReconnect->isChecked()));
+    // A settings file that never had a broker gets no section for one.
+    if (Plant.Enabled || !Plant.Broker.empty() || !Plant.MachineId.empty() ||
+        !ini.ReadString("Mqtt", "Enabled", std::string()).empty())
+        WriteMqttSettings(ini, Plant);
     const std::string error = ini.Save(ToStd(fileName));
     if (error.empty())
         return {};

@@ -4,6 +4,7 @@
 #include "Fills.h"
 #include "FramePipeline.h"
 #include "LinkControl.h"
+#include "PlantSettings.h"
 #include "PortChoice.h"
 #include "PortWatch.h"
 #include "TThreadSerial.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +31,8 @@ class TFormMain;
 namespace brimora {
 
 class LogTableModel;
+class MqttPublisher;
+class TFormMqtt;
 class SerialPort;
 class SettingsReader;
 class TFormFills;
@@ -64,6 +68,7 @@ public:
     void ButtonShowGraphClick();
     void BitBtnInfoClick();
     void ButtonShowFillsClick();
+    void ButtonMqttClick();
     void ButtonConnectDisconnectClick();
     void BitBtnStartStopClick();
     void BitBtnMenuClick();
@@ -86,6 +91,8 @@ public:
     bool IsWaiting() const { return Waiting; }
     const TThreadSerial *Reader() const { return SerialThread; }
     const LogTableModel &LogModel() const { return *LogRows; }
+    const MqttSettings &PlantBroker() const { return Plant; }
+    TFormMqtt *MqttWindow() const { return FormMqtt; }
     bool PanelIsRed() const { return PanelRed; }
     // Puts the latest display, line and rows on screen now rather than at the next refresh.
     void RefreshView();
@@ -138,6 +145,10 @@ private:
     void RefreshPaced();
     void PublishRows();
     void SetKeyButtonsEnabled(bool enabled);
+    void StartPublishing();
+    void StopPublishing(std::chrono::milliseconds flush);
+    void SetMqttState(const QString &text);
+    std::string IsoTimeNow();
 
     std::unique_ptr<Ui::TFormMain> ui;
     QLabel *StatusPanel0 = nullptr;
@@ -193,6 +204,14 @@ private:
     int CsvBatchRows = 1000;
     QString CsvFailReason;
     QElapsedTimer CsvRetryClock;
+
+    // Publishing to the plant's broker, as set in the MQTT dialog and taken at connect.
+    TFormMqtt *FormMqtt = nullptr;
+    MqttSettings Plant;
+    std::unique_ptr<MqttPublisher> Publisher;
+    std::string PublisherAddress, PublisherMachine, PublisherStore, PublisherLogin;
+    uint64_t Sequence = 0; // of the frames published in this connection
+    QString MqttState;
 };
 
 } // namespace brimora
