@@ -77,6 +77,7 @@ bool HeadlessLogger::Open(const QString &port, bool again, std::string &error) {
         Serial = nullptr;
         return false;
     }
+    Serial->SetPace(SerialPort::HeadlessPaceMs);
     connect(Serial, &SerialPort::DataArrived, this, &HeadlessLogger::Drain);
     connect(Serial, &SerialPort::DeviceLost, this, &HeadlessLogger::OnDeviceLost);
     ConnectStamp = FileStampNow();

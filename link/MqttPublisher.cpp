@@ -14,6 +14,7 @@ constexpr int QoS = 1;
 constexpr auto MaxBackoff = std::chrono::milliseconds(2000);
 constexpr auto SyncInterval = std::chrono::seconds(1);
 constexpr auto DropReportInterval = std::chrono::seconds(60);
+constexpr auto BatchInterval = std::chrono::milliseconds(100);
 // The journal is rewritten once it holds this much more than the waiting messages need: soon when
 // nothing waits (the rewrite is then only a truncation), later while messages pile up.
 constexpr uint64_t IdleJournalSlack = 1024 * 1024;
@@ -99,6 +100,7 @@ std::string MqttPublisher::Start() {
 }
 
 void MqttPublisher::Enqueue(const char *leaf, std::string payload) {
+    bool wake = false;
     {
         std::lock_guard<std::mutex> guard(Lock);
         if (Stopping || !Client)
@@ -108,10 +110,13 @@ void MqttPublisher::Enqueue(const char *leaf, std::string payload) {
             Incoming.pop_front();
             ++DroppedCount;
         }
+        // Only a worker waiting for work is woken; between batches it wakes by itself.
+        wake = Incoming.empty() && IdleWaiting;
         Incoming.emplace_back(leaf, std::move(payload));
     }
     ++QueuedCount;
-    Wake.notify_one();
+    if (wake)
+        Wake.notify_one();
 }
 
 void MqttPublisher::Run() {
@@ -121,6 +126,7 @@ void MqttPublisher::Run() {
         // Journal what came in: the disk work is done outside the lock.
         std::deque<std::pair<std::string, std::string>> incoming;
         incoming.swap(Incoming);
+        bool worked = !incoming.empty();
         guard.unlock();
         std::vector<Item> fresh;
         fresh.reserve(incoming.size());
@@ -144,7 +150,7 @@ void MqttPublisher::Run() {
             Pending.pop_front();
         }
         if (Connected)
-            SendWaiting(guard);
+            worked = SendWaiting(guard) || worked;
         // The first drop of an outage is said at once, later ones once a minute.
         const uint64_t dropped = DroppedCount;
         const auto now = std::chrono::steady_clock::now();
@@ -196,8 +202,17 @@ void MqttPublisher::Run() {
             until = std::min(until, NextAttempt);
         if (Stopping)
             until = std::min(until, FlushDeadline);
-        Wake.wait_until(guard, until, [this] { return !Incoming.empty() || Stopping; });
-        // Woken by an answer or a connection event too: each notifies without a flag of its own.
+        if (worked && !Stopping) {
+            // While messages flow they are taken a batch at a time: at line rate a wake, a journal
+            // write and a burst to the broker per batch cost far less than one per message.
+            Wake.wait_until(guard, std::min(until, std::chrono::steady_clock::now() + BatchInterval),
+                            [this] { return Stopping || Poke; });
+        } else {
+            IdleWaiting = true;
+            Wake.wait_until(guard, until, [this] { return !Incoming.empty() || Stopping || Poke; });
+            IdleWaiting = false;
+        }
+        Poke = false;
     }
     // Answers that came after the last pass.
     std::vector<uint64_t> done;
@@ -216,7 +231,7 @@ void MqttPublisher::Run() {
         Log("MQTT message store not compacted: " + error);
 }
 
-void MqttPublisher::SendWaiting(std::unique_lock<std::mutex> &guard) {
+bool MqttPublisher::SendWaiting(std::unique_lock<std::mutex> &guard) {
     std::vector<std::pair<uint64_t, size_t>> batch; // (id, index)
     for (size_t i = 0; i < Pending.size() && InFlight + batch.size() < MaxInFlight; ++i)
         if (!Pending[i].Sent && !Pending[i].Acknowledged) {
@@ -224,7 +239,7 @@ void MqttPublisher::SendWaiting(std::unique_lock<std::mutex> &guard) {
             batch.emplace_back(Pending[i].Message.Id, i);
         }
     if (batch.empty())
-        return;
+        return false;
     InFlight += batch.size();
     const uint64_t epoch = Callbacks->Epoch;
     std::vector<mqtt::message_ptr> messages;
@@ -256,11 +271,13 @@ void MqttPublisher::SendWaiting(std::unique_lock<std::mutex> &guard) {
             }
         }
     }
+    return true;
 }
 
 void MqttPublisher::OnPublished(uint64_t context, bool delivered) {
     const uint64_t id = context & IdMask;
     const uint64_t epoch = context >> IdBits;
+    bool wake = false;
     {
         std::lock_guard<std::mutex> guard(Lock);
         if (Pending.empty())
@@ -270,6 +287,10 @@ void MqttPublisher::OnPublished(uint64_t context, bool delivered) {
             return; // dropped meanwhile
         Item &item = Pending[size_t(id - first)];
         const bool current = epoch == Callbacks->Epoch && item.Sent && !item.Acknowledged;
+        // An answer wakes the worker only when it has something to do now: sending again what
+        // failed, more than the full window allowed, or the last messages at a stop. Other
+        // answers wait for its next pass, so that a message costs one wake, not two.
+        wake = Stopping || (current && (!delivered || InFlight == MaxInFlight));
         if (current)
             --InFlight;
         if (delivered) {
@@ -280,8 +301,10 @@ void MqttPublisher::OnPublished(uint64_t context, bool delivered) {
         } else if (current) {
             item.Sent = false; // sent again on the next pass
         }
+        Poke = Poke || wake;
     }
-    Wake.notify_one();
+    if (wake)
+        Wake.notify_one();
 }
 
 void MqttPublisher::Connect() {
@@ -319,6 +342,7 @@ void MqttPublisher::PublishStatus(const char *status) {
 void MqttPublisher::OnConnected() {
     {
         std::lock_guard<std::mutex> guard(Lock);
+        Poke = true;
         Connecting = false;
         Connected = true;
         ReportedDown = false;
@@ -332,6 +356,7 @@ void MqttPublisher::OnConnected() {
 void MqttPublisher::OnLost(const std::string &cause) {
     {
         std::lock_guard<std::mutex> guard(Lock);
+        Poke = true;
         Connecting = false;
         Connected = false;
         ReportedDown = true;
@@ -352,6 +377,7 @@ void MqttPublisher::OnConnectFailed(const std::string &reason) {
     bool report = false;
     {
         std::lock_guard<std::mutex> guard(Lock);
+        Poke = true;
         Connecting = false;
         report = !ReportedDown;
         ReportedDown = true;

@@ -80,7 +80,8 @@ private:
     void Enqueue(const char *leaf, std::string payload);
     void Run();
     void Connect();
-    void SendWaiting(std::unique_lock<std::mutex> &guard);
+    // Hands the messages not yet sent to the library, as many as the window allows; true if any.
+    bool SendWaiting(std::unique_lock<std::mutex> &guard);
     void Settle(std::unique_lock<std::mutex> &guard);
     void PublishStatus(const char *status);
     void OnConnected();
@@ -101,6 +102,8 @@ private:
     std::deque<Item> Pending;                                 // journalled, oldest first, ids ascending without gaps
     size_t InFlight = 0;
     bool Stopping = false;
+    bool Poke = false;        // a connection event or an answer the worker must act on
+    bool IdleWaiting = false; // the worker waits for messages
     bool Connecting = false;
     bool Connected = false;
     bool ReportedDown = false; // one "down" line per outage, not one per attempt

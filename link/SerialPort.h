@@ -3,11 +3,11 @@
 #include "LineAssembler.h"
 
 #include <QObject>
-#include <QSerialPort>
 #include <QPointer>
+#include <QSerialPort>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <QString>
+#include <QTimer>
 
 #include <string>
 
@@ -74,6 +74,10 @@ public:
     // frame no longer wakes the window thread by itself. A quiet line is watched as usual, so the
     // first frame after a pause and a device that goes away are seen at once.
     static constexpr int PaceMs = 20;
+    // A reader that shows nothing (the headless logger) can look less often. The line's 11.5 KB a
+    // second still fit the terminal's buffer many times over at HeadlessPaceMs.
+    static constexpr int HeadlessPaceMs = 100;
+    void SetPace(int ms) { Pace->setInterval(ms); }
     // More than this within a pace is a burst, read as it comes.
     static constexpr qint64 BurstBytesPerPace = 2048;
 

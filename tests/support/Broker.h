@@ -71,6 +71,7 @@ public:
     }
     std::string Url() const { return "mqtt://127.0.0.1:" + std::to_string(Port); }
     std::string Address() const { return "tcp://127.0.0.1:" + std::to_string(Port); }
+    int Pid() const { return Process ? Process->Pid() : -1; }
 
 private:
     std::string Directory;
