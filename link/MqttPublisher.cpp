@@ -28,8 +28,25 @@ constexpr uint64_t IdMask = (uint64_t(1) << IdBits) - 1;
 void *Context(uint64_t id, uint64_t epoch) { return reinterpret_cast<void *>(uintptr_t((epoch << IdBits) | id)); }
 
 std::string Reason(const mqtt::token &token) {
-    const int rc = token.get_return_code();
-    return rc == 0 ? std::string("no answer") : mqtt::exception::error_str(rc);
+    // A refused connection carries the broker's answer; the library's own codes say less.
+    switch (token.get_return_code()) {
+    case 0:
+        return "no answer";
+    case 1:
+        return "the broker refused the protocol version";
+    case 2:
+        return "the broker refused the client id";
+    case 3:
+        return "the broker is unavailable";
+    case 4:
+        return "bad user name or password";
+    case 5:
+        return "not authorised";
+    case -1:
+        return "cannot connect (no broker there, or the TLS handshake failed)";
+    default:
+        return mqtt::exception::error_str(token.get_return_code());
+    }
 }
 
 } // namespace
@@ -416,7 +433,11 @@ void MqttPublisher::Stop(std::chrono::milliseconds flush) {
             // The broker went at the last moment: its last will says "offline" for us.
         }
     }
-    Client->disable_callbacks();
+    try {
+        Client->disable_callbacks();
+    } catch (const mqtt::exception &) {
+        // Refused while a connect attempt is under way; destroying the client ends it anyway.
+    }
     Client.reset();
     Journal.Close();
 }

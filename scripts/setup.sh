@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     python3-serial
-    libpaho-mqtt-dev libpaho-mqttpp-dev libssl-dev mosquitto
+    libpaho-mqtt-dev libpaho-mqttpp-dev libssl-dev mosquitto openssl
 )
 
 missing=()

@@ -224,3 +224,67 @@ TEST_F(HeadlessMqttTest, AFullQueueDropsTheOldestAndSaysSo) {
     EXPECT_EQ(std::stoi(counts[2]), std::stoi(counts[1]) - 50);
     EXPECT_EQ(CsvRows(Dir.Dir()).size(), 200u);
 }
+
+// A broker that wants TLS and a login, as a plant's usually does; the consumer reads it on an open
+// listener of its own.
+class PlantTlsTest : public PlantTest {
+protected:
+    void SetUp() override {
+        const std::string d = Dir.Dir();
+        const std::string make =
+            "cd '" + d + "' && openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.crt -days 2 " +
+            "-subj '/CN=Plant CA' && openssl req -newkey rsa:2048 -nodes -keyout server.key -out server.csr " +
+            "-subj '/CN=localhost' && printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\\n' > ext.cnf && " +
+            "openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial -out server.crt -days 2 " +
+            "-extfile ext.cnf && touch passwords && mosquitto_passwd -b passwords filler " + Password +
+            " && chmod 644 server.key passwords";
+        ASSERT_EQ(std::system((make + " >/dev/null 2>&1").c_str()), 0) << make;
+        TlsPort = FreeLocalPort();
+        Server.MoreListeners = "listener " + std::to_string(TlsPort) + " 127.0.0.1\ncafile " + d +
+                               "/ca.crt\ncertfile " + d + "/server.crt\nkeyfile " + d +
+                               "/server.key\nallow_anonymous false\npassword_file " + d + "/passwords\n";
+        ASSERT_TRUE(Server.Start()) << ReadFile(Dir.File("mosquitto.log"));
+        Consumer = std::make_unique<Subscriber>(Server.Address(), std::string("brimora/") + Machine + "/#");
+        ASSERT_TRUE(Consumer->Connect());
+    }
+    void TearDown() override { unsetenv("BRIMORA_MQTT_PASSWORD"); }
+    void StartWithPassword(const std::string &password, const std::string &port) {
+        setenv("BRIMORA_MQTT_PASSWORD", password.c_str(), 1);
+        StartLogger({"--mqtt", "mqtts://127.0.0.1:" + std::to_string(TlsPort), "--mqtt-ca", Dir.File("ca.crt"),
+                     "--mqtt-user", "filler", "--machine", Machine},
+                    port);
+        unsetenv("BRIMORA_MQTT_PASSWORD");
+    }
+
+    const std::string Password = "pl4nt-s3cret";
+    int TlsPort = -1;
+    Broker Server{Dir.Dir()};
+    std::unique_ptr<Subscriber> Consumer;
+};
+
+TEST_F(PlantTlsTest, PublishesOverTlsWithALoginAndNeverShowsThePassword) {
+    Pty line;
+    StartWithPassword(Password, line.SlavePath());
+    ASSERT_TRUE(LogSays("MQTT broker up (ssl://127.0.0.1:")) << LoggerText();
+    Send(line, MachineFrames(100), 0, 100);
+    ASSERT_TRUE(WaitUntil([&] { return Consumer->Payloads(FrameTopic).size() >= 100; })) << LoggerText();
+    Logger->Signal(SIGTERM);
+    ASSERT_EQ(Logger->Wait(10000), 0) << LoggerText();
+
+    // A wrong password is said as such, and the program still ends cleanly.
+    StartWithPassword("wrong-" + Password, line.SlavePath());
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::string text = LoggerText();
+        return text.find("bad user name or password") != std::string::npos ||
+               text.find("not authorised") != std::string::npos;
+    })) << LoggerText();
+    Logger->Signal(SIGTERM);
+    EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
+    EXPECT_EQ(LoggerText().find(Password), std::string::npos) << LoggerText();
+
+    // A broker whose certificate the trust store does not vouch for is refused.
+    StartLogger({"--mqtt", "mqtts://127.0.0.1:" + std::to_string(TlsPort), "--machine", "other"}, line.SlavePath());
+    ASSERT_TRUE(LogSays("TLS handshake failed")) << LoggerText();
+    Logger->Signal(SIGTERM);
+    EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
+}

@@ -41,10 +41,10 @@ public:
                 Port = FreeLocalPort();
             const passwd *user = getpwuid(geteuid());
             WriteFile(Directory + "/mosquitto.conf",
-                      "listener " + std::to_string(Port) + " 127.0.0.1\nallow_anonymous true\npersistence true\n" +
-                          "persistence_location " + Directory + "/\n" +
+                      "per_listener_settings true\npersistence true\npersistence_location " + Directory + "/\n" +
                           // As root it would otherwise drop to its own user, which cannot write here.
-                          "user " + (user ? user->pw_name : "root") + "\n");
+                          "user " + (user ? user->pw_name : "root") + "\nlistener " + std::to_string(Port) +
+                          " 127.0.0.1\nallow_anonymous true\n" + MoreListeners);
             Process = std::make_unique<ChildProcess>();
             if (!Process->Start({BRIMORA_MOSQUITTO_PATH, "-c", Directory + "/mosquitto.conf"}, Directory,
                                 Directory + "/mosquitto.log"))
@@ -71,6 +71,8 @@ public:
     }
     std::string Url() const { return "mqtt://127.0.0.1:" + std::to_string(Port); }
     std::string Address() const { return "tcp://127.0.0.1:" + std::to_string(Port); }
+    // Listeners besides the open one, in the broker's configuration language.
+    std::string MoreListeners;
     int Pid() const { return Process ? Process->Pid() : -1; }
 
 private:
