@@ -147,6 +147,8 @@ int main(int argc, char *argv[]) {
 
     std::printf("%d headless loggers, one broker, %d s at %d frames/s each (%zu frames sent to each)\n\n", instances,
                 seconds, rate, sent);
+    // Logged: CSV rows. Published: the messages the logger queued (its frames and fills).
+    // Received: the frames the consumer got, each (connection, seq) once.
     std::printf("%-5s %10s %10s %10s %8s %8s\n", "id", "logged", "published", "received", "lost", "CPU %");
     size_t totalLost = 0, totalReceived = 0;
     double cpuSum = 0, cpuMax = 0;
@@ -169,7 +171,8 @@ int main(int argc, char *argv[]) {
         cpuMax = std::max(cpuMax, cpu[size_t(i)]);
         std::printf("m%-4d %10zu %10zu %10zu %8zu %8.2f\n", i, logged, queued, got, lost, cpu[size_t(i)]);
     }
-    std::printf("\nframes received %zu (deliveries %zu, duplicates %zu), lost %zu\n", totalReceived, deliveries,
+    std::printf("\n(published counts frames and fills; received counts frames)\n");
+    std::printf("frames received %zu (deliveries %zu, duplicates %zu), lost %zu\n", totalReceived, deliveries,
                 deliveries - totalReceived, totalLost);
     std::printf("CPU per logger: mean %.2f %%, max %.2f %% of a core; broker %.2f %%\n", cpuSum / instances, cpuMax,
                 brokerCpu);
