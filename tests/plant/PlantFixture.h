@@ -22,13 +22,7 @@
 
 // Waits for a condition, looking every few milliseconds.
 inline bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 10000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return PollUntil(condition, timeoutMs);
 }
 
 // Frames of a machine at work: automatic fills, the container taken off after each.
