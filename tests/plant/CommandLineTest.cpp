@@ -95,3 +95,26 @@ TEST_F(HeadlessTest, DeviceLostAndBackLosesNoRow) {
     EXPECT_EQ(files.size(), 2u) << "a file per connection";
     ASSERT_EQ(rows.size(), 300u);
 }
+
+TEST_F(HeadlessTest, AFailedSaveIsSaidAndTheExitCodeTellsIt) {
+    Pty line;
+    // A file-size limit of 2 KiB: the header and a few rows fit, the rest is refused (EFBIG).
+    Logger = std::make_unique<ChildProcess>();
+    const std::string command = std::string("ulimit -f 4; exec '") + BRIMORA_DATALOGGER_PATH + "' --headless --port '" +
+                                line.SlavePath() + "' --autosave 10";
+    ASSERT_TRUE(Logger->Start({"/bin/sh", "-c", command}, Dir.Dir(), LoggerLog()));
+    ASSERT_TRUE(LogSays("connected to " + line.SlavePath())) << LoggerText();
+    Send(line, MachineFrames(100), 0, 100);
+    ASSERT_TRUE(LogSays("CSV save failed: ")) << LoggerText();
+    EXPECT_NE(LoggerText().find("File too large"), std::string::npos) << LoggerText();
+    EXPECT_NE(LoggerText().find("rows kept in memory"), std::string::npos) << LoggerText();
+    Logger->Signal(SIGTERM);
+    EXPECT_EQ(Logger->Wait(10000), 1) << "rows that could not be saved are not a clean end";
+    EXPECT_NE(LoggerText().find("log rows could not be saved to"), std::string::npos) << LoggerText();
+    // What fitted is whole rows, each once.
+    const auto rows = CsvRows(Dir.Dir());
+    EXPECT_GT(rows.size(), 0u);
+    EXPECT_LT(rows.size(), 100u);
+    for (const auto &row : rows)
+        EXPECT_EQ(row.size(), 10u);
+}
