@@ -37,6 +37,9 @@ public:
     // those need. Returns the reason on failure.
     std::string CompactIfLarge(const std::deque<Entry> &waiting, uint64_t slack);
     uint64_t FileBytes() const { return Bytes; }
+    // What waits in memory for the next Flush; dropped when the disk keeps refusing it.
+    size_t Buffered() const { return Buffer.size(); }
+    void DiscardBuffered() { Buffer.clear(); }
     void Close();
 
     // What a journal's text holds: the messages without a done line, in order; the next free id.

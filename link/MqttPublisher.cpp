@@ -19,6 +19,7 @@ constexpr auto BatchInterval = std::chrono::milliseconds(100);
 // nothing waits (the rewrite is then only a truncation), later while messages pile up.
 constexpr uint64_t IdleJournalSlack = 1024 * 1024;
 constexpr uint64_t JournalSlack = 8 * 1024 * 1024;
+constexpr size_t MaxJournalBuffer = 16 * 1024 * 1024;
 
 // A publish's context: the message id, and the connection it was sent on, so that the late answer
 // to a send of an earlier connection is not taken for the answer to its resend.
@@ -177,7 +178,7 @@ void MqttPublisher::Run() {
             DroppedReported = dropped;
             LastDropReport = now;
         }
-        const bool compact = Journal.FileBytes() > (Pending.empty() ? IdleJournalSlack : JournalSlack);
+        bool compact = Journal.FileBytes() > (Pending.empty() ? IdleJournalSlack : JournalSlack);
         std::deque<MessageJournal::Entry> snapshot;
         if (compact)
             for (const Item &item : Pending)
@@ -189,14 +190,38 @@ void MqttPublisher::Run() {
         const bool sync = now - lastSync >= SyncInterval;
         if (sync)
             lastSync = now;
-        if (const std::string error = Journal.Flush(sync); !error.empty())
-            Log("MQTT message store not written: " + error);
+        if (const std::string error = Journal.Flush(sync); !error.empty()) {
+            // A full disk: the messages wait in memory (bounded as ever); the journal's own
+            // buffer is given up past a limit and rewritten whole once the disk takes it again.
+            if (!JournalFailing)
+                Log("MQTT message store not written (" + error + "); messages wait in memory only");
+            JournalFailing = true;
+            if (Journal.Buffered() > MaxJournalBuffer) {
+                Journal.DiscardBuffered();
+                JournalIncomplete = true;
+            }
+        } else if (JournalFailing) {
+            JournalFailing = false;
+            if (JournalIncomplete && !compact) {
+                compact = true;
+                guard.lock();
+                snapshot.clear();
+                for (const Item &item : Pending)
+                    snapshot.push_back(item.Message);
+                guard.unlock();
+            }
+            Log("MQTT message store written again");
+        }
         if (compact) {
             uint64_t live = 0;
             for (const MessageJournal::Entry &e : snapshot)
                 live += e.Payload.size() + 32;
-            const uint64_t slack = snapshot.empty() ? IdleJournalSlack : std::max(JournalSlack, live);
-            if (const std::string error = Journal.CompactIfLarge(snapshot, slack); !error.empty())
+            const uint64_t slack = JournalIncomplete  ? 0
+                                   : snapshot.empty() ? IdleJournalSlack
+                                                      : std::max(JournalSlack, live);
+            if (const std::string error = Journal.CompactIfLarge(snapshot, slack); error.empty())
+                JournalIncomplete = false;
+            else if (!JournalFailing)
                 Log("MQTT message store not compacted: " + error);
         }
         if (reportDrops)

@@ -94,7 +94,9 @@ private:
     const EventLog LogEvent;
     std::unique_ptr<mqtt::async_client> Client;
     std::unique_ptr<Events> Callbacks;
-    MessageJournal Journal; // the worker's alone
+    MessageJournal Journal; // the worker's alone, and so are the two flags below
+    bool JournalFailing = false;
+    bool JournalIncomplete = false; // lines were given up: rewrite it whole when possible
 
     mutable std::mutex Lock;
     std::condition_variable Wake;

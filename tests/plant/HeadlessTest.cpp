@@ -288,3 +288,25 @@ TEST_F(PlantTlsTest, PublishesOverTlsWithALoginAndNeverShowsThePassword) {
     Logger->Signal(SIGTERM);
     EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
 }
+
+TEST_F(HeadlessMqttTest, AStoreTheDiskRefusesLeavesTheMessagesInMemory) {
+    // Logging off, and a file-size limit the journal soon reaches: the frames still go out.
+    WriteFile(Dir.File("Settings.ini"), "[Settings]\r\nEnableLogging=false\r\n");
+    Pty line;
+    Logger = std::make_unique<ChildProcess>();
+    const std::string command = std::string("ulimit -f 8; exec '") + BRIMORA_DATALOGGER_PATH + "' --headless --port '" +
+                                line.SlavePath() + "' --mqtt " + Server.Url() + " --machine " + Machine;
+    ASSERT_TRUE(Logger->Start({"/bin/sh", "-c", command}, Dir.Dir(), LoggerLog()));
+    ASSERT_TRUE(StatusIs("online")) << LoggerText();
+    Send(line, MachineFrames(300), 0, 300);
+    ASSERT_TRUE(WaitUntil([&] { return Consumer->Payloads(FrameTopic).size() >= 300; })) << LoggerText();
+    Logger->Signal(SIGTERM);
+    ASSERT_EQ(Logger->Wait(10000), 0) << LoggerText();
+    const std::string text = LoggerText();
+    const size_t first = text.find("MQTT message store not written (File too large)");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("MQTT message store not written", first + 1), std::string::npos) << "said once: " << text;
+    const auto published = Consumer->Payloads(FrameTopic);
+    EXPECT_TRUE(AllOf(Sequences(published, JsonField(published.front(), "connection")), 300));
+    EXPECT_TRUE(CsvRows(Dir.Dir()).empty());
+}
