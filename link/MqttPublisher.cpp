@@ -190,6 +190,8 @@ void MqttPublisher::Run() {
         const bool sync = now - lastSync >= SyncInterval;
         if (sync)
             lastSync = now;
+        // Only lines that reach the file show that the disk takes them again.
+        const bool writing = Journal.Buffered() > 0;
         if (const std::string error = Journal.Flush(sync); !error.empty()) {
             // A full disk: the messages wait in memory (bounded as ever); the journal's own
             // buffer is given up past a limit and rewritten whole once the disk takes it again.
@@ -200,7 +202,7 @@ void MqttPublisher::Run() {
                 Journal.DiscardBuffered();
                 JournalIncomplete = true;
             }
-        } else if (JournalFailing) {
+        } else if (JournalFailing && writing) {
             JournalFailing = false;
             if (JournalIncomplete && !compact) {
                 compact = true;
