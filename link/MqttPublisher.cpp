@@ -346,9 +346,10 @@ void MqttPublisher::OnPublished(uint64_t context, bool delivered) {
             item.Sent = false; // sent again on the next pass
         }
         Poke = Poke || wake;
+        // Under the lock: the publisher may be stopped and gone the moment it is released.
+        if (wake)
+            Wake.notify_one();
     }
-    if (wake)
-        Wake.notify_one();
 }
 
 void MqttPublisher::Connect() {
@@ -394,6 +395,7 @@ void MqttPublisher::OnConnected() {
     }
     Log("MQTT broker up (" + Settings.Address + ")");
     PublishStatus(StatusOnline);
+    std::lock_guard<std::mutex> guard(Lock);
     Wake.notify_one();
 }
 
@@ -414,6 +416,7 @@ void MqttPublisher::OnLost(const std::string &cause) {
     }
     Log("MQTT broker down (" + (cause.empty() ? std::string("connection lost") : cause) +
         "); messages are kept until it is back");
+    std::lock_guard<std::mutex> guard(Lock);
     Wake.notify_one();
 }
 
@@ -430,6 +433,7 @@ void MqttPublisher::OnConnectFailed(const std::string &reason) {
     }
     if (report)
         Log("MQTT broker down (" + Settings.Address + ": " + reason + "); messages are kept until it is back");
+    std::lock_guard<std::mutex> guard(Lock);
     Wake.notify_one();
 }
 
@@ -466,6 +470,8 @@ void MqttPublisher::Stop(std::chrono::milliseconds flush) {
         // Refused while a connect attempt is under way; destroying the client ends it anyway.
     }
     Client.reset();
+    // A callback of the library that was still running has left the lock by now.
+    { std::lock_guard<std::mutex> guard(Lock); }
     Journal.Close();
 }
 

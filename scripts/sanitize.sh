@@ -18,14 +18,15 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure --timeout 600
 
-echo "== ThreadSanitizer: the link, reader thread and console tests"
+echo "== ThreadSanitizer: the link, reader thread, console and plant tests"
 # The end-to-end test starts the simulator with fork(), after which ThreadSanitizer's view of the
 # process's locks is no longer reliable; it runs in the other variants.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-fsanitize=thread -g"
 cmake --build build-tsan
 # Qt's own libraries are not instrumented; its internal locking is described to TSan as benign.
 TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1" \
-    ctest --test-dir build-tsan --output-on-failure --timeout 600 -R 'LineAssembler|LinkControl|SerialPort|ConsoleTest|GraphTest'
+    ctest --test-dir build-tsan --output-on-failure --timeout 600 \
+    -R 'LineAssembler|LinkControl|SerialPort|ConsoleTest|GraphTest|HeadlessTest|HeadlessMqttTest|PlantTlsTest'
 
 echo "== libFuzzer: $runs runs of each target"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

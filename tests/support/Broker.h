@@ -86,9 +86,8 @@ private:
 class Subscriber {
 public:
     Subscriber(const std::string &address, const std::string &topic)
-        : Client(address, "brimora-test-" + std::to_string(std::random_device()()),
-                 static_cast<mqtt::iclient_persistence *>(nullptr)),
-          Topic(topic) {
+        : Topic(topic), Client(address, "brimora-test-" + std::to_string(std::random_device()()),
+                               static_cast<mqtt::iclient_persistence *>(nullptr)) {
         Client.set_message_callback([this](mqtt::const_message_ptr m) {
             std::lock_guard<std::mutex> guard(Lock);
             Received.emplace_back(m->get_topic(), m->to_string());
@@ -126,10 +125,11 @@ public:
     }
 
 private:
-    mqtt::async_client Client;
     std::string Topic;
     std::mutex Lock;
     std::vector<std::pair<std::string, std::string>> Received;
+    // Last, so that it goes first: its threads deliver into the members above.
+    mqtt::async_client Client;
 };
 
 // The value of a key of a flat JSON object, as written (strings without their quotes).
