@@ -163,10 +163,7 @@ void MqttPublisher::Run() {
             Pending.pop_front();
             ++DroppedCount;
         }
-        while (!Pending.empty() && Pending.front().Acknowledged) {
-            done.push_back(Pending.front().Message.Id);
-            Pending.pop_front();
-        }
+        TakeAcknowledged(done);
         if (Connected)
             worked = SendWaiting(guard) || worked;
         // The first drop of an outage is said at once, later ones once a minute.
@@ -181,8 +178,7 @@ void MqttPublisher::Run() {
         bool compact = Journal.FileBytes() > (Pending.empty() ? IdleJournalSlack : JournalSlack);
         std::deque<MessageJournal::Entry> snapshot;
         if (compact)
-            for (const Item &item : Pending)
-                snapshot.push_back(item.Message);
+            snapshot = WaitingMessages();
         guard.unlock();
 
         for (const uint64_t id : done)
@@ -207,9 +203,7 @@ void MqttPublisher::Run() {
             if (JournalIncomplete && !compact) {
                 compact = true;
                 guard.lock();
-                snapshot.clear();
-                for (const Item &item : Pending)
-                    snapshot.push_back(item.Message);
+                snapshot = WaitingMessages();
                 guard.unlock();
             }
             Log("MQTT message store written again");
@@ -260,13 +254,8 @@ void MqttPublisher::Run() {
     }
     // Answers that came after the last pass.
     std::vector<uint64_t> done;
-    while (!Pending.empty() && Pending.front().Acknowledged) {
-        done.push_back(Pending.front().Message.Id);
-        Pending.pop_front();
-    }
-    std::deque<MessageJournal::Entry> waiting;
-    for (const Item &item : Pending)
-        waiting.push_back(item.Message);
+    TakeAcknowledged(done);
+    const std::deque<MessageJournal::Entry> waiting = WaitingMessages();
     guard.unlock();
     for (const uint64_t id : done)
         Journal.Done(id);
@@ -302,17 +291,11 @@ bool MqttPublisher::SendWaiting(std::unique_lock<std::mutex> &guard) {
         // The connection went meanwhile: the rest waits for the next one.
     }
     guard.lock();
-    if (sent < batch.size() && !Pending.empty()) {
-        const uint64_t first = Pending.front().Message.Id;
-        for (size_t i = sent; i < batch.size(); ++i) {
-            const uint64_t id = batch[i].first;
-            if (id < first || id - first >= Pending.size())
-                continue;
-            Item &item = Pending[size_t(id - first)];
-            if (item.Sent && !item.Acknowledged) {
-                item.Sent = false;
-                --InFlight;
-            }
+    for (size_t i = sent; i < batch.size(); ++i) {
+        Item *item = FindPending(batch[i].first);
+        if (item && item->Sent && !item->Acknowledged) {
+            item->Sent = false;
+            --InFlight;
         }
     }
     return true;
@@ -324,12 +307,10 @@ void MqttPublisher::OnPublished(uint64_t context, bool delivered) {
     bool wake = false;
     {
         std::lock_guard<std::mutex> guard(Lock);
-        if (Pending.empty())
-            return;
-        const uint64_t first = Pending.front().Message.Id;
-        if (id < first || id - first >= Pending.size())
+        Item *found = FindPending(id);
+        if (!found)
             return; // dropped meanwhile
-        Item &item = Pending[size_t(id - first)];
+        Item &item = *found;
         const bool current = epoch == Callbacks->Epoch && item.Sent && !item.Acknowledged;
         // An answer wakes the worker only when it has something to do now: sending again what
         // failed, more than the full window allowed, or the last messages at a stop. Other
@@ -358,7 +339,7 @@ void MqttPublisher::Connect() {
                        .clean_session(true)
                        .keep_alive_interval(std::chrono::seconds(20))
                        .connect_timeout(std::chrono::seconds(5))
-                       .will(mqtt::message(PlantTopic(Settings.MachineId, "status"), StatusOffline, QoS, true));
+                       .will(StatusMessage(StatusOffline));
     if (!Settings.User.empty())
         builder.user_name(Settings.User).password(Settings.Password);
     if (Settings.Address.rfind("ssl://", 0) == 0) {
@@ -376,11 +357,37 @@ void MqttPublisher::Connect() {
     }
 }
 
-void MqttPublisher::PublishStatus(const char *status) {
+MqttPublisher::Item *MqttPublisher::FindPending(uint64_t id) {
+    // Ids run without gaps from the front: only the oldest are ever taken out.
+    if (Pending.empty() || id < Pending.front().Message.Id || id - Pending.front().Message.Id >= Pending.size())
+        return nullptr;
+    return &Pending[size_t(id - Pending.front().Message.Id)];
+}
+
+void MqttPublisher::TakeAcknowledged(std::vector<uint64_t> &done) {
+    while (!Pending.empty() && Pending.front().Acknowledged) {
+        done.push_back(Pending.front().Message.Id);
+        Pending.pop_front();
+    }
+}
+
+std::deque<MessageJournal::Entry> MqttPublisher::WaitingMessages() const {
+    std::deque<MessageJournal::Entry> waiting;
+    for (const Item &item : Pending)
+        waiting.push_back(item.Message);
+    return waiting;
+}
+
+mqtt::message MqttPublisher::StatusMessage(const char *status) const {
+    return mqtt::message(PlantTopic(Settings.MachineId, "status"), status, QoS, true);
+}
+
+mqtt::delivery_token_ptr MqttPublisher::PublishStatus(const char *status) {
     try {
-        Client->publish(mqtt::make_message(PlantTopic(Settings.MachineId, "status"), status, QoS, true));
+        return Client->publish(std::make_shared<mqtt::message>(StatusMessage(status)));
     } catch (const mqtt::exception &e) {
         Log(std::string("MQTT status not published: ") + e.get_error_str());
+        return nullptr;
     }
 }
 
@@ -454,11 +461,10 @@ void MqttPublisher::Stop(std::chrono::milliseconds flush) {
     }
     if (connected) {
         try {
-            auto token =
-                Client->publish(mqtt::make_message(PlantTopic(Settings.MachineId, "status"), StatusOffline, QoS, true));
             const auto left = FlushDeadline - std::chrono::steady_clock::now();
-            token->wait_for(std::max<std::chrono::milliseconds>(
-                std::chrono::milliseconds(200), std::chrono::duration_cast<std::chrono::milliseconds>(left)));
+            if (const mqtt::delivery_token_ptr token = PublishStatus(StatusOffline))
+                token->wait_for(std::max<std::chrono::milliseconds>(
+                    std::chrono::milliseconds(200), std::chrono::duration_cast<std::chrono::milliseconds>(left)));
             Client->disconnect(std::chrono::milliseconds(200))->wait_for(std::chrono::milliseconds(500));
         } catch (const mqtt::exception &) {
             // The broker went at the last moment: its last will says "offline" for us.

@@ -16,7 +16,9 @@
 
 namespace mqtt {
 class async_client;
-}
+class delivery_token;
+class message;
+} // namespace mqtt
 
 namespace brimora {
 
@@ -66,6 +68,7 @@ public:
         bool Connected = false;
     };
     Counts Snapshot() const;
+    const Config &Configuration() const { return Settings; }
     // The journal's file.
     std::string JournalPath() const;
 
@@ -83,7 +86,14 @@ private:
     // Hands the messages not yet sent to the library, as many as the window allows; true if any.
     bool SendWaiting(std::unique_lock<std::mutex> &guard);
     void Settle(std::unique_lock<std::mutex> &guard);
-    void PublishStatus(const char *status);
+    mqtt::message StatusMessage(const char *status) const;
+    std::shared_ptr<mqtt::delivery_token> PublishStatus(const char *status);
+    // With the lock held: the waiting message of this id, if it is still there.
+    Item *FindPending(uint64_t id);
+    // With the lock held: takes the acknowledged messages off the front, their ids into `done`.
+    void TakeAcknowledged(std::vector<uint64_t> &done);
+    // With the lock held: every message not yet acknowledged, oldest first.
+    std::deque<MessageJournal::Entry> WaitingMessages() const;
     void OnConnected();
     void OnLost(const std::string &cause);
     void OnConnectFailed(const std::string &reason);

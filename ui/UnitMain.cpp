@@ -285,9 +285,14 @@ void TFormMain::StartPublishing() {
         return;
     }
     // The same broker, machine and store: the running publisher goes on, its connection kept.
-    if (Publisher && PublisherAddress == config.Address && PublisherMachine == config.MachineId &&
-        PublisherStore == config.StoreDirectory && PublisherLogin == config.User + "\n" + config.Password)
-        return;
+    if (Publisher) {
+        const MqttPublisher::Config &running = Publisher->Configuration();
+        if (running.Address == config.Address && running.MachineId == config.MachineId &&
+            running.StoreDirectory == config.StoreDirectory && running.User == config.User &&
+            running.Password == config.Password && running.CaFile == config.CaFile &&
+            running.QueueLimit == config.QueueLimit)
+            return;
+    }
     StopPublishing(std::chrono::milliseconds(0));
     QPointer<TFormMain> self(this);
     Publisher = std::make_unique<MqttPublisher>(config, [self](const std::string &event) {
@@ -306,10 +311,6 @@ void TFormMain::StartPublishing() {
         SetMqttState(QStringLiteral("Not publishing: %1").arg(QString::fromStdString(error)));
         return;
     }
-    PublisherAddress = config.Address;
-    PublisherMachine = config.MachineId;
-    PublisherStore = config.StoreDirectory;
-    PublisherLogin = config.User + "\n" + config.Password;
 }
 
 void TFormMain::StopPublishing(std::chrono::milliseconds flush) {

@@ -209,7 +209,6 @@ private:
     TFormMqtt *FormMqtt = nullptr;
     MqttSettings Plant;
     std::unique_ptr<MqttPublisher> Publisher;
-    std::string PublisherAddress, PublisherMachine, PublisherStore, PublisherLogin;
     uint64_t Sequence = 0; // of the frames published in this connection
     QString MqttState;
 };
