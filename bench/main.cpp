@@ -6,6 +6,7 @@
 #include "CsvLog.h"
 #include "Dialogs.h"
 #include "Fills.h"
+#include "FillsCommand.h"
 #include "FileSizeLimit.h"
 #include "LogTableModel.h"
 #include "Pty.h"
@@ -28,11 +29,13 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <set>
 #include <sys/mman.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -48,13 +51,15 @@ double CpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-long ResidentKiB() {
-    std::ifstream status("/proc/self/status");
+long StatusKiB(pid_t pid, const std::string &field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(field.size()));
     return -1;
 }
+
+long ResidentKiB() { return StatusKiB(getpid(), "VmRSS:"); }
 
 // Seconds since this process started, from the kernel's own record.
 double SinceProcessStart() {
@@ -548,14 +553,46 @@ int main(int argc, char **argv) {
             log += body;
             rows += long(std::count(body.begin(), body.end(), '\n'));
         }
-        QElapsedTimer clock;
-        clock.start();
-        const LogSamples samples = ReadLogSamples(log);
-        const std::vector<FillRecord> records = FindFills(samples.Samples);
-        const std::string report = FillReport(records, "gr");
-        Figure("fills_report_rows", double(samples.Samples.size()), "rows");
-        Figure("fills_report_seconds", double(clock.nsecsElapsed()) / 1e9, "s");
-        Figure("fills_report_fills", double(records.size()), "fills");
+        // The report as a user gets it: the program on a file, its time and its peak memory.
+        const std::string file = (b.Dir + "/2026-12-16-00-00-00-gr.csv").toStdString();
+        std::ofstream(file, std::ios::binary) << log;
+        const size_t logRows = rows;
+        log = std::string();
+        double best = 1e9;
+        long peakKiB = 0;
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            const pid_t child = fork();
+            if (child == 0) {
+                const int null = open("/dev/null", O_WRONLY);
+                dup2(null, 1);
+                dup2(null, 2);
+                ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+                execl(BRIMORA_DATALOGGER_PATH, BRIMORA_DATALOGGER_PATH, "--fills", file.c_str(), nullptr);
+                _exit(127);
+            }
+            // The peak of the program's own memory is read at its exit, while it still has it: the
+            // kernel's count for a child also holds what the forked copy of this process had.
+            int status = 0;
+            waitpid(child, &status, 0); // stopped at the exec
+            ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEEXIT);
+            ptrace(PTRACE_CONT, child, nullptr, nullptr);
+            waitpid(child, &status, 0); // stopped at the exit
+            peakKiB = std::max(peakKiB, StatusKiB(child, "VmHWM:"));
+            ptrace(PTRACE_CONT, child, nullptr, nullptr);
+            waitpid(child, &status, 0);
+            best = std::min(best, double(clock.nsecsElapsed()) / 1e9);
+        }
+        std::ostringstream out, err;
+        RunFillsCommand({file}, out, err);
+        const std::string report = out.str();
+        Figure("fills_report_rows", double(logRows), "rows");
+        Figure("fills_report_seconds", best, "s");
+        Figure("fills_report_peak_memory", double(peakKiB) / 1024, "MiB");
+        const std::string table = report.substr(0, report.find("\r\n\r\n") + 2); // header and one line a fill
+        Figure("fills_report_fills", double(std::count(table.begin(), table.end(), '\n') - 1), "fills");
+        std::remove(file.c_str());
     }
 
     // 8. Faults at line rate: the disk fills up and is freed, the cable is pulled and plugged back,

@@ -3,6 +3,8 @@
 #include "CsvLog.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -12,7 +14,6 @@ namespace brimora {
 namespace {
 
 bool Running(int32_t fillStatus) { return fillStatus == 1 || fillStatus == 2; }
-bool Stopped(int32_t fillStatus) { return fillStatus == 3 || fillStatus == 4; }
 
 std::string Number(double value, int decimals) {
     char buffer[64];
@@ -31,7 +32,7 @@ int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
 }
 
 // "yyyy/mm/dd hh:nn:ss.zzz" with any separators: the seven numbers, as seconds.
-std::optional<double> LogTimeSeconds(const std::string &text) {
+std::optional<double> LogTimeSeconds(std::string_view text) {
     int64_t parts[7] = {};
     size_t count = 0, i = 0;
     while (i < text.size() && count < 7) {
@@ -53,24 +54,26 @@ std::optional<double> LogTimeSeconds(const std::string &text) {
            double(parts[6]) / 1000;
 }
 
-bool ParseWhole(const std::string &text, int64_t &value) {
-    int32_t v = 0;
-    if (!ParseDecimal32(text, v))
+// A plain signed decimal as the log writes it, 64 bits.
+bool ParseWhole(std::string_view text, int64_t &value) {
+    size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative || (!text.empty() && text[0] == '+'))
+        ++i;
+    if (i == text.size())
         return false;
-    value = v;
-    return true;
-}
-
-std::vector<std::string> SplitCommas(const std::string &line) {
-    std::vector<std::string> cells;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = line.find(',', start);
-        cells.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
-            return cells;
-        start = comma + 1;
+    uint64_t magnitude = 0;
+    const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        const uint64_t digit = uint64_t(text[i] - '0');
+        if (magnitude > (limit - digit) / 10)
+            return false;
+        magnitude = magnitude * 10 + digit;
     }
+    value = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+    return true;
 }
 
 } // namespace
@@ -82,6 +85,7 @@ FillSample SampleOf(const DeviceStatus &s, double seconds, const std::string &ti
 
 std::vector<FillRecord> FillTracker::Add(const FillSample &s) {
     std::vector<FillRecord> done;
+    const bool known = s.FillStatus >= 0 && s.FillStatus <= 4;
     const bool running = Running(s.FillStatus);
     if (Settling) {
         const bool takenOff = Settling->NetAtStop > 0 && double(s.Tared) < double(Settling->NetAtStop) * SettleOffFraction;
@@ -92,6 +96,8 @@ std::vector<FillRecord> FillTracker::Add(const FillSample &s) {
             Settling->FinalNet = s.Tared;
         }
     }
+    if (!known)
+        return done;
     if (running) {
         if (!InFill) {
             InFill = true;
@@ -101,15 +107,16 @@ std::vector<FillRecord> FillTracker::Add(const FillSample &s) {
         AutoSeen = AutoSeen || s.AutoFill;
         AbortSeen = AbortSeen || s.Aborted;
     }
-    // The stop: from running to stopped; an automatic fill the machine aborts may also drop
-    // straight back to "stopped" (0), with its aborted flag set.
-    const bool ended = HavePrevious && Running(PreviousStatus) && (Stopped(s.FillStatus) || (!running && s.Aborted));
-    if (ended) {
+    // The stop: from running to any stopped status. Back to 0 is what an automatic fill the
+    // machine aborts does (with its flag), and what a fill cut short some other way does.
+    if (HavePrevious && Running(PreviousStatus) && !running) {
         FillRecord r;
         r.EndTime = s.Time;
         r.Container = s.Container;
         r.Automatic = AutoSeen || s.AutoFill || s.Aborted;
         r.Aborted = AbortSeen || s.Aborted;
+        r.Interrupted = !r.Aborted && s.FillStatus == 0;
+        r.Units = Units;
         r.Target = s.Target;
         r.Duration = s.Duration;
         r.NetAtStop = r.FinalNet = s.Tared;
@@ -129,8 +136,8 @@ std::optional<FillRecord> FillTracker::Finish() {
     return last;
 }
 
-std::vector<FillRecord> FindFills(const std::vector<FillSample> &samples) {
-    FillTracker tracker;
+std::vector<FillRecord> FindFills(const std::vector<FillSample> &samples, const std::string &units) {
+    FillTracker tracker(units);
     std::vector<FillRecord> records;
     for (const FillSample &s : samples)
         for (FillRecord &r : tracker.Add(s))
@@ -145,7 +152,7 @@ FillStatistics ComputeStatistics(const std::vector<FillRecord> &fills, std::opti
     double sum = 0, sumDeviation = 0;
     size_t within = 0;
     for (const FillRecord &f : fills) {
-        if (f.Aborted)
+        if (!f.Counted())
             continue;
         const double net = double(f.FinalNet);
         st.Min = st.Count == 0 ? net : std::min(st.Min, net);
@@ -165,69 +172,89 @@ FillStatistics ComputeStatistics(const std::vector<FillRecord> &fills, std::opti
     if (st.Count > 1) {
         double squares = 0;
         for (const FillRecord &f : fills)
-            if (!f.Aborted)
+            if (f.Counted())
                 squares += (double(f.FinalNet) - st.Mean) * (double(f.FinalNet) - st.Mean);
         st.StdDev = std::sqrt(squares / double(st.Count - 1));
     }
     return st;
 }
 
-std::optional<double> TolerableNegativeError(double q) {
-    if (q < 5 || q > 10000)
+std::optional<int64_t> TneTenths(int64_t q) {
+    // The percentages as a fraction num / 1000 of q, rounded up to a whole tenth.
+    auto percent = [q](int64_t perMille) { return (q * perMille + 999) / 1000; };
+    if (q < 50 || q > 100000)
         return std::nullopt;
-    if (q <= 50)
-        return q * 0.09;
-    if (q <= 100)
-        return 4.5;
-    if (q <= 200)
-        return q * 0.045;
-    if (q <= 300)
-        return 9.0;
     if (q <= 500)
-        return q * 0.03;
+        return percent(90);
     if (q <= 1000)
-        return 15.0;
-    return q * 0.015;
+        return 45;
+    if (q <= 2000)
+        return percent(45);
+    if (q <= 3000)
+        return 90;
+    if (q <= 5000)
+        return percent(30);
+    if (q <= 10000)
+        return 150;
+    return percent(15);
+}
+
+std::optional<double> TolerableNegativeError(double q) {
+    const std::optional<int64_t> tenths = TneTenths(int64_t(std::llround(q * 10)));
+    if (!tenths || q * 10 < 50 - 1e-6 || q * 10 > 100000 + 1e-6)
+        return std::nullopt;
+    return double(*tenths) / 10;
 }
 
 std::optional<double> GramsPerUnit(const std::string &units) {
-    if (units == "gr")
-        return 1.0;
-    if (units == "dg")
-        return 0.1;
+    if (const std::optional<int64_t> tenths = TenthsPerUnit(units))
+        return double(*tenths) / 10;
     return std::nullopt;
 }
 
-std::vector<PrepackageCheck> CheckPrepackages(const std::vector<FillRecord> &fills, const std::string &units) {
+std::optional<int64_t> TenthsPerUnit(const std::string &units) {
+    if (units == "gr")
+        return 10;
+    if (units == "dg")
+        return 1;
+    return std::nullopt;
+}
+
+std::vector<PrepackageCheck> CheckPrepackages(const std::vector<FillRecord> &fills) {
     std::vector<PrepackageCheck> checks;
-    const std::optional<double> grams = GramsPerUnit(units);
-    if (!grams)
-        return checks;
-    std::map<int32_t, std::vector<double>> byTarget;
-    for (const FillRecord &f : fills)
-        if (!f.Aborted)
-            byTarget[f.Target].push_back(double(f.FinalNet) * *grams);
-    for (const auto &[target, nets] : byTarget) {
-        PrepackageCheck c;
-        c.Target = target;
-        c.NominalGrams = double(target) * *grams;
-        const std::optional<double> tne = TolerableNegativeError(c.NominalGrams);
+    // Units in the order they first appear, targets in order within each.
+    std::vector<std::string> units;
+    std::map<std::pair<size_t, int32_t>, std::vector<int64_t>> groups; // nets in tenths of a gram
+    for (const FillRecord &f : fills) {
+        const std::optional<int64_t> tenths = TenthsPerUnit(f.Units);
+        if (!f.Counted() || !tenths)
+            continue;
+        const size_t unit = size_t(std::find(units.begin(), units.end(), f.Units) - units.begin());
+        if (unit == units.size())
+            units.push_back(f.Units);
+        groups[{unit, f.Target}].push_back(f.FinalNet * *tenths);
+    }
+    for (const auto &[key, nets] : groups) {
+        const std::string &unit = units[key.first];
+        const int64_t nominal = int64_t(key.second) * *TenthsPerUnit(unit);
+        const std::optional<int64_t> tne = TneTenths(nominal);
         if (!tne)
             continue;
-        c.TneGrams = *tne;
+        PrepackageCheck c;
+        c.Units = unit;
+        c.Target = key.second;
+        c.NominalGrams = double(nominal) / 10;
+        c.TneGrams = double(*tne) / 10;
         c.Count = nets.size();
-        double sum = 0;
-        for (const double net : nets) {
+        int64_t sum = 0;
+        for (const int64_t net : nets) {
             sum += net;
-            // A little slack for the unit conversion: 0.1 g steps are not exact in binary.
-            if (net < c.NominalGrams - c.TneGrams - 1e-9)
-                ++c.T1;
-            if (net < c.NominalGrams - 2 * c.TneGrams - 1e-9)
-                ++c.T2;
+            c.T1 += net < nominal - *tne ? 1 : 0;
+            c.T2 += net < nominal - 2 * *tne ? 1 : 0;
         }
-        c.MeanGrams = sum / double(c.Count);
-        c.MeanOk = c.MeanGrams >= c.NominalGrams - 1e-9;
-        c.T1Ok = double(c.T1) <= 0.025 * double(c.Count) + 1e-9;
+        c.MeanGrams = double(sum) / double(c.Count) / 10;
+        c.MeanOk = sum >= nominal * int64_t(c.Count);
+        c.T1Ok = c.T1 * 40 <= c.Count; // at most 2.5 %
         c.T2Ok = c.T2 == 0;
         checks.push_back(c);
     }
@@ -235,94 +262,131 @@ std::vector<PrepackageCheck> CheckPrepackages(const std::vector<FillRecord> &fil
 }
 
 std::string FillsHeaderLine() {
-    return "END TIME,CONTAINER NUMBER,KIND,TARGET,DURATION,NET AT STOP,FINAL NET,DEVIATION,ABORTED\r\n";
+    return "END TIME,CONTAINER NUMBER,KIND,TARGET,DURATION,NET AT STOP,FINAL NET,DEVIATION,ABORTED,INTERRUPTED\r\n";
 }
 
 std::string FillsRowLine(const FillRecord &r) {
     return r.EndTime + "," + std::to_string(r.Container) + "," + (r.Automatic ? "Automatic" : "Manual") + "," +
            std::to_string(r.Target) + "," + std::to_string(r.Duration) + "," + std::to_string(r.NetAtStop) + "," +
-           std::to_string(r.FinalNet) + "," + std::to_string(r.Deviation()) + "," + (r.Aborted ? "true" : "false") +
-           "\r\n";
+           std::to_string(r.FinalNet) + "," + std::to_string(r.Deviation()) + "," + (r.Aborted ? "true" : "false") + "," +
+           (r.Interrupted ? "true" : "false") + "\r\n";
 }
 
 std::string FillsBaseName(const std::string &connectStamp, const std::string &units) {
     return connectStamp + "-" + units + "-fills.csv";
 }
 
+bool LogLineReader::Read(std::string_view line, size_t number, FillSample &s, std::vector<LogReadError> &errors) {
+    static const std::string header = CsvHeaderLine().substr(0, CsvHeaderLine().size() - 2);
+    if (line.empty())
+        return false;
+    const bool first = !SawFirst;
+    SawFirst = true;
+    if (line == header)
+        return false;
+    if (first)
+        errors.push_back({number, "no header line: read with the log's column order"});
+    std::string_view cells[LogColumnCount];
+    size_t count = 0, start = 0;
+    for (;;) {
+        const size_t comma = line.find(',', start);
+        if (count < size_t(LogColumnCount))
+            cells[count] = line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        ++count;
+        if (comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+    }
+    if (count != size_t(LogColumnCount)) {
+        errors.push_back({number, "a row of " + std::to_string(count) + " cells, not 10"});
+        return false;
+    }
+    const std::optional<double> seconds = LogTimeSeconds(cells[0]);
+    int64_t target = 0;
+    int32_t fillStatus = -2;
+    for (int32_t code = -1; code <= 4; ++code) // -1: "N/A", a status the log could not name
+        if (FillStatusText(code) == cells[7])
+            fillStatus = code;
+    if (!seconds || !ParseWhole(cells[1], s.Container) || !ParseWhole(cells[3], s.Tared) ||
+        !ParseWhole(cells[5], target) || target < INT32_MIN || target > INT32_MAX ||
+        !ParseWhole(cells[8], s.Duration) || fillStatus < -1) {
+        errors.push_back({number, "a cell that is not what a log row holds"});
+        return false;
+    }
+    s.Seconds = *seconds;
+    s.Time.assign(cells[0]);
+    s.Target = int32_t(target);
+    s.FillStatus = fillStatus;
+    s.Aborted = cells[6] == "Auto fill aborted";
+    s.AutoFill = cells[6] == "Auto fill" || s.Aborted;
+    return true;
+}
+
 LogSamples ReadLogSamples(const std::string &text) {
     LogSamples out;
-    const std::string header = CsvHeaderLine().substr(0, CsvHeaderLine().size() - 2);
+    LogLineReader reader;
     size_t lineNumber = 0, pos = 0;
-    bool sawHeader = false;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string::npos)
             end = text.size();
-        std::string line = text.substr(pos, end - pos);
+        std::string_view line(text.data() + pos, end - pos);
         pos = end + 1;
         ++lineNumber;
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty())
-            continue;
-        if (line == header) {
-            sawHeader = true;
-            continue;
-        }
-        if (!sawHeader) {
-            out.Errors.push_back({lineNumber, "not a log file: the first line is not the log's header"});
-            return out;
-        }
-        const std::vector<std::string> cells = SplitCommas(line);
-        if (cells.size() != size_t(LogColumnCount)) {
-            out.Errors.push_back({lineNumber, "a row of " + std::to_string(cells.size()) + " cells, not 10"});
-            continue;
-        }
+            line.remove_suffix(1);
         FillSample s;
-        const std::optional<double> seconds = LogTimeSeconds(cells[0]);
-        int64_t target = 0, fillStatus = -1;
-        for (int32_t code = 0; code <= 4; ++code)
-            if (FillStatusText(code) == cells[7])
-                fillStatus = code;
-        if (!seconds || !ParseWhole(cells[1], s.Container) || !ParseWhole(cells[3], s.Tared) ||
-            !ParseWhole(cells[5], target) || !ParseWhole(cells[8], s.Duration) || fillStatus < 0) {
-            out.Errors.push_back({lineNumber, "a cell that is not what a log row holds"});
-            continue;
-        }
-        s.Seconds = *seconds;
-        s.Time = cells[0];
-        s.Target = int32_t(target);
-        s.FillStatus = int32_t(fillStatus);
-        s.Aborted = cells[6] == "Auto fill aborted";
-        s.AutoFill = cells[6] == "Auto fill" || s.Aborted;
-        out.Samples.push_back(std::move(s));
+        if (reader.Read(line, lineNumber, s, out.Errors))
+            out.Samples.push_back(std::move(s));
     }
-    if (!sawHeader && out.Errors.empty())
-        out.Errors.push_back({1, "not a log file: no header line"});
     return out;
 }
 
-std::string FillReport(const std::vector<FillRecord> &fills, const std::string &units) {
+namespace {
+
+std::string UnitLabel(const std::string &units) { return units.empty() ? "(unit unknown)" : units; }
+
+} // namespace
+
+std::string FillReport(const std::vector<FillRecord> &fills) {
     std::string out = FillsHeaderLine();
     for (const FillRecord &f : fills)
         out += FillsRowLine(f);
-    const FillStatistics st = ComputeStatistics(fills);
-    size_t aborted = 0;
-    for (const FillRecord &f : fills)
+    size_t aborted = 0, interrupted = 0;
+    std::vector<std::string> units; // in the order they first appear
+    for (const FillRecord &f : fills) {
         aborted += f.Aborted ? 1 : 0;
-    out += "\r\nFills: " + std::to_string(st.Count) + " (" + std::to_string(aborted) + " aborted, not counted)\r\n";
-    if (st.Count > 0) {
-        out += "Mean: " + Number(st.Mean, 2) + " " + units + ", standard deviation " + Number(st.StdDev, 2) +
+        interrupted += f.Interrupted ? 1 : 0;
+        if (std::find(units.begin(), units.end(), f.Units) == units.end())
+            units.push_back(f.Units);
+    }
+    const FillStatistics all = ComputeStatistics(fills);
+    out += "\r\nFills: " + std::to_string(all.Count) + " (" + std::to_string(aborted) + " aborted, " +
+           std::to_string(interrupted) + " interrupted, not counted)\r\n";
+    // Weights in different units are never pooled.
+    for (const std::string &unit : units) {
+        std::vector<FillRecord> same;
+        for (const FillRecord &f : fills)
+            if (f.Units == unit)
+                same.push_back(f);
+        const FillStatistics st = ComputeStatistics(same);
+        if (units.size() > 1)
+            out += "In " + UnitLabel(unit) + ": " + std::to_string(st.Count) + " fills\r\n";
+        if (st.Count == 0)
+            continue;
+        out += "Mean: " + Number(st.Mean, 2) + " " + UnitLabel(unit) + ", standard deviation " + Number(st.StdDev, 2) +
                ", minimum " + Number(st.Min, 0) + ", maximum " + Number(st.Max, 0) + "\r\n";
-        out += "Mean deviation from the target: " + Number(st.MeanDeviation, 2) + " " + units +
+        out += "Mean deviation from the target: " + Number(st.MeanDeviation, 2) + " " + UnitLabel(unit) +
                "; within +-1 % of the target: " + Number(st.ShareWithinTolerance * 100, 1) + " %\r\n";
     }
-    for (const PrepackageCheck &c : CheckPrepackages(fills, units)) {
-        out += "Target " + std::to_string(c.Target) + " " + units + " (" + Number(c.NominalGrams, 1) +
-               " g): TNE " + Number(c.TneGrams, 2) + " g, mean " + Number(c.MeanGrams, 2) + " g, " +
-               std::to_string(c.T1) + " of " + std::to_string(c.Count) + " below nominal - TNE, " +
-               std::to_string(c.T2) + " below nominal - 2 TNE: " + (c.Passed() ? "passes" : "fails") + "\r\n";
+    for (const PrepackageCheck &c : CheckPrepackages(fills)) {
+        out += "Target " + std::to_string(c.Target) + " " + c.Units + " (" + Number(c.NominalGrams, 1) + " g): TNE " +
+               Number(c.TneGrams, 1) + " g, mean " + Number(c.MeanGrams, 2) + " g, " + std::to_string(c.T1) + " of " +
+               std::to_string(c.Count) + " below nominal - TNE, " + std::to_string(c.T2) +
+               " below nominal - 2 TNE: " + (c.Passed() ? "passes" : "fails") + "\r\n";
     }
+    if (std::find(units.begin(), units.end(), std::string()) != units.end())
+        out += "Fills of a log whose name does not give the unit are not checked.\r\n";
     out += "An indication from the machine's own scale, not a legal verification.\r\n";
     return out;
 }

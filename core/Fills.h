@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brimora {
@@ -18,7 +20,7 @@ struct FillSample {
     int64_t Container = 0;
     int64_t Tared = 0;    // Weight - Tare
     int32_t Target = 0;   // WeightLimit
-    int32_t FillStatus = 0;
+    int32_t FillStatus = 0; // outside 0..4 (a log's "N/A"): unknown, neither starts nor ends a fill
     bool AutoFill = false;
     bool Aborted = false; // AutoFillAborted
     int64_t Duration = 0;
@@ -32,17 +34,22 @@ struct FillRecord {
     int64_t Container = 0;
     bool Automatic = false; // AutoFill was set at some frame of the fill
     bool Aborted = false;   // an automatic fill the machine aborted; left out of the statistics
+    bool Interrupted = false; // went back to "stopped" (0) without the abort flag; left out too
+    std::string Units;      // "gr", "dg", or empty when not known
     int32_t Target = 0;     // WeightLimit at the stop
     int64_t Duration = 0;   // of the stop frame
     int64_t NetAtStop = 0;  // tared weight at the stop
     int64_t FinalNet = 0;   // settled tared weight after the stop (see FillTracker)
     int64_t Deviation() const { return FinalNet - Target; }
+    bool Counted() const { return !Aborted && !Interrupted; }
 };
 
 // Finds the fills in a stream of valid frames.
 //
 // A fill ends when FillStatus goes from 1 or 2 (started, filling) to 3 or 4 (stopped by hand,
-// stopped automatically) between two consecutive frames. Liquid still in flight lands after the
+// stopped automatically) between two consecutive frames; going back to 0 ends it too, as aborted
+// when the abort flag shows and as interrupted otherwise. A frame whose status is not 0..4 is
+// unknown: its weight counts for the settling, it neither starts nor ends a fill. Liquid still in flight lands after the
 // stop, so the record's final net weight is the settled tared weight: the last tared weight seen
 // before the first of
 //   - the container being taken off (the tared weight falls below SettleOffFraction of the net
@@ -56,11 +63,14 @@ public:
     static constexpr double SettleSeconds = 3.0;
     static constexpr double SettleOffFraction = 0.5;
 
+    explicit FillTracker(std::string units = {}) : Units(std::move(units)) {}
+
     // The records this frame completes (none or one).
     std::vector<FillRecord> Add(const FillSample &sample);
     std::optional<FillRecord> Finish();
 
 private:
+    std::string Units;
     bool HavePrevious = false;
     int32_t PreviousStatus = 0;
     bool InFill = false;
@@ -71,10 +81,10 @@ private:
 };
 
 // Records from a whole run of samples, the last one finished.
-std::vector<FillRecord> FindFills(const std::vector<FillSample> &samples);
+std::vector<FillRecord> FindFills(const std::vector<FillSample> &samples, const std::string &units = {});
 
 struct FillStatistics {
-    size_t Count = 0; // non-aborted fills
+    size_t Count = 0; // counted fills (neither aborted nor interrupted)
     double Mean = 0;
     double StdDev = 0; // sample standard deviation; 0 with fewer than two fills
     double Min = 0;
@@ -86,18 +96,24 @@ struct FillStatistics {
 // `tolerance`: the +- band around each fill's target; when absent, 1 % of that target.
 FillStatistics ComputeStatistics(const std::vector<FillRecord> &fills, std::optional<double> tolerance = {});
 
-// The tolerable negative error, in grams, of a nominal quantity in grams (average-quantity system),
-// for 5 g to 10 kg; nothing outside.
+// The tolerable negative error of the average-quantity system, in tenths of a gram, of a nominal
+// quantity in tenths of a gram, for 5 g to 10 kg; nothing outside. The percentages of the bands are
+// rounded up to the next tenth of a gram, as the rules say; whole tenths keep it exact.
+std::optional<int64_t> TneTenths(int64_t nominalTenths);
+// The same in grams, for a nominal quantity in grams (rounded to a tenth first).
 std::optional<double> TolerableNegativeError(double nominalGrams);
 
 // The weight unit's size in grams ("gr" 1, "dg" 0.1); nothing for other units.
 std::optional<double> GramsPerUnit(const std::string &units);
+// The same in tenths of a gram ("gr" 10, "dg" 1).
+std::optional<int64_t> TenthsPerUnit(const std::string &units);
 
-// The prepackage check of the fills with one target.
+// The prepackage check of the fills with one target in one unit.
 struct PrepackageCheck {
     int32_t Target = 0; // in the machine's unit
+    std::string Units;
     double NominalGrams = 0;
-    double TneGrams = 0;
+    double TneGrams = 0; // rounded up to 0.1 g
     size_t Count = 0;
     double MeanGrams = 0;
     size_t T1 = 0; // below nominal - TNE
@@ -108,11 +124,12 @@ struct PrepackageCheck {
     bool Passed() const { return MeanOk && T1Ok && T2Ok; }
 };
 
-// One check per target among the non-aborted fills; targets outside 5 g .. 10 kg, or a unit that
-// is not a weight in grams, are not checked.
-std::vector<PrepackageCheck> CheckPrepackages(const std::vector<FillRecord> &fills, const std::string &units);
+// One check per (target, unit) among the counted fills; targets outside 5 g .. 10 kg, or a unit
+// that is not a weight in grams, are not checked. Comparisons are made in whole tenths of a gram.
+std::vector<PrepackageCheck> CheckPrepackages(const std::vector<FillRecord> &fills);
 
-// The fills file: header and one line per record, ended by CR LF.
+// The fills file: header and one line per record, ended by CR LF. Columns are only ever added at
+// the end.
 std::string FillsHeaderLine();
 std::string FillsRowLine(const FillRecord &record);
 // <connectStamp>-<units>-fills.csv
@@ -127,10 +144,23 @@ struct LogSamples {
     std::vector<FillSample> Samples;
     std::vector<LogReadError> Errors;
 };
+// Reads a log file one line at a time, in one pass and without keeping the text.
+class LogLineReader {
+public:
+    // `line` without its line end; `number` 1-based. True with `sample` filled for a row; false for
+    // the header, an empty line or a broken line (broken lines add to `errors`). A file whose first
+    // line is not the header is read with the log's column order, and that is said once.
+    bool Read(std::string_view line, size_t number, FillSample &sample, std::vector<LogReadError> &errors);
+
+private:
+    bool SawFirst = false;
+};
+
 // The rows of a log file's text as samples; broken lines are reported and skipped.
 LogSamples ReadLogSamples(const std::string &text);
 
-// The report of `--fills`: the records as CSV rows, then the summary lines.
-std::string FillReport(const std::vector<FillRecord> &fills, const std::string &units);
+// The report of `--fills`: the records as CSV rows, then the summary lines; each record is counted
+// in its own unit.
+std::string FillReport(const std::vector<FillRecord> &fills);
 
 } // namespace brimora

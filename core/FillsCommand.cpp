@@ -2,9 +2,9 @@
 
 #include "Fills.h"
 
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <ostream>
-#include <sstream>
 
 namespace brimora {
 
@@ -14,35 +14,85 @@ bool EndsWith(const std::string &text, const std::string &end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// The unit the logger put into the file name, or empty.
+std::string UnitsOfName(const std::string &file) {
+    for (const char *units : {"gr", "dg"})
+        if (EndsWith(file, std::string("-") + units + ".csv"))
+            return units;
+    return {};
+}
+
+struct FileCloser {
+    void operator()(std::FILE *f) const { std::fclose(f); }
+};
+
 } // namespace
 
 int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, std::ostream &err) {
     std::vector<FillRecord> fills;
-    std::string units = "gr";
     size_t read = 0;
+    std::vector<char> buffer(1 << 20);
     for (const std::string &file : files) {
-        std::ifstream in(file, std::ios::binary);
+        const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(file.c_str(), "rb"));
         if (!in) {
             err << file << ": cannot be read\n";
             continue;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        const LogSamples samples = ReadLogSamples(text.str());
-        for (const LogReadError &e : samples.Errors)
+        const std::string units = UnitsOfName(file);
+        if (units.empty())
+            err << file << ": the name does not end in -gr.csv or -dg.csv, so the unit is not known; its fills "
+                           "are listed but not checked\n";
+        // One pass over the file in blocks: only a partial last line is carried over, never the text.
+        LogLineReader reader;
+        FillTracker tracker(units); // each file is one connection: a fill never spans two of them
+        std::vector<LogReadError> errors;
+        FillSample sample;
+        std::string carry;
+        size_t lineNumber = 0, samples = 0;
+        auto line = [&](std::string_view text) {
+            ++lineNumber;
+            if (!text.empty() && text.back() == '\r')
+                text.remove_suffix(1);
+            if (!reader.Read(text, lineNumber, sample, errors))
+                return;
+            ++samples;
+            for (FillRecord &r : tracker.Add(sample))
+                fills.push_back(std::move(r));
+        };
+        bool failed = false;
+        for (;;) {
+            const size_t got = std::fread(buffer.data(), 1, buffer.size(), in.get());
+            if (got == 0) {
+                failed = std::ferror(in.get()) != 0;
+                break;
+            }
+            std::string_view block(buffer.data(), got);
+            size_t start = 0;
+            for (size_t end; (end = block.find('\n', start)) != std::string_view::npos; start = end + 1) {
+                if (carry.empty()) {
+                    line(block.substr(start, end - start));
+                } else {
+                    carry.append(block.substr(start, end - start));
+                    line(carry);
+                    carry.clear();
+                }
+            }
+            carry.append(block.substr(start));
+        }
+        if (!carry.empty())
+            line(carry);
+        if (std::optional<FillRecord> last = tracker.Finish())
+            fills.push_back(std::move(*last));
+        for (const LogReadError &e : errors)
             err << file << ":" << e.Line << ": " << e.Reason << "\n";
-        if (samples.Samples.empty() && !samples.Errors.empty())
-            continue;
-        ++read;
-        if (EndsWith(file, "-dg.csv"))
-            units = "dg";
-        // Each file is one connection: a fill never spans two of them.
-        for (FillRecord &r : FindFills(samples.Samples))
-            fills.push_back(std::move(r));
+        if (failed)
+            err << file << ": a read error after line " << lineNumber << "\n";
+        if (samples > 0 || errors.empty())
+            ++read;
     }
     if (read == 0)
         return 1;
-    out << FillReport(fills, units);
+    out << FillReport(fills);
     return 0;
 }
 

@@ -7,9 +7,10 @@
 namespace brimora {
 
 // `--fills LOG.csv [LOG2.csv ...]`: the fill table and statistics of log files, on `out`; each
-// broken line on `err` as "file:line: reason", the good lines still used. The unit comes from the
-// file name ("-dg.csv" decigrams, otherwise grams). Returns the exit code: 0, or 1 when no file
-// could be read at all.
+// broken line on `err` as "file:line: reason", the good lines still used. Each file keeps the unit
+// its name gives ("-gr.csv", "-dg.csv"); a name that gives none is said, and its fills are listed
+// but not checked. Files are read in one pass. Returns the exit code: 0, or 1 when no file could be
+// read at all.
 int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, std::ostream &err);
 
 } // namespace brimora

@@ -113,6 +113,7 @@ std::string FillJson(const FillRecord &f, const std::string &connection, const s
         .Number("FinalNet", f.FinalNet)
         .Number("Deviation", f.Deviation())
         .Flag("Aborted", f.Aborted)
+        .Flag("Interrupted", f.Interrupted)
         .Close();
 }
 

@@ -89,7 +89,7 @@ bool HeadlessLogger::Open(const QString &port, bool again, std::string &error) {
     }
     Status = DeviceStatus();
     NoticeCode = 0;
-    Fills = FillTracker();
+    Fills = FillTracker(Settings.Units);
     ConnectClock.start();
     Sequence = 0;
     CsvFailing = false;

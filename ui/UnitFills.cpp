@@ -12,8 +12,8 @@ namespace brimora {
 
 namespace {
 
-const char *const Columns[] = {"END TIME", "CONTAINER NUMBER", "KIND",      "TARGET", "DURATION",
-                               "NET AT STOP", "FINAL NET",    "DEVIATION", "ABORTED"};
+const char *const Columns[] = {"END TIME",  "CONTAINER NUMBER", "KIND",      "TARGET",  "DURATION",
+                               "NET AT STOP", "FINAL NET",      "DEVIATION", "ABORTED", "INTERRUPTED"};
 constexpr int ColumnCount = int(sizeof Columns / sizeof *Columns);
 
 QString Fixed(double value, int decimals) { return QString::number(value, 'f', decimals); }
@@ -49,8 +49,10 @@ QVariant FillsTableModel::data(const QModelIndex &index, int role) const {
         return QString::number(r.FinalNet);
     case 7:
         return QString::number(r.Deviation());
-    default:
+    case 8:
         return r.Aborted ? QStringLiteral("aborted") : QString();
+    default:
+        return r.Interrupted ? QStringLiteral("interrupted") : QString();
     }
 }
 
@@ -134,10 +136,13 @@ void TFormFills::Refresh() {
     const int tolerance = ui->SpinEditTolerance->value();
     const FillStatistics st =
         ComputeStatistics(fills, tolerance > 0 ? std::optional<double>(tolerance) : std::optional<double>());
-    size_t aborted = 0;
-    for (const FillRecord &f : fills)
+    size_t aborted = 0, interrupted = 0;
+    for (const FillRecord &f : fills) {
         aborted += f.Aborted ? 1 : 0;
-    QString text = QStringLiteral("Fills: %1 (%2 aborted, not counted)").arg(st.Count).arg(aborted);
+        interrupted += f.Interrupted ? 1 : 0;
+    }
+    QString text =
+        QStringLiteral("Fills: %1 (%2 aborted, %3 interrupted, not counted)").arg(st.Count).arg(aborted).arg(interrupted);
     if (st.Count > 0)
         text += QStringLiteral("\nMean: %1 %2   Standard deviation: %3\nMinimum: %4   Maximum: %5\n"
                                "Mean deviation: %6 %2   Within tolerance: %7 %")
@@ -146,12 +151,12 @@ void TFormFills::Refresh() {
     ui->LabelStatistics->setText(text);
 
     QStringList verdicts;
-    const std::vector<PrepackageCheck> checks = CheckPrepackages(fills, Units.toStdString());
+    const std::vector<PrepackageCheck> checks = CheckPrepackages(fills);
     for (const PrepackageCheck &c : checks)
         verdicts << QStringLiteral("Target %1 %2: TNE %3 g; mean %4 g; %5 of %6 below nominal - TNE, %7 below nominal "
                                    "- 2 TNE: %8")
                         .arg(c.Target)
-                        .arg(Units, Fixed(c.TneGrams, 2), Fixed(c.MeanGrams, 2))
+                        .arg(QString::fromStdString(c.Units), Fixed(c.TneGrams, 1), Fixed(c.MeanGrams, 2))
                         .arg(c.T1)
                         .arg(c.Count)
                         .arg(c.T2)
@@ -163,7 +168,7 @@ void TFormFills::Refresh() {
     QCustomPlot *chart = ui->ChartFills;
     QVector<double> x, y;
     for (size_t i = 0; i < fills.size(); ++i) {
-        if (fills[i].Aborted)
+        if (!fills[i].Counted())
             continue;
         x << double(i + 1);
         y << double(fills[i].FinalNet);

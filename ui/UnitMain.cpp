@@ -377,7 +377,7 @@ void TFormMain::StartLink() {
     Options.ShowDetails = ui->CheckBoxShowDetails->isChecked();
     GraphOn = ui->CheckBoxEnableGraph->isChecked();
     AutosaveCount = ui->SpinEditSaveEveryXEntries->value();
-    Fills = FillTracker();
+    Fills = FillTracker(SerialThread->Units);
     ConnectClock.start();
     StartPublishing();
     if (FormFills)

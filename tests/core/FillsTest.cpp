@@ -1,5 +1,7 @@
 #include "Fills.h"
 #include "FillsCommand.h"
+#include "CsvLog.h"
+#include "TestFiles.h"
 
 #include <sstream>
 
@@ -27,7 +29,7 @@ FillSample At(double seconds, int32_t status, int64_t tared, bool automatic = fa
 std::string Describe(const std::vector<FillRecord> &records) {
     std::string out;
     for (const FillRecord &r : records)
-        out += std::string(r.Automatic ? "A" : "M") + (r.Aborted ? "x" : "") + " @" + r.EndTime + " stop " +
+        out += std::string(r.Automatic ? "A" : "M") + (r.Aborted ? "x" : "") + (r.Interrupted ? "i" : "") + " @" + r.EndTime + " stop " +
                std::to_string(r.NetAtStop) + " final " + std::to_string(r.FinalNet) + "; ";
     return out;
 }
@@ -64,6 +66,13 @@ TEST(Fills, RecordsFromFrameSequences) {
         {"a manual fill where AutoFill showed once is automatic",
          {At(0, 1, 0), At(0.5, 2, 10, true), At(1, 2, 100), At(2, 3, 120)},
          "A @20 stop 120 final 120; "},
+        {"back to stopped without the abort flag: interrupted, not lost",
+         {At(0, 1, 0), At(1, 2, 300), At(2, 0, 310), At(2.5, 0, 311), At(3, 1, 0), At(4, 3, 200)},
+         "Mi @20 stop 310 final 311; M @40 stop 200 final 200; "},
+        {"an unknown status neither starts, ends nor breaks a fill; its weight settles",
+         {At(0, 9, 0), At(1, 2, 300), At(2, 9, 400), At(3, 3, 490), At(3.5, 9, 497), At(4, 0, 0)},
+         "M @30 stop 490 final 497; "},
+        {"an unknown status alone is no fill", {At(0, 0, 0), At(1, -1, 100), At(2, 3, 100)}, ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Describe(FindFills(c.Frames)), c.Records) << c.Name;
@@ -96,49 +105,97 @@ TEST(Fills, StatisticsAgainstHandFigures) {
     EXPECT_EQ(ComputeStatistics({}).Count, 0u);
 }
 
-TEST(Fills, TolerableNegativeErrorAtItsBoundaries) {
-    const std::pair<double, double> cases[] = {
-        {5, 0.45},  {50, 4.5},  {50.1, 4.5}, {100, 4.5},  {100.1, 4.5045}, {200, 9},     {250, 9},
-        {300, 9},   {300.1, 9.003}, {500, 15}, {750, 15}, {1000, 15},      {1000.1, 15.0015}, {10000, 150},
+TEST(Fills, TolerableNegativeErrorIsRoundedUpToATenthOfAGram) {
+    // Nominal and TNE in tenths of a gram: every band edge, a few in between, and values whose
+    // percentage is not a whole tenth (5 g: 0.45 -> 0.5; 111 g: 4.995 -> 5.0; 150 g: 6.75 -> 6.8).
+    const std::pair<int64_t, int64_t> cases[] = {
+        {50, 5},      {110, 10},    {500, 45},    {501, 45},    {1000, 45},   {1001, 46},
+        {1110, 50},   {1500, 68},   {2000, 90},   {2500, 90},   {3000, 90},   {3001, 91},
+        {5000, 150},  {7500, 150},  {10000, 150}, {10001, 151}, {12340, 186}, {100000, 1500},
     };
     for (const auto &[nominal, tne] : cases) {
-        ASSERT_TRUE(TolerableNegativeError(nominal).has_value()) << nominal;
-        EXPECT_NEAR(*TolerableNegativeError(nominal), tne, 1e-9) << nominal;
+        ASSERT_EQ(TneTenths(nominal), std::optional<int64_t>(tne)) << nominal;
+        EXPECT_NEAR(*TolerableNegativeError(double(nominal) / 10), double(tne) / 10, 1e-9) << nominal;
     }
-    EXPECT_FALSE(TolerableNegativeError(4.99).has_value());
+    EXPECT_FALSE(TneTenths(49).has_value());
+    EXPECT_FALSE(TneTenths(100001).has_value());
+    EXPECT_FALSE(TolerableNegativeError(4.9).has_value());
     EXPECT_FALSE(TolerableNegativeError(10000.1).has_value());
 }
 
-TEST(Fills, PrepackageCheckPerTargetAndUnit) {
-    auto fill = [](int32_t target, int64_t net) {
+TEST(Fills, AFillShortByExactlyTheRoundedTneIsNoDefective) {
+    auto fill = [](int32_t target, int64_t net, const char *units) {
         FillRecord r;
         r.Target = target;
         r.FinalNet = net;
+        r.Units = units;
+        return r;
+    };
+    // The same nominals as whole grams and as decigrams, at the edge of nominal - TNE.
+    const std::pair<int32_t, int64_t> grams[] = {{5, 5},    {11, 10},   {50, 45},    {100, 45},  {111, 50},
+                                                 {150, 68}, {200, 90},  {300, 90},   {500, 150}, {1000, 150},
+                                                 {1234, 186}, {10000, 1500}};
+    for (const auto &[target, tne] : grams) {
+        const int64_t nominal = int64_t(target) * 10;
+        // In dg every tenth is a weight: the edge itself passes, a tenth below is T1.
+        std::vector<FillRecord> dg(40, fill(target * 10, nominal + tne, "dg"));
+        dg[0].FinalNet = nominal - tne;
+        std::vector<PrepackageCheck> c = CheckPrepackages(dg);
+        ASSERT_EQ(c.size(), 1u) << target;
+        EXPECT_DOUBLE_EQ(c[0].TneGrams, double(tne) / 10) << target;
+        EXPECT_EQ(c[0].T1, 0u) << target << " dg";
+        EXPECT_TRUE(c[0].Passed()) << target << " dg";
+        dg[0].FinalNet = nominal - tne - 1;
+        dg[1].FinalNet = nominal - tne - 1;
+        EXPECT_EQ(CheckPrepackages(dg)[0].T1, 2u) << target << " dg";
+        // In gr the lightest whole gram not below the edge passes; a gram less is T1.
+        const int64_t edge = (nominal - tne + 9) / 10;
+        std::vector<FillRecord> gr(40, fill(target, target + (tne + 9) / 10, "gr"));
+        gr[0].FinalNet = edge;
+        c = CheckPrepackages(gr);
+        EXPECT_EQ(c[0].T1, 0u) << target << " gr";
+        EXPECT_TRUE(c[0].Passed()) << target << " gr";
+        gr[0].FinalNet = edge - 1;
+        EXPECT_EQ(CheckPrepackages(gr)[0].T1, 1u) << target << " gr";
+    }
+}
+
+TEST(Fills, PrepackageCheckPerTargetAndUnit) {
+    auto fill = [](int32_t target, int64_t net, const char *units = "gr") {
+        FillRecord r;
+        r.Target = target;
+        r.FinalNet = net;
+        r.Units = units;
         return r;
     };
     // 500 g, TNE 15 g: 40 fills, one below 485 (T1, 2.5 %), none below 470.
     std::vector<FillRecord> fills(39, fill(500, 502));
     fills.push_back(fill(500, 484));
-    const std::vector<PrepackageCheck> ok = CheckPrepackages(fills, "gr");
+    const std::vector<PrepackageCheck> ok = CheckPrepackages(fills);
     ASSERT_EQ(ok.size(), 1u);
     EXPECT_EQ(ok[0].T1, 1u);
     EXPECT_TRUE(ok[0].Passed());
     fills.push_back(fill(500, 484)); // 2 of 41: over 2.5 %
-    EXPECT_FALSE(CheckPrepackages(fills, "gr")[0].T1Ok);
+    EXPECT_FALSE(CheckPrepackages(fills)[0].T1Ok);
     fills.push_back(fill(500, 469)); // below nominal - 2 TNE
-    EXPECT_FALSE(CheckPrepackages(fills, "gr")[0].T2Ok);
+    EXPECT_FALSE(CheckPrepackages(fills)[0].T2Ok);
 
     // Decigrams: 2500 dg = 250 g, TNE 9 g = 90 dg; the mean below nominal fails.
-    const std::vector<PrepackageCheck> dg = CheckPrepackages({fill(2500, 2495), fill(2500, 2498)}, "dg");
+    const std::vector<PrepackageCheck> dg = CheckPrepackages({fill(2500, 2495, "dg"), fill(2500, 2498, "dg")});
     ASSERT_EQ(dg.size(), 1u);
     EXPECT_DOUBLE_EQ(dg[0].NominalGrams, 250);
     EXPECT_DOUBLE_EQ(dg[0].TneGrams, 9);
     EXPECT_FALSE(dg[0].MeanOk);
     EXPECT_TRUE(dg[0].T1Ok);
 
-    // Two targets are checked apart; a target under 5 g is not checked.
-    EXPECT_EQ(CheckPrepackages({fill(500, 500), fill(1000, 1000), fill(3, 3)}, "gr").size(), 2u);
-    EXPECT_TRUE(CheckPrepackages({fill(500, 500)}, "kg").empty());
+    // Two targets are checked apart, so are two units; a target under 5 g, an unknown unit and
+    // fills left out of the statistics are not checked.
+    EXPECT_EQ(CheckPrepackages({fill(500, 500), fill(1000, 1000), fill(3, 3)}).size(), 2u);
+    EXPECT_EQ(CheckPrepackages({fill(500, 500), fill(500, 500, "dg")}).size(), 2u);
+    EXPECT_TRUE(CheckPrepackages({fill(500, 500, "kg"), fill(500, 500, "")}).empty());
+    FillRecord interrupted = fill(500, 100);
+    interrupted.Interrupted = true;
+    EXPECT_TRUE(CheckPrepackages({interrupted}).empty());
 }
 
 TEST(Fills, ReadingALogBack) {
@@ -159,9 +216,42 @@ TEST(Fills, ReadingALogBack) {
     EXPECT_TRUE(fills[0].Automatic);
     EXPECT_EQ(fills[0].NetAtStop, 497);
     EXPECT_EQ(fills[0].FinalNet, 503);
-    EXPECT_EQ(FillsRowLine(fills[0]), "2026/12/16 10:00:02.000,3,Automatic,500,20,497,503,3,false\r\n");
+    EXPECT_EQ(FillsRowLine(fills[0]), "2026/12/16 10:00:02.000,3,Automatic,500,20,497,503,3,false,false\r\n");
 
     EXPECT_EQ(ReadLogSamples("a,b\r\n1,2\r\n").Errors.at(0).Line, 1u);
+}
+
+TEST(Fills, ReadingRowsTheLoggerWrites) {
+    // No header: read in the log's column order, said once. "N/A" is a status the log could not
+    // name: a good row that neither starts nor ends a fill. A tared weight beyond 32 bits is a
+    // weight the log can write (Weight - Tare of two 32-bit fields).
+    const std::string log = "2026/12/16 10:00:00.000,3,180,0,180,500,Idle,Stopped,0,false\r\n"
+                            "2026/12/16 10:00:01.000,3,480,300,180,500,Manual fill,Filling,10,false\r\n"
+                            "2026/12/16 10:00:01.500,3,580,400,180,500,Manual fill,N/A,15,false\r\n"
+                            "2026/12/16 10:00:02.000,3,677,497,180,500,Idle,Stopped [manual],20,false\r\n"
+                            "2026/12/16 10:00:02.500,3,683,503,180,500,Idle,N/A,20,false\r\n"
+                            "2026/12/16 10:00:06.000,4,0,4294967294,-2147483647,500,Idle,Stopped,0,false\r\n"
+                            "2026/12/16 10:00:07.000,4,0,-4294967294,2147483647,500,Idle,Stopped,0,false\r\n";
+    const LogSamples read = ReadLogSamples(log);
+    ASSERT_EQ(read.Errors.size(), 1u);
+    EXPECT_EQ(read.Errors[0].Line, 1u);
+    EXPECT_EQ(read.Errors[0].Reason, "no header line: read with the log's column order");
+    ASSERT_EQ(read.Samples.size(), 7u);
+    EXPECT_EQ(read.Samples[2].FillStatus, -1);
+    EXPECT_EQ(read.Samples[5].Tared, 4294967294);
+    EXPECT_EQ(read.Samples[6].Tared, -4294967294);
+    const std::vector<FillRecord> fills = FindFills(read.Samples, "gr");
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].EndTime, "2026/12/16 10:00:02.000");
+    EXPECT_EQ(fills[0].FinalNet, 503);
+    EXPECT_EQ(fills[0].Units, "gr");
+
+    // Still broken: a weight beyond 64 bits, a status that is no status.
+    const LogSamples bad = ReadLogSamples(CsvHeaderLine() +
+                                          "2026/12/16 10:00:00.000,3,0,99999999999999999999,0,500,Idle,Stopped,0,false\r\n"
+                                          "2026/12/16 10:00:00.000,3,0,0,0,500,Idle,Paused,0,false\r\n");
+    EXPECT_EQ(bad.Errors.size(), 2u);
+    EXPECT_TRUE(bad.Samples.empty());
 }
 
 TEST(Fills, ReportOfAnOldLogFromTheCommandLine) {
@@ -169,19 +259,78 @@ TEST(Fills, ReportOfAnOldLogFromTheCommandLine) {
     std::ostringstream out, err;
     EXPECT_EQ(RunFillsCommand({file}, out, err), 0);
     EXPECT_EQ(err.str(), file + ":9: a row of 3 cells, not 10\n");
-    EXPECT_EQ(out.str(), "END TIME,CONTAINER NUMBER,KIND,TARGET,DURATION,NET AT STOP,FINAL NET,DEVIATION,ABORTED\r\n"
-                         "2026/12/16 10:00:02.000,1,Automatic,500,20,497,503,3,false\r\n"
-                         "2026/12/16 10:00:07.200,2,Automatic,500,22,495,499,-1,false\r\n"
-                         "2026/12/16 10:00:13.000,3,Automatic,500,5,200,200,-300,true\r\n"
+    EXPECT_EQ(out.str(), "END TIME,CONTAINER NUMBER,KIND,TARGET,DURATION,NET AT STOP,FINAL NET,DEVIATION,ABORTED,"
+                         "INTERRUPTED\r\n"
+                         "2026/12/16 10:00:02.000,1,Automatic,500,20,497,503,3,false,false\r\n"
+                         "2026/12/16 10:00:07.200,2,Automatic,500,22,495,499,-1,false,false\r\n"
+                         "2026/12/16 10:00:13.000,3,Automatic,500,5,200,200,-300,true,false\r\n"
                          "\r\n"
-                         "Fills: 2 (1 aborted, not counted)\r\n"
+                         "Fills: 2 (1 aborted, 0 interrupted, not counted)\r\n"
                          "Mean: 501.00 gr, standard deviation 2.83, minimum 499, maximum 503\r\n"
                          "Mean deviation from the target: 1.00 gr; within +-1 % of the target: 100.0 %\r\n"
-                         "Target 500 gr (500.0 g): TNE 15.00 g, mean 501.00 g, 0 of 2 below nominal - TNE, 0 below "
+                         "Target 500 gr (500.0 g): TNE 15.0 g, mean 501.00 g, 0 of 2 below nominal - TNE, 0 below "
                          "nominal - 2 TNE: passes\r\n"
                          "An indication from the machine's own scale, not a legal verification.\r\n");
 
     std::ostringstream none, noneErr;
     EXPECT_EQ(RunFillsCommand({std::string(BRIMORA_TEST_DATA) + "/missing.csv"}, none, noneErr), 1);
     EXPECT_NE(noneErr.str().find("missing.csv: cannot be read"), std::string::npos);
+}
+
+
+namespace {
+
+// A log of whole fills: each net a manual fill of `target` that stops and settles at that net.
+std::string LogOfFills(int32_t target, const std::vector<int64_t> &nets) {
+    std::string log = CsvHeaderLine();
+    int second = 0;
+    auto row = [&](int64_t tared, const char *status) {
+        char time[32];
+        std::snprintf(time, sizeof time, "2026/12/16 %02d:%02d:%02d.000", second / 3600, second / 60 % 60, second % 60);
+        ++second;
+        log += std::string(time) + ",1,0," + std::to_string(tared) + ",0," + std::to_string(target) + ",Manual fill," +
+               status + ",0,false\r\n";
+    };
+    for (const int64_t net : nets) {
+        row(0, "Started");
+        row(net / 2, "Filling");
+        row(net, "Stopped [manual]");
+        row(0, "Stopped");
+    }
+    return log;
+}
+
+} // namespace
+
+TEST(Fills, CommandKeepsEachFilesUnitAndRoundsTheTne) {
+    const ScratchDirectory dir;
+    // 111 g, TNE 5.0 g: two fills short by exactly the TNE are no defectives.
+    std::vector<int64_t> nets(38, 112);
+    nets.push_back(106);
+    nets.push_back(106);
+    WriteFile(dir.File("a-gr.csv"), LogOfFills(111, nets));
+    WriteFile(dir.File("b-dg.csv"), LogOfFills(2500, {2500, 2510}));
+    WriteFile(dir.File("c.csv"), LogOfFills(500, {500}));
+    std::ostringstream out, err;
+    EXPECT_EQ(RunFillsCommand({dir.File("a-gr.csv"), dir.File("b-dg.csv"), dir.File("c.csv")}, out, err), 0);
+    EXPECT_EQ(err.str(), dir.File("c.csv") + ": the name does not end in -gr.csv or -dg.csv, so the unit is not "
+                                             "known; its fills are listed but not checked\n");
+    const std::string report = out.str();
+    const std::string summary = report.substr(report.find("\r\n\r\n") + 4);
+    EXPECT_EQ(summary, "Fills: 43 (0 aborted, 0 interrupted, not counted)\r\n"
+                       "In gr: 40 fills\r\n"
+                       "Mean: 111.70 gr, standard deviation 1.32, minimum 106, maximum 112\r\n"
+                       "Mean deviation from the target: 0.70 gr; within +-1 % of the target: 95.0 %\r\n"
+                       "In dg: 2 fills\r\n"
+                       "Mean: 2505.00 dg, standard deviation 7.07, minimum 2500, maximum 2510\r\n"
+                       "Mean deviation from the target: 5.00 dg; within +-1 % of the target: 100.0 %\r\n"
+                       "In (unit unknown): 1 fills\r\n"
+                       "Mean: 500.00 (unit unknown), standard deviation 0.00, minimum 500, maximum 500\r\n"
+                       "Mean deviation from the target: 0.00 (unit unknown); within +-1 % of the target: 100.0 %\r\n"
+                       "Target 111 gr (111.0 g): TNE 5.0 g, mean 111.70 g, 0 of 40 below nominal - TNE, 0 below "
+                       "nominal - 2 TNE: passes\r\n"
+                       "Target 2500 dg (250.0 g): TNE 9.0 g, mean 250.50 g, 0 of 2 below nominal - TNE, 0 below "
+                       "nominal - 2 TNE: passes\r\n"
+                       "Fills of a log whose name does not give the unit are not checked.\r\n"
+                       "An indication from the machine's own scale, not a legal verification.\r\n");
 }

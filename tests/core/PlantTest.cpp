@@ -32,7 +32,7 @@ TEST(PlantMessagesTest, FillJsonHasTheColumnsOfTheFillsFile) {
     EXPECT_EQ(FillJson(f, "2026-12-16-10-00-00", "dg"),
               "{\"connection\":\"2026-12-16-10-00-00\",\"units\":\"dg\",\"EndTime\":\"2026/12/16 10:00:05.000\","
               "\"Container\":3,\"Kind\":\"Automatic\",\"Target\":500,\"Duration\":40,\"NetAtStop\":495,"
-              "\"FinalNet\":503,\"Deviation\":3,\"Aborted\":false}");
+              "\"FinalNet\":503,\"Deviation\":3,\"Aborted\":false,\"Interrupted\":false}");
 }
 
 TEST(PlantMessagesTest, TextsAreEscapedAndTimesCarryTheirOffset) {

@@ -73,8 +73,8 @@ TEST_F(ConsoleTest, FillWindowAgreesWithTheLogAndTheFillsFile) {
     EXPECT_EQ(ReadAll(QDir(Dir()).filePath(fillsName)), expectedFile);
 
     Fills->show();
-    EXPECT_TRUE(Fills->StatisticsText().startsWith("Fills: 20 (0 aborted, not counted)"))
+    EXPECT_TRUE(Fills->StatisticsText().startsWith("Fills: 20 (0 aborted, 0 interrupted, not counted)"))
         << Fills->StatisticsText().toStdString();
-    EXPECT_TRUE(Fills->VerdictText().startsWith("Target 500 gr: TNE 15.00 g")) << Fills->VerdictText().toStdString();
+    EXPECT_TRUE(Fills->VerdictText().startsWith("Target 500 gr: TNE 15.0 g")) << Fills->VerdictText().toStdString();
     EXPECT_TRUE(Button("ButtonShowFills")->isEnabled());
 }
