@@ -5,11 +5,11 @@
 #include "IniFile.h"
 #include "MqttPublisher.h"
 #include "PlantSettings.h"
+#include "ProcessSignals.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QSocketNotifier>
 
 #include <csignal>
 #include <cstdio>
@@ -18,10 +18,6 @@
 #include <memory>
 #include <mutex>
 
-#ifdef Q_OS_UNIX
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
 
 namespace brimora {
 
@@ -37,38 +33,6 @@ void LogEvent(const std::string &text) {
     std::lock_guard<std::mutex> guard(LogLock);
     std::fprintf(stderr, "%s %s\n", stamp.c_str(), text.c_str());
     std::fflush(stderr);
-}
-
-#ifdef Q_OS_UNIX
-int SignalPipe[2] = {-1, -1};
-
-void OnSignal(int) {
-    const char byte = 1;
-    // Only async-signal-safe work here: the event loop reads the byte and ends.
-    [[maybe_unused]] const ssize_t written = ::write(SignalPipe[0], &byte, 1);
-}
-#endif
-
-// SIGINT and SIGTERM end the event loop, so that the rows in memory are saved before exit.
-void QuitOnSignals() {
-#ifdef Q_OS_UNIX
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, SignalPipe) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(SignalPipe[1], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [notifier] {
-        notifier->setEnabled(false);
-        QCoreApplication::quit();
-    });
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-#else
-    std::signal(SIGINT, [](int) { QCoreApplication::quit(); });
-    std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
-#endif
 }
 
 int BadArguments(const std::string &program, const std::string &message) {
@@ -105,24 +69,15 @@ int RunHeadless(int argc, char *argv[]) {
     }
     MqttPublisher::Config broker;
     if (settings.Mqtt.Enabled) {
-        broker.Address = BrokerAddress(settings.Mqtt.Broker, error);
-        broker.MachineId = settings.Mqtt.MachineId;
-        broker.User = settings.Mqtt.User;
-        broker.Password = ReadMqttPassword(std::getenv(MqttPasswordVariable), settings.Mqtt.PasswordFile, error);
+        error = MqttPublisher::ConfigFrom(settings.Mqtt, settings.MqttStore, broker);
         if (!error.empty())
             return BadArguments(program, error);
-        broker.CaFile = settings.Mqtt.CaFile;
-        broker.StoreDirectory = settings.MqttStore;
-        broker.QueueLimit = size_t(settings.Mqtt.QueueLimit);
     }
 
-#ifdef SIGXFSZ
-    // A file-size limit must fail the write, not end the program with the rows in memory.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Brimora-Data-logger"));
-    QuitOnSignals();
+    // SIGINT, SIGTERM and SIGHUP end the event loop, so that the rows in memory are saved first.
+    HandleProcessSignals(&app, [](int) { QCoreApplication::quit(); });
     std::unique_ptr<MqttPublisher> publisher;
     if (settings.Mqtt.Enabled)
         publisher = std::make_unique<MqttPublisher>(broker, LogEvent);

@@ -397,8 +397,8 @@ int main(int argc, char **argv) {
         long processed = 0;
         {
             Writer writer(*b.Machine, 0, frames);
-            RunUntil([&] { return main.Reader()->Status.ContainerNumber == frames; }, 600000);
-            processed = main.Reader()->Status.ContainerNumber;
+            RunUntil([&] { return main.Logging().Status().ContainerNumber == frames; }, 600000);
+            processed = main.Logging().Status().ContainerNumber;
         }
         const double seconds = double(wall.elapsed()) / 1000;
         const double cpuUsed = CpuSeconds() - cpu;

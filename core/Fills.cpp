@@ -31,29 +31,6 @@ int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
     return era * 146097 + doe - 719468;
 }
 
-// "yyyy/mm/dd hh:nn:ss.zzz" with any separators: the seven numbers, as seconds.
-std::optional<double> LogTimeSeconds(std::string_view text) {
-    int64_t parts[7] = {};
-    size_t count = 0, i = 0;
-    while (i < text.size() && count < 7) {
-        if (text[i] < '0' || text[i] > '9') {
-            ++i;
-            continue;
-        }
-        int64_t value = 0;
-        size_t digits = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 9) {
-            value = value * 10 + (text[i++] - '0');
-            ++digits;
-        }
-        parts[count++] = value;
-    }
-    if (count != 7 || parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > 31)
-        return std::nullopt;
-    return double(DaysFromCivil(parts[0], parts[1], parts[2])) * 86400 + double(parts[3] * 3600 + parts[4] * 60 + parts[5]) +
-           double(parts[6]) / 1000;
-}
-
 // A plain signed decimal as the log writes it, 64 bits.
 bool ParseWhole(std::string_view text, int64_t &value) {
     size_t i = 0;
@@ -81,6 +58,28 @@ bool ParseWhole(std::string_view text, int64_t &value) {
 FillSample SampleOf(const DeviceStatus &s, double seconds, const std::string &time) {
     return {seconds, time, s.ContainerNumber, s.Tared(), s.WeightLimit, s.FillStatus, s.AutoFill, s.AutoFillAborted,
             s.Duration};
+}
+
+std::optional<double> LogTimeSeconds(std::string_view text) {
+    int64_t parts[7] = {};
+    size_t count = 0, i = 0;
+    while (i < text.size() && count < 7) {
+        if (text[i] < '0' || text[i] > '9') {
+            ++i;
+            continue;
+        }
+        int64_t value = 0;
+        size_t digits = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 9) {
+            value = value * 10 + (text[i++] - '0');
+            ++digits;
+        }
+        parts[count++] = value;
+    }
+    if (count != 7 || parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > 31)
+        return std::nullopt;
+    return double(DaysFromCivil(parts[0], parts[1], parts[2])) * 86400 + double(parts[3] * 3600 + parts[4] * 60 + parts[5]) +
+           double(parts[6]) / 1000;
 }
 
 std::vector<FillRecord> FillTracker::Add(const FillSample &s) {

@@ -28,6 +28,10 @@ struct FillSample {
 
 FillSample SampleOf(const DeviceStatus &status, double seconds, const std::string &time);
 
+// The seconds of a log time ("yyyy/mm/dd hh:nn:ss.zzz", any separators) on one steady scale: the
+// fill rules time a frame by the time its row carries, live and when a log is read back.
+std::optional<double> LogTimeSeconds(std::string_view logTime);
+
 // One container's result.
 struct FillRecord {
     std::string EndTime; // the time of the frame that showed the stop

@@ -13,6 +13,7 @@ void LogBook::Append(LogRow row, const std::string &file) {
 
 void LogBook::DropFront(size_t count) {
     count = std::min(count, Entries.size());
+    DroppedTotal += count;
     Entries.erase(Entries.begin(), Entries.begin() + std::ptrdiff_t(count));
     while (count > 0 && !Runs.empty()) {
         const size_t taken = std::min(count, Runs.front().second);
@@ -24,6 +25,7 @@ void LogBook::DropFront(size_t count) {
 }
 
 void LogBook::Clear() {
+    DroppedTotal += Entries.size();
     Entries.clear();
     Runs.clear();
 }

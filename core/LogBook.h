@@ -4,6 +4,7 @@
 #include "LogRow.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <utility>
@@ -25,8 +26,11 @@ public:
     const std::pair<std::string, size_t> &FrontRun() const { return Runs.front(); }
     void DropFront(size_t count);
     void Clear();
+    // Rows ever dropped from the front: a view of the book follows saves by it.
+    uint64_t Dropped() const { return DroppedTotal; }
 
 private:
+    uint64_t DroppedTotal = 0;
     std::deque<LogRow> Entries;
     std::deque<std::pair<std::string, size_t>> Runs;
 };

@@ -1,14 +1,10 @@
 #include "HeadlessLogger.h"
 
 #include "CsvLog.h"
-#include "FramePipeline.h"
 #include "KeyButtons.h"
 #include "MqttPublisher.h"
-#include "PlantMessages.h"
 #include "SerialPort.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <QThread>
 #include <QTimer>
 
@@ -17,22 +13,9 @@ namespace brimora {
 namespace {
 
 constexpr int ReconnectCheckMs = 500;
-constexpr int CsvRetryIntervalMs = 1000;
-constexpr size_t CsvBatchRows = 1000;
+constexpr int StampCheckMs = 100;
 
 std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
-
-std::string FileStampNow() { return FormatFileStamp(ToLocalTime(QDateTime::currentDateTime())); }
-
-bool SecondTaken(const std::string &directory, const std::string &stamp, const std::string &units) {
-    return QFileInfo::exists(QString::fromStdString(CsvFileName(directory, stamp, units))) ||
-           QFileInfo::exists(QString::fromStdString(WithTrailingSeparator(directory) + FillsBaseName(stamp, units)));
-}
-
-void SendSetShort(SerialPort *serial) {
-    if (serial && serial->WaitWritable(1) && !serial->HasPortFault())
-        serial->WriteByte(KeySetShort);
-}
 
 } // namespace
 
@@ -41,9 +24,11 @@ HeadlessLogger::HeadlessLogger(HeadlessSettings settings, EventLog log, MqttPubl
     ReconnectTimer = new QTimer(this);
     ReconnectTimer->setInterval(ReconnectCheckMs);
     connect(ReconnectTimer, &QTimer::timeout, this, &HeadlessLogger::TryReconnect);
-    Options.Units = Settings.Units;
-    Options.Logging = Settings.Logging;
-    Options.ShowDetails = false;
+    StampTimer = new QTimer(this);
+    StampTimer->setSingleShot(true);
+    StampTimer->setInterval(StampCheckMs);
+    connect(StampTimer, &QTimer::timeout, this, &HeadlessLogger::BeginConnection);
+    Logging.SetDirectory(Settings.Output);
 }
 
 HeadlessLogger::~HeadlessLogger() { delete Serial; }
@@ -80,30 +65,40 @@ bool HeadlessLogger::Open(const QString &port, bool again, std::string &error) {
     Serial->SetPace(SerialPort::HeadlessPaceMs);
     connect(Serial, &SerialPort::DataArrived, this, &HeadlessLogger::Drain);
     connect(Serial, &SerialPort::DeviceLost, this, &HeadlessLogger::OnDeviceLost);
-    ConnectStamp = FileStampNow();
-    // A file of this second may be an earlier run's (a service restarted at once): a connection
-    // has its files, and its name in the plant's messages, to itself.
-    for (int i = 0; i < 30 && Settings.Logging && SecondTaken(Settings.Output, ConnectStamp, Settings.Units); ++i) {
-        QThread::msleep(50);
-        ConnectStamp = FileStampNow();
-    }
-    Status = DeviceStatus();
-    NoticeCode = 0;
-    Fills = FillTracker(Settings.Units);
-    ConnectClock.start();
-    Sequence = 0;
-    CsvFailing = false;
-    std::string where = Settings.Logging ? ", logging to " + CsvFileName(Settings.Output, ConnectStamp, Settings.Units)
-                                         : ", logging off";
-    Event((again ? "reconnected to " : "connected to ") + ToStd(port) + where);
-    // Bytes that came before the port was watched.
-    QTimer::singleShot(0, this, &HeadlessLogger::Drain);
+    Again = again;
+    OpenedPort = port;
+    BeginConnection();
     return true;
 }
 
+// The connection begins once its second names no files yet (a service restarted at once): a
+// connection has its files, and its name in the plant's messages, to itself. Until then the
+// port keeps what comes.
+void HeadlessLogger::BeginConnection() {
+    if (!Serial)
+        return;
+    ConnectionOptions options;
+    options.Stamp = Clock.FileStamp();
+    options.Units = Settings.Units;
+    options.Logging = Settings.Logging;
+    options.Autosave = size_t(Settings.Autosave);
+    options.Publishing = Publisher != nullptr;
+    if (!Logging.StampFree(options.Stamp, options.Units, options.Logging)) {
+        StampTimer->start();
+        return;
+    }
+    Logging.Connect(options);
+    const std::string where = Settings.Logging
+                                  ? ", logging to " + CsvFileName(Settings.Output, options.Stamp, Settings.Units)
+                                  : ", logging off";
+    Event((Again ? "reconnected to " : "connected to ") + ToStd(OpenedPort) + where);
+    // Bytes that came before the port was watched.
+    QTimer::singleShot(0, this, &HeadlessLogger::Drain);
+}
+
 void HeadlessLogger::Drain() {
-    while (Serial && Serial->WaitForData(0)) {
-        const std::string line = Serial->ReadLine(0);
+    while (Serial && Logging.Connected() && Serial->HasDataWaiting()) {
+        const std::string line = Serial->NextLine();
         if (const size_t dropped = Serial->TakeDroppedBytes())
             Event(std::to_string(dropped) + " bytes without a line end dropped");
         if (line.empty() && Serial->LastError() == SerialPort::TimeoutCode)
@@ -113,72 +108,33 @@ void HeadlessLogger::Drain() {
 }
 
 void HeadlessLogger::HandleLine(const std::string &line) {
-    if (!IsFrame(line))
+    LineOutcome out = Logging.Line(line, Clock.Now());
+    if (!out.Frame.Decoded)
         return;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const std::string time = Times.LogTime(now);
-    const FrameResult r = ApplyFrame(line, Status, NoticeCode, HoldMark, Options, time);
-    if (!r.Decoded)
-        return;
-    ++Frames;
     // The machine waits for Set at calibration step 22 whether a window or this logger is attached.
-    if (r.RequestSetShort)
-        SendSetShort(Serial);
+    if (out.Frame.RequestSetShort && Serial && Serial->WaitWritable(1) && !Serial->HasPortFault())
+        Serial->WriteByte(KeySetShort);
+    if (Publisher && !out.FrameMessage.empty())
+        Publisher->PublishFrame(std::move(out.FrameMessage));
+    ApplyFills(out.Fills, out.FillsError);
+    ApplySave(out.Save);
+}
+
+void HeadlessLogger::ApplyFills(const std::vector<EndedFill> &fills, const std::string &fillsError) {
     if (Publisher)
-        Publisher->PublishFrame(FrameJson(++Sequence, ConnectStamp, Times.IsoTime(now), Settings.Units, Status));
-    const double seconds = double(ConnectClock.elapsed()) / 1000;
-    for (const FillRecord &record : Fills.Add(SampleOf(Status, seconds, time)))
-        RecordFill(record);
-    if (r.Row) {
-        Rows.Append(*r.Row, CsvBaseName(ConnectStamp, Settings.Units));
-        if (Rows.Count() >= size_t(Settings.Autosave) && (!CsvFailing || CsvRetryClock.elapsed() >= CsvRetryIntervalMs))
-            SaveRows();
-    }
+        for (const EndedFill &fill : fills)
+            Publisher->PublishFill(fill.Message);
+    if (!fillsError.empty())
+        Event("fills file " + fillsError);
 }
 
-void HeadlessLogger::RecordFill(const FillRecord &record) {
-    if (Publisher)
-        Publisher->PublishFill(FillJson(record, ConnectStamp, Settings.Units));
-    if (!Settings.Logging)
-        return;
-    UnsavedFills.emplace_back(FillsBaseName(ConnectStamp, Settings.Units), FillsRowLine(record));
-    SaveFills();
-}
-
-bool HeadlessLogger::SaveFills() {
-    while (!UnsavedFills.empty()) {
-        const auto &[file, line] = UnsavedFills.front();
-        const std::string path = WithTrailingSeparator(Settings.Output) + file;
-        const FileResult result = AppendWithHeader(path, FillsHeaderLine(), line);
-        if (!result.Ok) {
-            Event("fills file " + path + " not saved (" + result.Error + ")");
-            return false;
-        }
-        UnsavedFills.erase(UnsavedFills.begin());
-    }
-    return true;
-}
-
-bool HeadlessLogger::SaveRows() {
-    while (!Rows.Empty()) {
-        const BatchSave save = SaveOldestBatch(Rows, Settings.Output, CsvBatchRows);
-        if (!save.Result.Ok) {
-            CsvRetryClock.start();
-            // The latest reason while an episode lasts, but one line for the episode.
-            if (!CsvFailing || CsvFailReason != save.Result.Error)
-                Event("CSV save failed: " + save.Path + " (" + save.Result.Error + "); " +
-                      std::to_string(Rows.Count()) + " rows kept in memory");
-            CsvFailing = true;
-            CsvFailReason = save.Result.Error;
-            return false;
-        }
-        Rows.DropFront(save.Written);
-    }
-    if (CsvFailing) {
-        CsvFailing = false;
+void HeadlessLogger::ApplySave(const SaveOutcome &save) {
+    // The latest reason while an episode lasts, but one line for the episode.
+    if (!save.Ok && (save.EpisodeStarted || save.ReasonChanged))
+        Event("CSV save failed: " + save.Path + " (" + save.Error + "); " + std::to_string(Logging.UnsavedRows()) +
+              " rows kept in memory");
+    if (save.Recovered)
         Event("CSV saved again");
-    }
-    return true;
 }
 
 void HeadlessLogger::OnDeviceLost(const QString &reason) {
@@ -197,36 +153,21 @@ void HeadlessLogger::OnDeviceLost(const QString &reason) {
 }
 
 bool HeadlessLogger::EndConnection() {
-    if (const std::optional<FillRecord> last = Fills.Finish())
-        RecordFill(*last);
-    bool saved = SaveFills();
-    if (Settings.Logging && !ConnectStamp.empty()) {
-        const bool rows = SaveRows();
-        saved = rows && saved;
-        // A connection without rows still gets its file, holding the header line.
-        if (rows) {
-            const std::string path = CsvFileName(Settings.Output, ConnectStamp, Settings.Units);
-            const FileResult created = AppendCsvText(path, std::string());
-            if (!created.Ok) {
-                Event("CSV save failed: " + path + " (" + created.Error + ")");
-                saved = false;
-            }
-        }
-    }
+    StampTimer->stop();
+    const EndOutcome end = Logging.Disconnect();
+    ApplyFills(end.Fills, end.FillsError);
+    ApplySave(end.Save);
     if (Serial) {
         Serial->Purge();
         Serial->Close();
         Serial->deleteLater();
         Serial = nullptr;
     }
-    return saved;
+    return end.Saved;
 }
 
 void HeadlessLogger::TryReconnect() {
     if (Serial)
-        return;
-    // A new connection has a file of its own: never within the second of the last file's name.
-    if (FileStampNow() == ConnectStamp)
         return;
     const QString choice = FindReturnedPort(ConnectedPort, NeedsPortList(ConnectedPort) && ++ReconnectChecks % 2 == 0);
     std::string error;
@@ -240,6 +181,12 @@ void HeadlessLogger::TryReconnect() {
 
 bool HeadlessLogger::Stop() {
     ReconnectTimer->stop();
+    // What the port holds is logged: a connection still waiting for a free second gets one.
+    for (int i = 0; i < 30 && Serial && !Logging.Connected(); ++i) {
+        BeginConnection();
+        if (!Logging.Connected())
+            QThread::msleep(50);
+    }
     if (Serial) {
         Serial->ReadPending();
         Drain();
@@ -248,10 +195,13 @@ bool HeadlessLogger::Stop() {
             HandleLine(line);
     }
     const bool saved = EndConnection();
-    if (!saved)
-        Event(std::to_string(Rows.Count()) + " log rows could not be saved to " + Settings.Output + " (" +
-              CsvFailReason + ")");
-    return saved && Rows.Empty();
+    // Rows an earlier connection left, when no connection was open.
+    if (Logging.UnsavedRows() > 0)
+        ApplySave(Logging.SaveRows());
+    if (Logging.UnsavedRows() > 0 || !saved)
+        Event(std::to_string(Logging.UnsavedRows()) + " log rows could not be saved to " + Settings.Output + " (" +
+              Logging.SaveFailReason() + ")");
+    return saved && Logging.UnsavedRows() == 0 && Logging.UnsavedFills() == 0;
 }
 
 } // namespace brimora

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "DeviceStatus.h"
-#include "Fills.h"
-#include "FramePipeline.h"
-#include "LogBook.h"
+#include "FrameClock.h"
 #include "PlantSettings.h"
 #include "PortChoice.h"
 #include "PortWatch.h"
+#include "Session.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 
 #include <cstdint>
@@ -24,8 +21,9 @@ namespace brimora {
 class MqttPublisher;
 class SerialPort;
 
-// The logger without a window: the same per-frame rule, log rows, CSV and fills files, lost
-// device and reconnect as the window, on the thread of a QCoreApplication. Every connection event
+// The logger without a window: the window's session (per-frame rule, log rows, CSV and fills files,
+// plant messages) driven from the port, with lost device and reconnect, on the thread of a
+// QCoreApplication. Every connection event
 // is one line to `log`; frames and fills also go to the publisher when there is one.
 class HeadlessLogger : public QObject {
     Q_OBJECT
@@ -43,20 +41,20 @@ public:
     // False when rows remain that could not be saved.
     bool Stop();
 
-    uint64_t FramesLogged() const { return Frames; }
-    size_t UnsavedRows() const { return Rows.Count(); }
+    uint64_t FramesLogged() const { return Logging.FramesDecoded(); }
+    size_t UnsavedRows() const { return Logging.UnsavedRows(); }
 
 private:
     // `again`: a reconnect after the device was lost.
     bool Open(const QString &port, bool again, std::string &error);
+    void BeginConnection();
     void Drain();
     void HandleLine(const std::string &line);
+    void ApplyFills(const std::vector<EndedFill> &fills, const std::string &fillsError);
+    void ApplySave(const SaveOutcome &save);
     void OnDeviceLost(const QString &reason);
     bool EndConnection();
     void TryReconnect();
-    bool SaveRows();
-    bool SaveFills();
-    void RecordFill(const FillRecord &record);
     void Event(const std::string &text) const;
 
     const HeadlessSettings Settings;
@@ -64,26 +62,13 @@ private:
     MqttPublisher *const Publisher;
     SerialPort *Serial = nullptr;
     QTimer *ReconnectTimer = nullptr;
+    QTimer *StampTimer = nullptr; // a port opened within a second that already names files
     unsigned ReconnectChecks = 0;
     PortDescription ConnectedPort;
-
-    // The connection's state, as the window keeps it.
-    std::string ConnectStamp;
-    DeviceStatus Status;
-    int32_t NoticeCode = 0;
-    bool HoldMark = false;
-    FrameOptions Options;
-    FillTracker Fills;
-    QElapsedTimer ConnectClock;
-    LogClock Times;
-    uint64_t Sequence = 0; // of the frames published in this connection
-    uint64_t Frames = 0;   // valid frames decoded in the whole run
-
-    LogBook Rows;
-    std::vector<std::pair<std::string, std::string>> UnsavedFills; // (file, line)
-    bool CsvFailing = false;
-    std::string CsvFailReason;
-    QElapsedTimer CsvRetryClock;
+    bool Again = false;
+    QString OpenedPort;
+    FrameClock Clock;
+    Session Logging;
 };
 
 } // namespace brimora

@@ -4,6 +4,7 @@
 
 #include <mqtt/async_client.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace brimora {
@@ -75,6 +76,26 @@ private:
     }
     MqttPublisher &Owner;
 };
+
+std::string MqttPublisher::ConfigFrom(const MqttSettings &settings, const std::string &storeDirectory, Config &config) {
+    std::string error;
+    config.Address = BrokerAddress(settings.Broker, error);
+    config.MachineId = settings.MachineId;
+    config.User = settings.User;
+    config.Password = ReadMqttPassword(std::getenv(MqttPasswordVariable), settings.PasswordFile, error);
+    config.CaFile = settings.CaFile;
+    config.StoreDirectory = storeDirectory;
+    config.QueueLimit = size_t(settings.QueueLimit);
+    if (error.empty() && !IsValidMachineId(config.MachineId))
+        error = "no valid machine id";
+    return error;
+}
+
+bool MqttPublisher::SameConfig(const Config &o) const {
+    return Settings.Address == o.Address && Settings.MachineId == o.MachineId && Settings.User == o.User &&
+           Settings.Password == o.Password && Settings.CaFile == o.CaFile &&
+           Settings.StoreDirectory == o.StoreDirectory && Settings.QueueLimit == o.QueueLimit;
+}
 
 MqttPublisher::MqttPublisher(Config config, EventLog log) : Settings(std::move(config)), LogEvent(std::move(log)) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MessageJournal.h"
+#include "PlantSettings.h"
 
 #include <atomic>
 #include <chrono>
@@ -40,6 +41,12 @@ public:
         std::string StoreDirectory;
         size_t QueueLimit = 100000;
     };
+    // The configuration of a publisher from the [Mqtt] settings, the password read from the
+    // environment or its file; the messages wait in `storeDirectory`. The reason when it cannot be
+    // made (a bad broker address, an unreadable password file, a machine id that is not valid).
+    static std::string ConfigFrom(const MqttSettings &settings, const std::string &storeDirectory, Config &config);
+    bool SameConfig(const Config &other) const;
+
     // Called once per event ("MQTT broker up ...", "MQTT broker down ..."), from any thread.
     using EventLog = std::function<void(const std::string &)>;
 

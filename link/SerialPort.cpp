@@ -183,9 +183,7 @@ bool SerialPort::TakeHeldLine(std::string &line) {
     return true;
 }
 
-bool SerialPort::WaitForData(int) { return HasDataWaiting(); }
-
-std::string SerialPort::ReadLine(int) {
+std::string SerialPort::NextLine() {
     if (!Port.isOpen()) {
         Record(QSerialPort::NotOpenError);
         return std::string();

@@ -36,17 +36,14 @@ public:
     // A fault of the port itself, as opposed to a read timeout.
     bool HasPortFault() const { return LastErrorCode != 0 && LastErrorCode != TimeoutCode; }
 
-    // The waits of these two operations are not spent on the window thread: QSerialPort gathers
-    // bytes as the event loop sees them, and the reader hands over a receive step only once the
-    // port has reported data (or holds a whole line). Reading the device outside the event loop
-    // would leave the loop's read notification stale, and its empty read would pass for an error.
-    //
-    // True when bytes are waiting in the input queue, or a whole line gathered earlier is held, so
-    // that lines that came in one chunk are taken one after another.
-    bool WaitForData(int timeoutMs);
-    // The next line without its CR LF. When no whole line is there yet it returns "" with
-    // TimeoutCode and keeps the partial line, which begins the next read.
-    std::string ReadLine(int timeoutMs);
+    // Reads never wait on the window thread: QSerialPort gathers bytes as the event loop sees
+    // them, and the reader hands over a receive step only once the port has reported data (or
+    // holds a whole line). Reading the device outside the event loop would leave the loop's read
+    // notification stale, and its empty read would pass for an error.
+    // The next line without its CR LF, from what has arrived; it never waits. When no whole line
+    // is there yet it returns "" with TimeoutCode and keeps the partial line, which begins the
+    // next read. HasDataWaiting() tells whether there is anything to take.
+    std::string NextLine();
     // Takes a whole line already received, if there is one; for the last lines of a lost device.
     bool TakeHeldLine(std::string &line);
     // Bytes dropped because no line end came within the held-line cap, since the last call.

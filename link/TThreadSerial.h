@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DeviceStatus.h"
 #include "LinkControl.h"
 
 #include <QObject>
@@ -24,7 +23,8 @@ public:
 
 // The reader thread. It does no port work itself: it waits on the state word and hands each step to
 // the window thread (the thread this object was created on), blocking until that step has run. It also carries
-// the last line and the decoded status, which only the window thread touches.
+// the last line and the unit text, which only the window thread touches; the decoded status is the
+// session's (core/Session.h), which the window and the headless logger share.
 class TThreadSerial : public QThread {
     Q_OBJECT
 
@@ -38,7 +38,6 @@ public:
 
     std::string Frame;
     bool FrameValid = false;
-    DeviceStatus Status;
     const std::string Units;
 
 protected:

@@ -11,7 +11,11 @@ int LogTableModel::columnCount(const QModelIndex &parent) const { return parent.
 QVariant LogTableModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole || index.row() >= Published)
         return QVariant();
-    return QString::fromUtf8(Entries.Row(size_t(index.row()))[size_t(index.column())]);
+    // Rows saved since the view last followed are still in it: its rows sit that much lower.
+    const uint64_t lag = Entries.Dropped() - DroppedSeen;
+    if (uint64_t(index.row()) < lag || uint64_t(index.row()) - lag >= Entries.Count())
+        return QVariant();
+    return QString::fromUtf8(Entries.Row(size_t(uint64_t(index.row()) - lag))[size_t(index.column())]);
 }
 
 QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -22,35 +26,27 @@ QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int
     return orientation == Qt::Vertical ? QVariant(section + 1) : QVariant();
 }
 
-void LogTableModel::Append(LogRow row, const std::string &file) { Entries.Append(std::move(row), file); }
+void LogTableModel::FollowSaves() {
+    const uint64_t dropped = Entries.Dropped() - DroppedSeen;
+    // The saved rows were the oldest: the shown ones among them go from the top.
+    const int shown = int(std::min<uint64_t>(dropped, uint64_t(Published)));
+    if (shown > 0) {
+        beginRemoveRows(QModelIndex(), 0, shown - 1);
+        DroppedSeen = Entries.Dropped();
+        Published -= shown;
+        endRemoveRows();
+    }
+    DroppedSeen = Entries.Dropped();
+}
 
 bool LogTableModel::Publish() {
-    if (Published == Count())
+    FollowSaves();
+    if (Published >= Count())
         return false;
     beginInsertRows(QModelIndex(), Published, Count() - 1);
     Published = Count();
     endInsertRows();
     return true;
-}
-
-void LogTableModel::DropFront(size_t count) {
-    count = std::min(count, Entries.Count());
-    const int shown = std::min(int(count), Published);
-    if (shown == 0) {
-        Entries.DropFront(count);
-        return;
-    }
-    beginRemoveRows(QModelIndex(), 0, shown - 1);
-    Entries.DropFront(count);
-    Published -= shown;
-    endRemoveRows();
-}
-
-void LogTableModel::Clear() {
-    beginResetModel();
-    Entries.Clear();
-    Published = 0;
-    endResetModel();
 }
 
 } // namespace brimora

@@ -4,39 +4,39 @@
 
 #include <QAbstractTableModel>
 
+#include <cstdint>
 #include <deque>
 #include <string>
 
 namespace brimora {
 
-// The rows of the log table not yet in their CSV files, kept as the texts that go into the file.
-// Rows are stored at once (the CSV save reads them), and shown to the view in batches: a view
-// told of every row at the line's rate would repaint for every frame.
+// The log table: a view of the rows not yet in their CSV files, as the session's log book keeps
+// them. New rows are shown in batches (a view told of every row at the line's rate would repaint
+// for every frame); saved rows leave from the top.
 class LogTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    LogTableModel(const LogBook &book, QObject *parent = nullptr) : QAbstractTableModel(parent), Entries(book) {}
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // `file`: the CSV file (name without directory) the row belongs to.
-    void Append(LogRow row, const std::string &file = std::string());
-    // The oldest rows went to their file.
-    void DropFront(size_t count);
-    void Clear();
-    // Tells the view of the rows appended since the last call; returns whether there were any.
+    // Takes out of the view the rows saved since the last call.
+    void FollowSaves();
+    // Follows the saves and tells the view of the rows appended since the last call; returns
+    // whether there were any.
     bool Publish();
     int Count() const { return int(Entries.Count()); }
     const std::deque<LogRow> &Rows() const { return Entries.Rows(); }
     const LogBook &Book() const { return Entries; }
 
 private:
-    LogBook Entries;
+    const LogBook &Entries;
     int Published = 0;
+    uint64_t DroppedSeen = 0;
 };
 
 } // namespace brimora

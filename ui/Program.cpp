@@ -1,24 +1,22 @@
 #include "Program.h"
 
 #include "Logo.h"
+#include "ProcessSignals.h"
 #include "UnitAbout.h"
 #include "UnitFills.h"
 #include "UnitGraph.h"
 #include "UnitMain.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QIcon>
-
-#include <csignal>
 
 namespace brimora {
 
 void PrepareApplication() {
-#ifdef SIGXFSZ
-    // A file-size limit must fail the write (EFBIG, reported as a failed save), not end the program
-    // and take the rows in memory with it.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
+    // A file-size limit must fail the write (reported as a failed save), not end the program and
+    // take the rows in memory with it.
+    IgnoreWriteSignals();
     QApplication::setApplicationName(QStringLiteral("Brimora-Data-logger"));
     QApplication::setWindowIcon(QIcon(DrawLogo(64)));
 }
@@ -35,6 +33,11 @@ int RunProgram(const std::function<void(TFormMain &, TFormGraph &, TFormAbout &)
     formMain.SetFillsWindow(&formFills);
     // The program ends when the main window has closed, whatever other windows are open then.
     QObject::connect(&formMain, &TFormMain::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // A logout, a shutdown or `kill` ends the program as a close does, without questions.
+    HandleProcessSignals(&formMain, [&formMain](int) { formMain.EndWithoutQuestions(); });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &formMain, [&formMain] {
+        formMain.EndWithoutQuestions();
+    });
 
     formMain.show();
     if (started)

@@ -19,6 +19,7 @@
 #include "UnitMqtt.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -31,10 +32,9 @@
 #include <QStyle>
 #include <QTimer>
 
-namespace brimora {
+#include <cstdio>
 
-int32_t NoticeCode = 0;
-bool HoldMark = false;
+namespace brimora {
 
 namespace {
 
@@ -111,7 +111,7 @@ TFormMain::TFormMain(QWidget *parent)
         }
     });
 
-    LogRows = new LogTableModel(this);
+    LogRows = new LogTableModel(Run.Book(), this);
     ui->ListViewLog->setModel(LogRows);
     ui->ListViewLog->verticalHeader()->setVisible(false);
     ui->ListViewLog->verticalHeader()->setDefaultSectionSize(ui->ListViewLog->fontMetrics().height() + 6);
@@ -167,7 +167,11 @@ TFormMain::TFormMain(QWidget *parent)
     connect(ui->ButtonMqtt, &QPushButton::clicked, this, &TFormMain::ButtonMqttClick);
     FormMqtt = new TFormMqtt(this);
     connect(FormMqtt, &QDialog::accepted, this, [this] { Plant = FormMqtt->Settings(); });
-    connect(ui->CheckBoxShowDetails, &QCheckBox::toggled, this, [this](bool on) { Options.ShowDetails = on; });
+    connect(ui->CheckBoxShowDetails, &QCheckBox::toggled, this, [this](bool on) { Run.SetShowDetails(on); });
+    // Saves take the folder shown at the moment of saving: rows a failed save left can be sent to
+    // another folder chosen while disconnected.
+    connect(ui->EditOutputPath, &QLineEdit::textChanged, this,
+            [this](const QString &folder) { Run.SetDirectory(ToStd(folder)); });
     connect(ui->ButtonConnectDisconnect, &QPushButton::clicked, this, &TFormMain::ButtonConnectDisconnectClick);
     connect(ui->BitBtnStartStop, &QPushButton::clicked, this, &TFormMain::BitBtnStartStopClick);
     connect(ui->BitBtnMenu, &QPushButton::clicked, this, &TFormMain::BitBtnMenuClick);
@@ -193,8 +197,7 @@ TFormMain::~TFormMain() {
 
 void TFormMain::FormCreate() {
     LoadSettings(SettingsFile);
-    Connected = false;
-    PortTimeout = 1;
+    Phase = LinkPhase::Idle;
     ui->GroupBoxSettings->hide();
     SerialThread = new TThreadSerial(true, ToStd(UseDgOrGr()), Link, this);
     SerialThread->setParent(this);
@@ -203,7 +206,15 @@ void TFormMain::FormCreate() {
         ui->EditOutputPath->setText(QString::fromStdString(WithTrailingSeparator(ToStd(QDir::currentPath()))));
 }
 
-QDateTime TFormMain::Now() const { return Clock ? Clock() : QDateTime::currentDateTime(); }
+void TFormMain::SetCsvRetryInterval(int ms) {
+    Limits.CsvRetryMs = ms;
+    Run.SetLimits(Limits);
+}
+
+void TFormMain::SetCsvBatchRows(int rows) {
+    Limits.CsvBatchRows = size_t(std::max(rows, 1));
+    Run.SetLimits(Limits);
+}
 
 QString TFormMain::UseDgOrGr() const {
     return ui->CheckBoxUseDgOrGr->isChecked() ? QStringLiteral("dg") : QStringLiteral("gr");
@@ -264,35 +275,21 @@ void TFormMain::ButtonMqttClick() {
 // --- publishing to the plant's broker -------------------------------------------------------------
 
 void TFormMain::StartPublishing() {
-    Sequence = 0;
     if (!Plant.Enabled) {
         StopPublishing(std::chrono::milliseconds(0));
         return;
     }
-    std::string error;
     MqttPublisher::Config config;
-    config.Address = BrokerAddress(Plant.Broker, error);
-    config.MachineId = Plant.MachineId;
-    config.User = Plant.User;
-    config.Password = ReadMqttPassword(std::getenv(MqttPasswordVariable), Plant.PasswordFile, error);
-    config.CaFile = Plant.CaFile;
-    config.StoreDirectory = WithTrailingSeparator(ToStd(ui->EditOutputPath->text())) + ".mqtt-queue";
-    config.QueueLimit = size_t(Plant.QueueLimit);
-    if (!error.empty() || !IsValidMachineId(config.MachineId)) {
+    std::string error = MqttPublisher::ConfigFrom(
+        Plant, WithTrailingSeparator(ToStd(ui->EditOutputPath->text())) + ".mqtt-queue", config);
+    if (!error.empty()) {
         StopPublishing(std::chrono::milliseconds(0));
-        SetMqttState(QStringLiteral("Not publishing: %1")
-                         .arg(error.empty() ? QStringLiteral("no valid machine id") : QString::fromStdString(error)));
+        SetMqttState(QStringLiteral("Not publishing: %1").arg(QString::fromStdString(error)));
         return;
     }
     // The same broker, machine and store: the running publisher goes on, its connection kept.
-    if (Publisher) {
-        const MqttPublisher::Config &running = Publisher->Configuration();
-        if (running.Address == config.Address && running.MachineId == config.MachineId &&
-            running.StoreDirectory == config.StoreDirectory && running.User == config.User &&
-            running.Password == config.Password && running.CaFile == config.CaFile &&
-            running.QueueLimit == config.QueueLimit)
-            return;
-    }
+    if (Publisher && Publisher->SameConfig(config))
+        return;
     StopPublishing(std::chrono::milliseconds(0));
     QPointer<TFormMain> self(this);
     Publisher = std::make_unique<MqttPublisher>(config, [self](const std::string &event) {
@@ -309,7 +306,6 @@ void TFormMain::StartPublishing() {
     if (!error.empty()) {
         Publisher.reset();
         SetMqttState(QStringLiteral("Not publishing: %1").arg(QString::fromStdString(error)));
-        return;
     }
 }
 
@@ -326,20 +322,12 @@ void TFormMain::SetMqttState(const QString &text) {
     ui->ButtonMqtt->setToolTip(text);
 }
 
-std::string TFormMain::IsoTimeNow() {
-    if (Clock) {
-        const QDateTime now = Clock();
-        return IsoTime(ToLocalTime(now), now.offsetFromUtc());
-    }
-    return Times.IsoTime(QDateTime::currentMSecsSinceEpoch());
-}
-
 // --- connect and disconnect --------------------------------------------------------------------
 
 void TFormMain::ButtonConnectDisconnectClick() {
     const QString caption = ui->ButtonConnectDisconnect->text();
     if (caption == QLatin1String("Connect")) {
-        if (Connected || DisconnectPending)
+        if (Phase != LinkPhase::Idle)
             return; // the previous connection has not finished closing
         if (ui->CheckBoxEnableLogging->isChecked()) {
             const QString dir = ui->EditOutputPath->text();
@@ -352,36 +340,46 @@ void TFormMain::ButtonConnectDisconnectClick() {
                 return;
             }
         }
-        OpenPort(ui->EditPort->currentText());
-        if (!Connected)
-            return;
-        StartLink();
+        if (OpenPort(ui->EditPort->currentText()))
+            StartLink();
     } else if (caption == QLatin1String("Disconnect")) {
-        if (Waiting)
+        if (Phase == LinkPhase::Waiting)
             StopWaiting();
+        else if (Phase == LinkPhase::Connected && !Run.Connected())
+            DisconnectPort(); // still waiting for a free second: the link never started
         else
             RequestDisconnect();
     }
 }
 
 void TFormMain::StartLink() {
+    if (Phase != LinkPhase::Connected || !Serial || Run.Connected())
+        return;
     ui->ButtonConnectDisconnect->setText(QStringLiteral("Disconnect"));
-    ConnectStamp = FormatFileStamp(ToLocalTime(Now()));
-    CsvFailing = false;
-    KeyFailing = false;
-    ConnectedPort = DescribePort(ui->EditPort->currentText());
+    SetSettingsLocked(true);
     // What the frames need of the settings, taken once: they cannot change while connected
     // (the details can, and follow their box).
-    Options.Units = SerialThread->Units;
-    Options.Logging = ui->CheckBoxEnableLogging->isChecked();
-    Options.ShowDetails = ui->CheckBoxShowDetails->isChecked();
+    ConnectionOptions options;
+    options.Stamp = Clock.FileStamp();
+    options.Units = SerialThread->Units;
+    options.Logging = ui->CheckBoxEnableLogging->isChecked();
+    options.ShowDetails = ui->CheckBoxShowDetails->isChecked();
+    options.Autosave = size_t(ui->SpinEditSaveEveryXEntries->value());
+    // A connection has its files to itself: a second that already names one (a connect within the
+    // second of the last one) waits for the next; the port keeps what comes meanwhile.
+    if (!Run.StampFree(options.Stamp, options.Units, options.Logging)) {
+        QTimer::singleShot(50, this, &TFormMain::StartLink);
+        return;
+    }
+    KeyFailing = false;
+    ConnectedPort = DescribePort(ui->EditPort->currentText());
     GraphOn = ui->CheckBoxEnableGraph->isChecked();
-    AutosaveCount = ui->SpinEditSaveEveryXEntries->value();
-    Fills = FillTracker(SerialThread->Units);
-    ConnectClock.start();
     StartPublishing();
+    options.Publishing = Publisher != nullptr;
+    Run.SetDirectory(ToStd(ui->EditOutputPath->text()));
+    Run.Connect(options);
     if (FormFills)
-        FormFills->StartConnection(QString::fromStdString(SerialThread->Units));
+        FormFills->StartConnection(QString::fromStdString(options.Units));
     Link->SetDataPending(Serial->HasDataWaiting());
     if (Link->Get() == LinkNotStarted) {
         Link->Set(LinkReceiving);
@@ -405,7 +403,7 @@ void TFormMain::SetSettingsLocked(bool locked) {
 // --- waiting for a lost machine to come back -----------------------------------------------------
 
 void TFormMain::StartWaiting() {
-    Waiting = true;
+    Phase = LinkPhase::Waiting;
     SetStatus(QStringLiteral("Status : WAITING FOR THE DEVICE"));
     ui->ButtonConnectDisconnect->setText(QStringLiteral("Disconnect"));
     ui->ButtonConnectDisconnect->setEnabled(true);
@@ -414,7 +412,7 @@ void TFormMain::StartWaiting() {
 }
 
 void TFormMain::StopWaiting() {
-    Waiting = false;
+    Phase = LinkPhase::Idle;
     ReconnectTimer->stop();
     ui->ButtonConnectDisconnect->setText(QStringLiteral("Connect"));
     SetSettingsLocked(false);
@@ -422,11 +420,11 @@ void TFormMain::StopWaiting() {
 }
 
 void TFormMain::TryReconnect() {
-    if (!Waiting || Connected)
+    if (Phase != LinkPhase::Waiting)
         return;
-    // A reconnect is a new connection with a file of its own: never within the second whose name
-    // the lost connection's file already has.
-    if (FormatFileStamp(ToLocalTime(Now())) == ConnectStamp)
+    // A reconnect is a new connection with a file of its own: never within a second that already
+    // names one.
+    if (!Run.StampFree(Clock.FileStamp(), SerialThread->Units, ui->CheckBoxEnableLogging->isChecked()))
         return;
     // Listing the system's ports takes milliseconds: it is only needed to follow a USB adapter
     // that comes back under another name, and once a second is enough for that.
@@ -435,7 +433,6 @@ void TFormMain::TryReconnect() {
     const QString location = QString::fromStdString(ConnectedPort.Location);
     if (choice.isEmpty() || !OpenPort(choice, true))
         return; // not back yet, or not ready to be opened: the next check tries again
-    Waiting = false;
     ReconnectTimer->stop();
     const bool renamed = choice != location;
     if (renamed)
@@ -445,17 +442,16 @@ void TFormMain::TryReconnect() {
         SetStatus(QStringLiteral("Status : CONNECTED (the machine came back as %1)").arg(choice));
 }
 
-void TFormMain::RequestDisconnect(bool thenWait) {
+void TFormMain::RequestDisconnect(LinkPhase closing) {
     // Only a running link can be asked to disconnect; the request then cannot be overwritten,
     // since key requests and the send step change the word only from receiving or key request.
-    if (!Link->SetIf(LinkReceiving, LinkKeyRequest, LinkDisconnectRequest))
+    if (Phase != LinkPhase::Connected || !Link->SetIf(LinkReceiving, LinkKeyRequest, LinkDisconnectRequest))
         return;
-    DisconnectPending = true;
-    WaitAfterDisconnect = thenWait;
+    Phase = closing;
     ui->ButtonConnectDisconnect->setText(QStringLiteral("Connect"));
     ui->ButtonConnectDisconnect->setEnabled(false); // until the port is really closed
     ui->BitBtnStartStop->setText(QStringLiteral("Start"));
-    SetSettingsLocked(thenWait);
+    SetSettingsLocked(closing == LinkPhase::ClosingToWait);
     SetKeyButtonsEnabled(false);
     ui->BitBtnHold->setEnabled(false);
     ui->ButtonShowGraph->setEnabled(false);
@@ -464,14 +460,14 @@ void TFormMain::RequestDisconnect(bool thenWait) {
 }
 
 void TFormMain::OnDeviceLost(const QString &) {
-    if (!Connected || DisconnectPending)
+    if (Phase != LinkPhase::Connected)
         return;
-    DeviceLost = true;
     // Whole lines the machine sent before it went are the operator's data: they are decoded,
     // logged and drawn before the disconnect step saves the log and purges what is left.
     while (Serial && Serial->TakeHeldLine(SerialThread->Frame))
         DispatchFrame();
-    RequestDisconnect(ui->CheckBoxReconnect->isChecked());
+    RequestDisconnect(ui->CheckBoxReconnect->isChecked() && !EndingWithoutQuestions ? LinkPhase::ClosingToWait
+                                                                                    : LinkPhase::ClosingLost);
 }
 
 bool TFormMain::OpenPort(const QString &portName, bool quiet) {
@@ -492,12 +488,12 @@ bool TFormMain::OpenPort(const QString &portName, bool quiet) {
 #endif
         delete Serial;
         Serial = nullptr;
-        Connected = false;
+        Phase = LinkPhase::Idle;
         SetStatus(QStringLiteral("Status : CONNECTION ERROR"));
         ShowMessage(this, text);
         return false;
     }
-    Connected = true;
+    Phase = LinkPhase::Connected;
     SetStatus(QStringLiteral("Status : CONNECTED"));
     return true;
 }
@@ -506,7 +502,7 @@ bool TFormMain::OpenPort(const QString &portName, bool quiet) {
 
 void TFormMain::ReceiveAndDispatch() {
     const int32_t state = Link->Get();
-    if (!Serial || DisconnectPending || (state != LinkReceiving && state != LinkKeyRequest)) {
+    if (!Serial || Phase != LinkPhase::Connected || (state != LinkReceiving && state != LinkKeyRequest)) {
         Link->SetDataPending(false);
         return;
     }
@@ -515,14 +511,14 @@ void TFormMain::ReceiveAndDispatch() {
     // and the rest waits for the next step. So does what is left over a batch's limit, at once.
     TThreadSerial &t = *SerialThread;
     int taken = 0;
-    while (taken < MaxLinesPerStep && Serial && Serial->WaitForData(PortTimeout)) {
-        t.Frame = Serial->ReadLine(PortTimeout);
+    while (taken < MaxLinesPerStep && Serial && Serial->HasDataWaiting()) {
+        t.Frame = Serial->NextLine();
         if (const size_t dropped = Serial->TakeDroppedBytes())
             SetCode(QStringLiteral("Code : %1 bytes without a line end dropped").arg(dropped));
         const bool partial = t.Frame.empty() && Serial->LastError() == SerialPort::TimeoutCode;
         DispatchFrame();
         ++taken;
-        if (partial || DisconnectPending || Link->Get() != LinkReceiving)
+        if (partial || Phase != LinkPhase::Connected || Link->Get() != LinkReceiving)
             break;
     }
     if (taken == 0) {
@@ -534,42 +530,29 @@ void TFormMain::ReceiveAndDispatch() {
     Link->SetBacklog(more && taken >= MaxLinesPerStep);
 }
 
+// One line through the session; the window applies what it did.
 void TFormMain::DispatchFrame() {
     TThreadSerial &t = *SerialThread;
     t.FrameValid = IsFrame(t.Frame);
     if (t.Frame.empty())
         return;
-    if (!t.FrameValid) {
-        SetCode(QStringLiteral("Code : ") + ShownLine(t.Frame) + QStringLiteral(" [invalid]"));
+    SetCode(QStringLiteral("Code : ") + ShownLine(t.Frame) +
+            (t.FrameValid ? QStringLiteral(" [valid]") : QStringLiteral(" [invalid]")));
+    if (!t.FrameValid)
         return;
-    }
-    SetCode(QStringLiteral("Code : ") + ShownLine(t.Frame) + QStringLiteral(" [valid]"));
-    const std::string time = LogTimeNow();
-    const FrameResult r = ApplyFrame(t.Frame, t.Status, NoticeCode, HoldMark, Options, time);
-    if (!r.Decoded)
+    LineOutcome out = Run.Line(t.Frame, Clock.Now());
+    if (!out.Frame.Decoded)
         return;
-    if (Publisher)
-        Publisher->PublishFrame(FrameJson(++Sequence, ConnectStamp, IsoTimeNow(), Options.Units, t.Status));
-    MirrorDisplay(r);
-    UpdateKeyButtons(r.Keys);
-    TrackFills(time);
-    if (r.Row) {
-        AddLogRow(*r.Row);
-        if (LogRows->Count() >= AutosaveCount) {
-            // While saves fail the rows pile up; retry at most once a second rather than every frame.
-            if (!CsvFailing || CsvRetryClock.elapsed() >= CsvRetryIntervalMs)
-                SaveLogToCsv();
-        }
-    }
+    if (Publisher && !out.FrameMessage.empty())
+        Publisher->PublishFrame(std::move(out.FrameMessage));
+    MirrorDisplay(out.Frame);
+    UpdateKeyButtons(out.Frame.Keys);
+    ApplyFills(out.Fills);
+    if (out.Logged)
+        RequestRefresh();
+    ApplySave(out.Save);
     if (GraphOn && FormGraph)
-        FormGraph->AddGraphPoint(t.Status);
-}
-
-// The log time of now: the tests' clock when they set one.
-std::string TFormMain::LogTimeNow() {
-    if (Clock)
-        return FormatLogTime(ToLocalTime(Clock()), Times.DateSeparator(), Times.TimeSeparator());
-    return Times.LogTime(QDateTime::currentMSecsSinceEpoch());
+        FormGraph->AddGraphPoint(Run.Status());
 }
 
 void TFormMain::SendKey() {
@@ -579,37 +562,22 @@ void TFormMain::SendKey() {
         return;
     // A machine that does not take bytes leaves the link up: the key is reported as not sent, and
     // the next key that goes out puts the status back.
-    if (!Serial->WaitWritable(PortTimeout) || Serial->HasPortFault() || !Serial->WriteByte(KeyToSend)) {
+    if (!Serial->WaitWritable(1) || Serial->HasPortFault() || !Serial->WriteByte(KeyToSend)) {
         const QString reason =
             Serial->LastErrorText().isEmpty() ? QStringLiteral("port busy") : Serial->LastErrorText();
         SetStatus(QStringLiteral("Status : KEY NOT SENT (%1)").arg(reason));
         KeyFailing = true;
     } else if (KeyFailing) {
         KeyFailing = false;
-        if (Connected && !DisconnectPending && !CsvFailing)
+        if (Phase == LinkPhase::Connected && !Run.SaveFailing())
             SetStatus(QStringLiteral("Status : CONNECTED"));
     }
 }
 
 void TFormMain::DisconnectPort() {
-    if (const std::optional<FillRecord> last = Fills.Finish())
-        RecordFill(*last);
-    SaveFills();
-    bool saved = true;
-    if (ui->CheckBoxEnableLogging->isChecked()) {
-        saved = SaveLogToCsv();
-        // A connection without rows still gets its file, holding the header line.
-        if (saved) {
-            const std::string path = CsvFileName(ToStd(ui->EditOutputPath->text()), ConnectStamp, SerialThread->Units);
-            const FileResult created = AppendCsvText(path, std::string());
-            if (!created.Ok) {
-                ReportCsvFailure(QString::fromStdString(path), QString::fromLocal8Bit(created.Error.c_str()));
-                saved = false;
-            }
-        }
-    } else if (LogRows->Count() > 0) {
-        saved = SaveLogToCsv(); // rows left over from an earlier connection
-    }
+    const EndOutcome end = Run.Disconnect();
+    ApplyFills(end.Fills);
+    const bool saved = ApplySave(end.Save);
     if (Serial) {
         Serial->Purge();
         Serial->Close();
@@ -617,20 +585,21 @@ void TFormMain::DisconnectPort() {
         Serial = nullptr;
     }
     Link->SetDataPending(false);
-    Connected = false;
+    const LinkPhase closing = Phase;
+    Phase = LinkPhase::Idle;
     // Rows that could not be saved are what the operator must hear about, not the link.
     if (!saved)
-        SetStatus(QStringLiteral("Status : LOG NOT SAVED (%1)").arg(CsvFailReason));
+        SetStatus(QStringLiteral("Status : LOG NOT SAVED (%1)").arg(QString::fromLocal8Bit(Run.SaveFailReason().c_str())));
     else
-        SetStatus(DeviceLost ? QStringLiteral("Status : CONNECTION LOST") : QStringLiteral("Status : DISCONNECTED"));
-    DeviceLost = false;
-    DisconnectPending = false;
+        SetStatus(closing == LinkPhase::ClosingLost || closing == LinkPhase::ClosingToWait
+                      ? QStringLiteral("Status : CONNECTION LOST")
+                      : QStringLiteral("Status : DISCONNECTED"));
     SetKeyButtonsEnabled(false);
     ui->ButtonConnectDisconnect->setEnabled(true);
-    if (WaitAfterDisconnect) {
-        WaitAfterDisconnect = false;
+    if (EndingWithoutQuestions)
+        QTimer::singleShot(0, this, &TFormMain::FinishWithoutQuestions);
+    else if (closing == LinkPhase::ClosingToWait)
         StartWaiting();
-    }
 }
 
 void TFormMain::MirrorDisplay(const FrameResult &r) {
@@ -654,72 +623,32 @@ void TFormMain::UpdateKeyButtons(const KeyButtonState &k) {
         SetPanelRed(false);
 }
 
-void TFormMain::AddLogRow(LogRow row) {
-    LogRows->Append(std::move(row), CsvBaseName(ConnectStamp, SerialThread->Units));
-    RequestRefresh();
-}
-
-void TFormMain::TrackFills(const std::string &time) {
-    const double seconds = double(ConnectClock.elapsed()) / 1000;
-    for (const FillRecord &record : Fills.Add(SampleOf(SerialThread->Status, seconds, time)))
-        RecordFill(record);
-}
-
-void TFormMain::RecordFill(const FillRecord &record) {
-    if (Publisher)
-        Publisher->PublishFill(FillJson(record, ConnectStamp, SerialThread->Units));
-    if (FormFills)
-        FormFills->AddFill(record);
-    if (!ui->CheckBoxEnableLogging->isChecked())
-        return;
-    UnsavedFills.emplace_back(FillsBaseName(ConnectStamp, SerialThread->Units), FillsRowLine(record));
-    SaveFills();
-}
-
-bool TFormMain::SaveFills() {
-    // One line per write, whole or not at all, oldest first; what fails waits for the next fill,
-    // the disconnect or the close.
-    const std::string directory = ToStd(ui->EditOutputPath->text());
-    while (!UnsavedFills.empty()) {
-        const auto &[file, line] = UnsavedFills.front();
-        if (!AppendWithHeader(WithTrailingSeparator(directory) + file, FillsHeaderLine(), line).Ok)
-            return false;
-        UnsavedFills.erase(UnsavedFills.begin());
+void TFormMain::ApplyFills(const std::vector<EndedFill> &fills) {
+    for (const EndedFill &fill : fills) {
+        if (Publisher && !fill.Message.empty())
+            Publisher->PublishFill(fill.Message);
+        if (FormFills)
+            FormFills->AddFill(fill.Record);
     }
+}
+
+bool TFormMain::ApplySave(const SaveOutcome &save) {
+    if (!save.Tried)
+        return save.Ok;
+    LogRows->FollowSaves();
+    if (!save.Ok) {
+        const QString reason = QString::fromLocal8Bit(save.Error.c_str());
+        // The latest reason, while the episode lasts; one message box for the whole episode.
+        SetStatus(QStringLiteral("Status : LOG NOT SAVED (%1)").arg(reason));
+        if (save.EpisodeStarted && !EndingWithoutQuestions)
+            ShowMessage(this, QStringLiteral("The log could not be written to \"%1\": %2\n"
+                                             "The rows stay in the table and are written at the next save.")
+                                  .arg(QString::fromStdString(save.Path), reason));
+        return false;
+    }
+    if (save.Recovered && Phase == LinkPhase::Connected)
+        SetStatus(QStringLiteral("Status : CONNECTED"));
     return true;
-}
-
-bool TFormMain::SaveLogToCsv() {
-    const std::string directory = ToStd(ui->EditOutputPath->text());
-    // Oldest first, each row into the file of its own connection, in batches that are each written
-    // whole or not at all: when space runs short, every batch that fits is written.
-    while (LogRows->Count() > 0) {
-        const BatchSave save = SaveOldestBatch(LogRows->Book(), directory, size_t(CsvBatchRows));
-        if (!save.Result.Ok) {
-            ReportCsvFailure(QString::fromStdString(save.Path), QString::fromLocal8Bit(save.Result.Error.c_str()));
-            return false;
-        }
-        LogRows->DropFront(save.Written);
-    }
-    if (CsvFailing) {
-        CsvFailing = false;
-        if (Connected && !DisconnectPending)
-            SetStatus(QStringLiteral("Status : CONNECTED"));
-    }
-    return true;
-}
-
-void TFormMain::ReportCsvFailure(const QString &path, const QString &reason) {
-    CsvRetryClock.start();
-    CsvFailReason = reason;
-    // The latest reason, while the episode lasts; one message box for the whole episode.
-    SetStatus(QStringLiteral("Status : LOG NOT SAVED (%1)").arg(reason));
-    if (!CsvFailing) {
-        CsvFailing = true;
-        ShowMessage(this, QStringLiteral("The log could not be written to \"%1\": %2\n"
-                                         "The rows stay in the table and are written at the next save.")
-                              .arg(path, reason));
-    }
 }
 
 // --- keys --------------------------------------------------------------------------------------
@@ -731,12 +660,12 @@ void TFormMain::RequestKey(char key) {
 }
 
 void TFormMain::BitBtnStartStopClick() {
-    if (Connected)
+    if (Phase == LinkPhase::Connected)
         RequestKey(KeyStartStop);
 }
 
 void TFormMain::BitBtnMenuClick() {
-    if (Connected)
+    if (Phase == LinkPhase::Connected)
         RequestKey(KeyMenu);
 }
 
@@ -749,11 +678,11 @@ void TFormMain::TimerButtonDurationTimer() { ++SetPressTicks; }
 
 void TFormMain::BitBtnSetMouseUp() {
     TimerButtonDuration->stop();
-    if (Connected)
+    if (Phase == LinkPhase::Connected)
         RequestKey(SetKeyForTicks(SetPressTicks));
 }
 
-void TFormMain::BitBtnHoldClick() { HoldMark = true; }
+void TFormMain::BitBtnHoldClick() { Run.Hold(); }
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event) {
     // The display mirror and the line in the status bar change many times a second. A label of a
@@ -777,16 +706,17 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event) {
 // --- closing -----------------------------------------------------------------------------------
 
 bool TFormMain::FormCloseQuery() {
-    if (Connected || Waiting) {
+    if (Phase != LinkPhase::Idle) {
         SetStatus(QStringLiteral("Status : DISCONNECT the device!"));
         return false;
     }
-    SaveFills();
+    Run.SaveFills();
     // Rows that a save could not write are tried once more; the operator decides about the rest.
-    if (LogRows->Count() > 0 && !SaveLogToCsv()) {
+    if (Run.UnsavedRows() > 0 && !ApplySave(Run.SaveRows())) {
         const QString question = QStringLiteral("%1 log rows could not be saved to %2 (%3). Close and lose them?")
-                                     .arg(LogRows->Count())
-                                     .arg(ui->EditOutputPath->text(), CsvFailReason);
+                                     .arg(Run.UnsavedRows())
+                                     .arg(ui->EditOutputPath->text(),
+                                          QString::fromLocal8Bit(Run.SaveFailReason().c_str()));
         if (!AskYesNo(this, question))
             return false;
     }
@@ -803,6 +733,13 @@ bool TFormMain::FormClose() {
              !AskCloseWithoutSaving(this, QStringLiteral("The settings could not be saved to \"%1\": %2")
                                               .arg(SettingsPath(SettingsFile), saved.Reason)))
         return false;
+    StopRun();
+    return true;
+}
+
+// The end of the run once the link is idle: the reader stops, the plant's messages get their
+// grace, the other windows go.
+void TFormMain::StopRun() {
     Link->Set(LinkStop);
     // The reader is idle or about to see the stop; it is never inside a step here, since steps run
     // on this thread. The deadline only guards against the unforeseen.
@@ -819,7 +756,66 @@ bool TFormMain::FormClose() {
         FormAbout->hide();
     if (FormFills)
         FormFills->hide();
-    return true;
+}
+
+void TFormMain::EndWithoutQuestions() {
+    if (EndingWithoutQuestions)
+        return;
+    EndingWithoutQuestions = true;
+    switch (Phase) {
+    case LinkPhase::Connected:
+        // What the system still holds for the port, and every whole line of it, is logged first;
+        // the disconnect step then saves and finishes.
+        if (Serial) {
+            Serial->ReadPending();
+            TThreadSerial &t = *SerialThread;
+            while (Serial && Phase == LinkPhase::Connected && Serial->HasDataWaiting()) {
+                t.Frame = Serial->NextLine();
+                if (t.Frame.empty() && Serial->LastError() == SerialPort::TimeoutCode)
+                    break;
+                DispatchFrame();
+            }
+            while (Serial && Serial->TakeHeldLine(t.Frame))
+                DispatchFrame();
+        }
+        RequestDisconnect();
+        if (Phase == LinkPhase::Connected) // a link that never started receiving
+            DisconnectPort();
+        break;
+    case LinkPhase::Closing:
+    case LinkPhase::ClosingLost:
+    case LinkPhase::ClosingToWait:
+        break; // the disconnect step under way finishes
+    case LinkPhase::Waiting:
+        StopWaiting();
+        FinishWithoutQuestions();
+        break;
+    case LinkPhase::Idle:
+        FinishWithoutQuestions();
+        break;
+    }
+}
+
+void TFormMain::FinishWithoutQuestions() {
+    int status = 0;
+    const std::string fills = Run.SaveFills();
+    if (Run.UnsavedRows() > 0)
+        ApplySave(Run.SaveRows());
+    if (Run.UnsavedRows() > 0 || !fills.empty()) {
+        std::fprintf(stderr, "%s: %zu log rows could not be saved to %s (%s)%s%s\n",
+                     qPrintable(QCoreApplication::applicationName()), Run.UnsavedRows(),
+                     ui->EditOutputPath->text().toLocal8Bit().constData(), Run.SaveFailReason().c_str(),
+                     fills.empty() ? "" : "; fills file ", fills.c_str());
+        status = 1;
+    }
+    const SettingsSave saved = SaveSettings(SettingsFile);
+    if (saved.Result != SettingsSave::Saved)
+        std::fprintf(stderr, "%s: the settings were not saved to %s: %s\n",
+                     qPrintable(QCoreApplication::applicationName()), qPrintable(SettingsPath(SettingsFile)),
+                     qPrintable(saved.Reason));
+    StopRun();
+    emit Closed();
+    QCoreApplication::exit(status);
 }
 
 void TFormMain::closeEvent(QCloseEvent *event) {

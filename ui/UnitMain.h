@@ -1,12 +1,11 @@
 #pragma once
 
-#include "DeviceStatus.h"
-#include "Fills.h"
-#include "FramePipeline.h"
+#include "FrameClock.h"
 #include "LinkControl.h"
 #include "PlantSettings.h"
 #include "PortChoice.h"
 #include "PortWatch.h"
+#include "Session.h"
 #include "TThreadSerial.h"
 #include "UiHelpers.h"
 
@@ -18,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -38,9 +38,15 @@ class SettingsReader;
 class TFormFills;
 class TFormGraph;
 
-// Program-wide: the pending self-check notice, and the mark that the next log row takes.
-extern int32_t NoticeCode;
-extern bool HoldMark;
+// Where the link to the machine stands; one state rather than a flag per question.
+enum class LinkPhase {
+    Idle,          // no port open
+    Connected,     // the port is open and the link runs
+    Closing,       // Disconnect asked for, the disconnect step has not run yet
+    ClosingLost,   // the machine went; the disconnect step will say so
+    ClosingToWait, // the machine went and will be waited for once the step has run
+    Waiting,       // waiting for the lost machine to come back
+};
 
 // The operator's console: display mirror, key buttons, settings panel, log table, link control.
 class TFormMain : public QWidget, public LinkSteps {
@@ -85,11 +91,18 @@ public:
     void SendKey() override;
     void DisconnectPort() override;
 
+    // The end asked for by a signal (SIGTERM, SIGINT, SIGHUP) or by the desktop session: the same
+    // as a close, without questions. Whole lines already received are logged, every row and fill
+    // saved, the settings written and the plant's messages given their grace; rows that cannot be
+    // saved are said on standard error and the program's exit status is 1.
+    void EndWithoutQuestions();
+
     // State the tests look at.
-    bool IsConnected() const { return Connected; }
+    bool IsConnected() const { return PortOpen(); }
     int32_t LinkStateValue() const { return Link->Get(); }
-    bool IsWaiting() const { return Waiting; }
+    bool IsWaiting() const { return Phase == LinkPhase::Waiting; }
     const TThreadSerial *Reader() const { return SerialThread; }
+    const Session &Logging() const { return Run; }
     const LogTableModel &LogModel() const { return *LogRows; }
     const MqttSettings &PlantBroker() const { return Plant; }
     TFormMqtt *MqttWindow() const { return FormMqtt; }
@@ -99,9 +112,9 @@ public:
     int32_t SetTicks() const { return SetPressTicks; }
     // Tests run the clock of log times and file names, and the pause between retries of a failed
     // CSV save, at their own pace instead of waiting for wall-clock seconds.
-    void SetClock(std::function<QDateTime()> clock) { Clock = std::move(clock); }
-    void SetCsvRetryInterval(int ms) { CsvRetryIntervalMs = ms; }
-    void SetCsvBatchRows(int rows) { CsvBatchRows = rows; }
+    void SetClock(std::function<QDateTime()> clock) { Clock.SetOverride(std::move(clock)); }
+    void SetCsvRetryInterval(int ms);
+    void SetCsvBatchRows(int rows);
 
 signals:
     // The window has really closed: the settings are saved (or given up) and the reader stopped.
@@ -120,25 +133,23 @@ private:
     void StopWaiting();
     void TryReconnect();
     void RequestKey(char key);
-    // `thenWait`: the machine is gone and will be waited for, so the settings stay locked.
-    void RequestDisconnect(bool thenWait = false);
+    // `closing`: Closing, ClosingLost or ClosingToWait.
+    void RequestDisconnect(LinkPhase closing = LinkPhase::Closing);
     void OnDeviceLost(const QString &reason);
     bool LoadSettingsFrom(SettingsReader &reader);
+    bool PortOpen() const { return Phase != LinkPhase::Idle && Phase != LinkPhase::Waiting; }
 
+    void DispatchFrame();
     void MirrorDisplay(const FrameResult &result);
     void UpdateKeyButtons(const KeyButtonState &keys);
-    void AddLogRow(LogRow row);
-    std::string LogTimeNow();
-    void TrackFills(const std::string &time);
-    void RecordFill(const FillRecord &record);
-    bool SaveFills();
-    bool SaveLogToCsv();
-    void ReportCsvFailure(const QString &path, const QString &reason);
-    void DispatchFrame();
+    void ApplyFills(const std::vector<EndedFill> &fills);
+    // False when the save failed.
+    bool ApplySave(const SaveOutcome &save);
+    void FinishWithoutQuestions();
+    void StopRun();
 
     void SetPanelRed(bool red);
     void SetStatus(const QString &text);
-    QDateTime Now() const;
     void SetCode(const QString &text);
     void SetScreen(const QString &text);
     void RequestRefresh();
@@ -148,7 +159,6 @@ private:
     void StartPublishing();
     void StopPublishing(std::chrono::milliseconds flush);
     void SetMqttState(const QString &text);
-    std::string IsoTimeNow();
 
     std::unique_ptr<Ui::TFormMain> ui;
     QLabel *StatusPanel0 = nullptr;
@@ -175,41 +185,24 @@ private:
     std::shared_ptr<LinkControl> Link;
     char KeyToSend = 0;
     SerialPort *Serial = nullptr;
-    bool Connected = false;
-    int32_t PortTimeout = 0;
-    std::string ConnectStamp;
+    LinkPhase Phase = LinkPhase::Idle;
     int32_t SetPressTicks = 0;
-
-    LogClock Times; // log times, with the regional separators read once at start-up
-
-    bool PanelRed = false;
-    bool DisconnectPending = false; // Disconnect asked for, the disconnect step has not run yet
-    bool DeviceLost = false;
-    bool WaitAfterDisconnect = false; // the disconnect step ends in waiting for the machine
-    bool Waiting = false;             // the machine was lost and is being waited for
     unsigned ReconnectChecks = 0;
     PortDescription ConnectedPort; // the port of the last connection, as the system described it
-    FillTracker Fills;             // the fills of the current connection
-    FrameOptions Options;          // taken at connect
-    bool GraphOn = false;
-    int AutosaveCount = 1;
-    QElapsedTimer ConnectClock; // steady time of the frames, for the fills' settling time
-    // Lines of the fills files not yet written, each with its file (name without directory).
-    std::vector<std::pair<std::string, std::string>> UnsavedFills;
-    bool CsvFailing = false; // one report per failure episode, not one per frame
-    bool KeyFailing = false; // the last key could not be written
-    std::function<QDateTime()> Clock;
-    int CsvRetryIntervalMs = 1000;
-    // Rows per write when the table is saved; bounded so that a nearly full disk takes what fits.
-    int CsvBatchRows = 1000;
-    QString CsvFailReason;
-    QElapsedTimer CsvRetryClock;
+    bool GraphOn = false;          // taken at connect
+    bool KeyFailing = false;       // the last key could not be written
+    bool EndingWithoutQuestions = false;
+    bool PanelRed = false;
+
+    // What the connections and the run keep, and their clock.
+    Session Run;
+    SessionLimits Limits;
+    FrameClock Clock;
 
     // Publishing to the plant's broker, as set in the MQTT dialog and taken at connect.
     TFormMqtt *FormMqtt = nullptr;
     MqttSettings Plant;
     std::unique_ptr<MqttPublisher> Publisher;
-    uint64_t Sequence = 0; // of the frames published in this connection
     QString MqttState;
 };
 

@@ -22,11 +22,7 @@
 // The three windows as the program makes them, in a fresh working directory.
 class ConsoleTest : public GuiTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        brimora::NoticeCode = 0;
-        brimora::HoldMark = false;
-    }
+    void SetUp() override { GuiTest::SetUp(); }
     void TearDown() override {
         DestroyWindows();
         GuiTest::TearDown();
@@ -92,8 +88,22 @@ protected:
             Send(f.Line());
         }
     }
-    void WaitForContainer(int n) {
-        ASSERT_TRUE(WaitUntil([&] { return Main->Reader()->Status.ContainerNumber == n; }));
+    // The last frame the status bar showed, as the operator reads it there (a broken line shown
+    // since leaves it as it was).
+    brimora::DeviceStatus ShownFrame() {
+        const QString text = M<QLabel>("StatusPanel1")->text();
+        const QString start = QStringLiteral("Code : "), end = QStringLiteral(" [valid]");
+        if (text.startsWith(start) && text.endsWith(end)) {
+            brimora::DeviceStatus status;
+            if (brimora::DecodeFrame(text.mid(start.size(), text.size() - start.size() - end.size()).toStdString(),
+                                     status))
+                LastShown = status;
+        }
+        return LastShown;
+    }
+    brimora::DeviceStatus LastShown;
+    void WaitForContainer(int n, int timeoutMs = 5000) {
+        ASSERT_TRUE(WaitUntil([&] { return ShownFrame().ContainerNumber == n; }, timeoutMs));
     }
 
     void Disconnect() {

@@ -225,7 +225,8 @@ TEST_F(ConsoleTest, LogTableIsAPlainReportView) {
 }
 
 TEST_F(ConsoleTest, LogTableModelKeepsItsContractWithTheView) {
-    LogTableModel model;
+    LogBook book;
+    LogTableModel model(book);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QTableView view;
     view.setModel(&model);
@@ -235,7 +236,7 @@ TEST_F(ConsoleTest, LogTableModelKeepsItsContractWithTheView) {
     for (size_t i = 0; i < row.size(); ++i)
         row[i] = "cell " + std::to_string(i);
     for (int i = 0; i < 3; ++i)
-        model.Append(row);
+        book.Append(row, "a.csv");
     EXPECT_EQ(view.model()->rowCount(), 0) << "rows are shown in batches";
     EXPECT_TRUE(model.Publish());
     EXPECT_FALSE(model.Publish());
@@ -244,11 +245,15 @@ TEST_F(ConsoleTest, LogTableModelKeepsItsContractWithTheView) {
     EXPECT_EQ(view.verticalHeader()->count(), 3);
     EXPECT_TRUE(view.visualRect(model.index(2, 9)).isValid()) << "the view shows the last row";
     EXPECT_EQ(model.index(1, 9).data().toString(), "cell 9");
-    model.Clear();
-    EXPECT_EQ(view.verticalHeader()->count(), 0);
-    model.Append(row);
-    model.Publish();
+    book.DropFront(2); // saved: they leave from the top
+    book.Append(row, "a.csv");
+    model.FollowSaves();
     EXPECT_EQ(view.verticalHeader()->count(), 1);
+    EXPECT_TRUE(model.Publish());
+    EXPECT_EQ(view.verticalHeader()->count(), 2);
+    book.Clear();
+    model.Publish();
+    EXPECT_EQ(view.verticalHeader()->count(), 0);
 }
 
 // Through the real refresh: the test never calls RefreshView, it waits for the screen.

@@ -41,7 +41,7 @@ TEST_F(EndToEndTest, AutomaticFillCalibrationAndNoise) {
     QTest::mouseClick(Button("BitBtnSet"), Qt::LeftButton);
     // The "ready to work" notice lasts one frame (20 ms here), shorter than the display's refresh:
     // what is sure is that the self-check ends and the mirror leaves it.
-    ASSERT_TRUE(WaitUntil([&] { return Main->Reader()->Status.SelfCheck == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return ShownFrame().SelfCheck == 0; }));
     ASSERT_TRUE(WaitUntil([&] { return !Screen().contains(">Self checking"); })) << Screen().toStdString();
 
     Button("BitBtnMenu")->click();
@@ -52,9 +52,9 @@ TEST_F(EndToEndTest, AutomaticFillCalibrationAndNoise) {
 
     // Through the menu to the calibration, then the whole sequence with the automatic Set.
     for (int i = 0; i < 14; ++i) {
-        const int before = Main->Reader()->Status.MenuIndex;
+        const int before = ShownFrame().MenuIndex;
         Button("BitBtnMenu")->click();
-        ASSERT_TRUE(WaitUntil([&] { return Main->Reader()->Status.MenuIndex == before + 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return ShownFrame().MenuIndex == before + 1; }));
     }
     ASSERT_TRUE(ScreenShows(">Calibrate scale"));
     QTest::mouseClick(Button("BitBtnSet"), Qt::LeftButton);
@@ -66,7 +66,7 @@ TEST_F(EndToEndTest, AutomaticFillCalibrationAndNoise) {
     for (int i = 0; i < 3; ++i)
         Main->TimerButtonDurationTimer();
     QTest::mouseRelease(Button("BitBtnSet"), Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return Main->Reader()->Status.MenuStep == 24; })) << "the PC answered step 22";
+    ASSERT_TRUE(WaitUntil([&] { return ShownFrame().MenuStep == 24; })) << "the PC answered step 22";
     ASSERT_TRUE(ScreenShows("Step3/4 Place"));
     Disconnect();
 

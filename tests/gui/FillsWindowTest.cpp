@@ -44,8 +44,7 @@ TEST_F(ConsoleTest, FillWindowAgreesWithTheLogAndTheFillsFile) {
     });
     Write(batch);
     const int64_t last = machine.ContainerNumber;
-    ASSERT_TRUE(WaitUntil([&] { return Main->Reader()->Status.ContainerNumber == last && Fills->Fills().size() >= 19; },
-                          20000));
+    ASSERT_TRUE(WaitUntil([&] { return ShownFrame().ContainerNumber == last && Fills->Fills().size() >= 19; }, 20000));
     Pump(100);
     Disconnect();
 

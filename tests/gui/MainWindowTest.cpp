@@ -489,7 +489,7 @@ TEST_F(ConsoleTest, GarbageOnTheLineDoesNotStopValidFrames) {
         f.Container = i;
         Send(f.Line());
     }
-    ASSERT_TRUE(WaitUntil([&] { return Main->Reader()->Status.ContainerNumber == 3; }, 60000));
+    WaitForContainer(3, 60000);
     EXPECT_GT(heartbeats, 0);
     const auto &rows = Main->LogModel().Rows();
     ASSERT_GE(rows.size(), 3u);

@@ -53,7 +53,7 @@ TEST_F(ConsoleTest, ABatchOfLinesGivesWhatSingleStepsGive) {
         EXPECT_EQ(*last.Row, rows[i]) << "row " << i;
     }
     EXPECT_EQ(Screen(), QString::fromStdString(last.Screen.Text));
-    EXPECT_EQ(NoticeCode, notice);
+    EXPECT_EQ(Main->Logging().Notice(), notice);
     Disconnect();
 }
 

@@ -9,7 +9,7 @@ namespace {
 // Reads one line the way the receive step does, letting the event loop gather bytes meanwhile.
 std::string NextLine(SerialPort &port, int timeoutMs = 2000) {
     std::string line;
-    WaitUntil([&] { return port.WaitForData(1) && !(line = port.ReadLine(1)).empty(); }, timeoutMs);
+    WaitUntil([&] { return port.HasDataWaiting() && !(line = port.NextLine()).empty(); }, timeoutMs);
     return line;
 }
 
@@ -27,16 +27,16 @@ protected:
 
 TEST_F(SerialPortTest, LinesAsTheyArrive) {
     EXPECT_EQ(Port.LastError(), 0);
-    EXPECT_FALSE(Port.WaitForData(1));
+    EXPECT_FALSE(Port.HasDataWaiting());
     Write("#1,2");
     Pump(30);
-    EXPECT_EQ(Port.ReadLine(1), "");
+    EXPECT_EQ(Port.NextLine(), "");
     EXPECT_EQ(Port.LastError(), SerialPort::TimeoutCode);
     EXPECT_FALSE(Port.HasPortFault()) << "a timeout is not a fault";
     Write("$\r\n#3$\r\n#4\r5\n6$\r\n");
     EXPECT_EQ(NextLine(Port), "#1,2$");
     EXPECT_EQ(Port.LastError(), 0);
-    EXPECT_TRUE(Port.WaitForData(1)) << "a whole line held over counts as data";
+    EXPECT_TRUE(Port.HasDataWaiting()) << "a whole line held over counts as data";
     EXPECT_EQ(NextLine(Port), "#3$");
     EXPECT_EQ(NextLine(Port), "#4\r5\n6$");
     EXPECT_FALSE(Port.HasDataWaiting());
@@ -68,7 +68,7 @@ TEST_F(SerialPortTest, OtherEndClosedIsReportedOnce) {
     Pump(50);
     EXPECT_EQ(lost, 1);
     EXPECT_TRUE(Port.HasPortFault());
-    EXPECT_EQ(Port.ReadLine(1), "");
+    EXPECT_EQ(Port.NextLine(), "");
 }
 
 TEST(SerialPortOpen, MissingDeviceAndShortNames) {

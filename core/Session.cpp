@@ -1,0 +1,152 @@
+#include "Session.h"
+
+#include "CsvLog.h"
+#include "PlantMessages.h"
+
+#include <sys/stat.h>
+
+namespace brimora {
+
+namespace {
+
+bool Exists(const std::string &path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+} // namespace
+
+void Session::Connect(ConnectionOptions options) {
+    Current = std::move(options);
+    IsConnected = true;
+    Fills = FillTracker(Current.Units);
+    Sequence = 0;
+    LastSeconds = 0;
+}
+
+bool Session::StampFree(const std::string &stamp, const std::string &units, bool logging) const {
+    if (stamp == Current.Stamp)
+        return false;
+    return !logging || (!Exists(CsvFileName(Directory, stamp, units)) &&
+                        !Exists(WithTrailingSeparator(Directory) + FillsBaseName(stamp, units)));
+}
+
+LineOutcome Session::Line(const std::string &line, const Instant &at) {
+    LineOutcome out;
+    NowMs = at.SteadyMs;
+    out.Framed = IsFrame(line);
+    if (!out.Framed || !IsConnected)
+        return out;
+    FrameOptions options;
+    options.Units = Current.Units;
+    options.Logging = Current.Logging;
+    options.ShowDetails = Current.ShowDetails;
+    out.Frame = ApplyFrame(line, State, NoticeCode, HoldMark, options, at.LogTime);
+    if (!out.Frame.Decoded)
+        return out;
+    ++Frames;
+    if (Current.Publishing)
+        out.FrameMessage = FrameJson(++Sequence, Current.Stamp, at.IsoTime, Current.Units, State);
+    // The settling rule times a frame by its row's time, as it does when a log is read back.
+    if (const std::optional<double> seconds = LogTimeSeconds(at.LogTime))
+        LastSeconds = *seconds;
+    for (const FillRecord &record : Fills.Add(SampleOf(State, LastSeconds, at.LogTime))) {
+        out.Fills.push_back(Ended(record));
+        KeepFill(record);
+    }
+    if (!out.Fills.empty())
+        out.FillsError = SaveFills();
+    if (out.Frame.Row) {
+        Rows.Append(std::move(*out.Frame.Row), CsvBaseName(Current.Stamp, Current.Units));
+        out.Frame.Row.reset();
+        out.Logged = true;
+        // While saves fail the rows pile up: a retry at most once a pause, not at every frame.
+        if (Rows.Count() >= Current.Autosave && (!Failing || NowMs - LastTryMs >= Limits.CsvRetryMs))
+            out.Save = SaveRows();
+    }
+    return out;
+}
+
+EndedFill Session::Ended(const FillRecord &record) {
+    EndedFill ended{record, std::string()};
+    if (Current.Publishing)
+        ended.Message = FillJson(record, Current.Stamp, Current.Units);
+    return ended;
+}
+
+void Session::KeepFill(const FillRecord &record) {
+    if (Current.Logging)
+        PendingFills.emplace_back(FillsBaseName(Current.Stamp, Current.Units), FillsRowLine(record));
+}
+
+std::string Session::SaveFills() {
+    // One line per write, whole or not at all, oldest first; what fails waits for the next fill,
+    // the disconnect or the close.
+    while (!PendingFills.empty()) {
+        const auto &[file, line] = PendingFills.front();
+        const std::string path = WithTrailingSeparator(Directory) + file;
+        const FileResult result = AppendWithHeader(path, FillsHeaderLine(), line);
+        if (!result.Ok)
+            return path + " not saved (" + result.Error + ")";
+        PendingFills.erase(PendingFills.begin());
+    }
+    return std::string();
+}
+
+SaveOutcome Session::SaveRows() {
+    SaveOutcome out;
+    out.Tried = true;
+    // Oldest first, each row into the file of its own connection, in batches that are each written
+    // whole or not at all: when space runs short, every batch that fits is written.
+    while (!Rows.Empty()) {
+        const BatchSave save = SaveOldestBatch(Rows, Directory, Limits.CsvBatchRows);
+        if (!save.Result.Ok) {
+            LastTryMs = NowMs;
+            out.Ok = false;
+            out.Path = save.Path;
+            out.Error = save.Result.Error;
+            out.EpisodeStarted = !Failing;
+            out.ReasonChanged = Failing && FailReason != save.Result.Error;
+            Failing = true;
+            FailReason = save.Result.Error;
+            return out;
+        }
+        Rows.DropFront(save.Written);
+    }
+    out.Recovered = Failing;
+    Failing = false;
+    return out;
+}
+
+EndOutcome Session::Disconnect() {
+    EndOutcome out;
+    if (!IsConnected)
+        return out;
+    if (const std::optional<FillRecord> last = Fills.Finish()) {
+        out.Fills.push_back(Ended(*last));
+        KeepFill(*last);
+    }
+    out.FillsError = SaveFills();
+    if (Current.Logging) {
+        out.Save = SaveRows();
+        if (out.Save.Ok) {
+            const std::string path = CsvFileName(Directory, Current.Stamp, Current.Units);
+            const FileResult created = AppendCsvText(path, std::string());
+            if (!created.Ok) {
+                out.Save.Ok = false;
+                out.Save.Path = path;
+                out.Save.Error = created.Error;
+                out.Save.EpisodeStarted = !Failing;
+                Failing = true;
+                FailReason = created.Error;
+            }
+        }
+    } else if (!Rows.Empty()) {
+        out.Save = SaveRows(); // rows left over from an earlier connection
+    }
+    out.Saved = out.Save.Ok && out.FillsError.empty();
+    IsConnected = false;
+    return out;
+}
+
+} // namespace brimora

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "DeviceStatus.h"
+#include "Fills.h"
+#include "FramePipeline.h"
+#include "LogBook.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace brimora {
+
+// One reading of the clock, made once per frame: the row, the plant's message and the fill rules
+// all take the frame's time from it.
+struct Instant {
+    std::string LogTime; // "yyyy/mm/dd hh:nn:ss.zzz" with the regional separators
+    std::string IsoTime; // the same moment in ISO 8601 with its offset
+    int64_t SteadyMs = 0; // a steady clock, for the pause between retries of a failed save
+};
+
+// What a connection takes from the settings when it starts; they cannot change while it runs
+// (the details can: SetShowDetails).
+struct ConnectionOptions {
+    std::string Stamp; // "yyyy-mm-dd-hh-nn-ss" of connecting: names its files and its messages
+    std::string Units = "gr";
+    bool Logging = true;
+    bool ShowDetails = false;
+    size_t Autosave = 1;     // unsaved rows that make a save due
+    bool Publishing = false; // make the plant's messages
+};
+
+struct SessionLimits {
+    int64_t CsvRetryMs = 1000; // while saves fail, the least pause between two tries
+    size_t CsvBatchRows = 1000; // rows per write, so that a nearly full disk takes what fits
+};
+
+// A save of the log rows.
+struct SaveOutcome {
+    bool Tried = false;
+    bool Ok = true;
+    std::string Path;  // the file a failed write went to
+    std::string Error; // and why it failed
+    bool EpisodeStarted = false; // the first failure since the last good save
+    bool ReasonChanged = false;  // a failure for another reason than the last
+    bool Recovered = false;      // a good save that ended a failure episode
+};
+
+struct EndedFill {
+    FillRecord Record;
+    std::string Message; // the plant's message, when publishing
+};
+
+// What one line read from the port did.
+struct LineOutcome {
+    bool Framed = false;   // the line passed the framing rule
+    FrameResult Frame;     // when framed; `Frame.Row` is moved into the log book (`Logged`)
+    bool Logged = false;
+    std::string FrameMessage; // the plant's message of a decoded frame, when publishing
+    std::vector<EndedFill> Fills;
+    std::string FillsError; // "<path> not saved (<reason>)" when the fills file refused a line
+    SaveOutcome Save;      // the autosave this frame made due, if any
+};
+
+struct EndOutcome {
+    std::vector<EndedFill> Fills; // the fill still settling, completed
+    std::string FillsError;
+    SaveOutcome Save;
+    bool Saved = true; // every row and fill of the run is on disk
+};
+
+// Everything a connection and the run keep, and the one rule that turns a line read at an instant
+// into what the program does: decode with the status carried through every connection of the run
+// (nothing resets it), the display and keys, the log row with the Hold mark, the autosave and its
+// failure episode, the fills and their file, the plant's messages. The window and the headless
+// logger drive it and apply its outcomes; neither keeps any of this.
+class Session {
+public:
+    explicit Session(SessionLimits limits = {}) : Limits(limits) {}
+
+    // The folder rows and fills are saved to; taken at each save, so that rows a failed save left
+    // can go to another folder chosen later.
+    void SetDirectory(std::string directory) { Directory = std::move(directory); }
+    const std::string &OutputDirectory() const { return Directory; }
+    void SetLimits(SessionLimits limits) { Limits = limits; }
+
+    // A new connection; the status, the notice and the Hold mark of the run carry on.
+    void Connect(ConnectionOptions options);
+    bool Connected() const { return IsConnected; }
+    const ConnectionOptions &Options() const { return Current; }
+    void SetShowDetails(bool on) { Current.ShowDetails = on; }
+    // Whether `stamp` can name a new connection: not the last connection's, and no file of it in
+    // the folder yet (a service restarted within the second).
+    bool StampFree(const std::string &stamp, const std::string &units, bool logging) const;
+
+    LineOutcome Line(const std::string &line, const Instant &at);
+    void Hold() { HoldMark = true; }
+
+    // The connection ends: the settling fill completes, every fill and row is saved (with logging
+    // on, a connection without rows still gets its file with the header line).
+    EndOutcome Disconnect();
+
+    // Saves every unsaved row now, oldest first, each into its own connection's file.
+    SaveOutcome SaveRows();
+    // Empty, or "<path> not saved (<reason>)"; what failed waits for the next save.
+    std::string SaveFills();
+
+    const LogBook &Book() const { return Rows; }
+    size_t UnsavedRows() const { return Rows.Count(); }
+    size_t UnsavedFills() const { return PendingFills.size(); }
+    bool SaveFailing() const { return Failing; }
+    const std::string &SaveFailReason() const { return FailReason; }
+    const DeviceStatus &Status() const { return State; }
+    int32_t Notice() const { return NoticeCode; }
+    uint64_t FramesDecoded() const { return Frames; }
+
+private:
+    EndedFill Ended(const FillRecord &record);
+    void KeepFill(const FillRecord &record);
+
+    SessionLimits Limits;
+    std::string Directory;
+
+    // The run's.
+    DeviceStatus State;
+    int32_t NoticeCode = 0;
+    bool HoldMark = false;
+    uint64_t Frames = 0;
+    LogBook Rows;
+    std::vector<std::pair<std::string, std::string>> PendingFills; // (file, line)
+    bool Failing = false;
+    std::string FailReason;
+    int64_t LastTryMs = 0;
+    int64_t NowMs = 0;
+
+    // The connection's.
+    bool IsConnected = false;
+    ConnectionOptions Current;
+    FillTracker Fills;
+    uint64_t Sequence = 0;
+    double LastSeconds = 0;
+};
+
+} // namespace brimora

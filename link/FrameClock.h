@@ -1,0 +1,39 @@
+#pragma once
+
+#include "LogRow.h"
+#include "Session.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <string>
+
+namespace brimora {
+
+// The program's clock for frames and file names. Each frame reads it once (Now), so its row, its
+// plant message and the fill rules carry the same moment. The regional separators are read once,
+// and local time comes from a cached offset to UTC: asking the system for local time re-reads the
+// time zone and cost a quarter of a frame's work.
+class FrameClock {
+public:
+    FrameClock();
+
+    Instant Now();
+    // "yyyy-mm-dd-hh-nn-ss" of now, which names a connection's files.
+    std::string FileStamp();
+    // Tests run the clock at their own pace instead of waiting for wall-clock seconds.
+    void SetOverride(std::function<QDateTime()> clock) { Override = std::move(clock); }
+
+private:
+    LocalTime Local(qint64 utcMs);
+
+    std::string DateSep;
+    std::string TimeSep;
+    qint64 OffsetMinute = -1; // the minute the cached offset was read in
+    qint64 OffsetMs = 0;
+    std::function<QDateTime()> Override;
+};
+
+LocalTime ToLocalTime(const QDateTime &now);
+
+} // namespace brimora

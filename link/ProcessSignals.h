@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+namespace brimora {
+
+// Signals that should end the program through its own path, every row saved: SIGINT, SIGTERM and
+// SIGHUP (a closed terminal or session). `ending` runs on `context`'s thread, from the event loop,
+// once per signal received. Signals that would end the program in the middle of a write are
+// ignored, so that the write fails and is said: SIGXFSZ (a file-size limit) and SIGPIPE (a reader
+// of standard error that went away).
+void HandleProcessSignals(QObject *context, std::function<void(int signal)> ending);
+
+// Only the second half: for programs that end by their own path anyway.
+void IgnoreWriteSignals();
+
+} // namespace brimora
