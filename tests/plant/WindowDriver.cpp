@@ -1,0 +1,42 @@
+// The window program as an operator runs it, with Connect pressed at once on the port given: for
+// tests that end the window from outside (signals) and compare it with the headless logger. The
+// settings come from Settings.ini in the working directory, as always. Each new text of the
+// status bar is printed on a line of its own.
+#include "Program.h"
+#include "UnitAbout.h"
+#include "UnitGraph.h"
+#include "UnitMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char *argv[]) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s PORT\n", argv[0]);
+        return 2;
+    }
+    const QString port = QString::fromLocal8Bit(argv[1]);
+    QApplication app(argc, argv);
+    brimora::PrepareApplication();
+    return brimora::RunProgram([port](brimora::TFormMain &main, brimora::TFormGraph &, brimora::TFormAbout &) {
+        main.findChild<QComboBox *>(QStringLiteral("EditPort"))->setCurrentText(port);
+        main.findChild<QPushButton *>(QStringLiteral("ButtonConnectDisconnect"))->click();
+        std::printf("%s\n", main.IsConnected() ? "connected" : "not connected");
+        std::fflush(stdout);
+        auto *status = main.findChild<QLabel *>(QStringLiteral("StatusPanel0"));
+        auto *watch = new QTimer(&main);
+        QObject::connect(watch, &QTimer::timeout, &main, [status, shown = QString()]() mutable {
+            if (status->text() == shown)
+                return;
+            shown = status->text();
+            std::printf("%s\n", qPrintable(shown));
+            std::fflush(stdout);
+        });
+        watch->start(20);
+    });
+}

@@ -1,0 +1,227 @@
+#include "PlantFixture.h"
+
+#include <cstdlib>
+
+// The window program as a process: ended from outside, and side by side with the headless logger.
+class WindowProcessTest : public PlantTest {
+protected:
+    void SetUp() override { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
+
+    // The window in `folder`, logging into `folder`/out, connected to `port`.
+    void StartWindow(const std::string &folder, const std::string &port, const std::string &moreSettings = "") {
+        std::filesystem::create_directories(folder + "/out");
+        WriteFile(folder + "/Settings.ini", "[Settings]\r\nInterfacePort=" + port +
+                                                "\r\nEnableLogging=-1\r\nEnableGraph=-1\r\nOutputPath=\"" + folder +
+                                                "/out\"\r\nSaveEveryXMs=100\r\n" + moreSettings);
+        Window = std::make_unique<ChildProcess>();
+        ASSERT_TRUE(Window->Start({BRIMORA_WINDOW_DRIVER_PATH, port}, folder, WindowLog(folder)));
+        ASSERT_TRUE(WaitUntil([&] { return WindowSays(folder, "connected") || !Window->Running(); }));
+        ASSERT_FALSE(WindowSays(folder, "not connected")) << ReadFile(WindowLog(folder));
+    }
+    static std::string WindowLog(const std::string &folder) { return folder + "/window.log"; }
+    static bool WindowSays(const std::string &folder, const std::string &text) {
+        return ReadFile(WindowLog(folder)).find(text) != std::string::npos;
+    }
+
+    std::unique_ptr<ChildProcess> Window;
+};
+
+namespace {
+
+// A frame of a machine with the fields these tests change.
+std::string Frame(int container, int weight, int fillStatus, int autoFill = 0) {
+    return "#" + std::to_string(container) + "," + std::to_string(weight) + ",0,500," + std::to_string(fillStatus) +
+           ",0,0," + std::to_string(autoFill) + ",0,0,1,0,0,0,0,0,0,0,0,0,200$";
+}
+
+std::vector<std::string> Containers(size_t from, size_t to) {
+    std::vector<std::string> frames;
+    for (size_t i = from; i <= to; ++i)
+        frames.push_back(Frame(int(i), int(i % 50), 0));
+    return frames;
+}
+
+} // namespace
+
+// A logout, a shutdown or `kill` ends the window as a close does: every frame received is in the
+// CSV (with autosave 100, most of the last ones were only on screen), the settings are written.
+TEST_F(WindowProcessTest, EndingSignalsLoseNoRow) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        const std::string folder = Dir.File("signal-" + std::to_string(signal));
+        Pty line;
+        StartWindow(folder, line.SlavePath());
+        const std::vector<std::string> frames = Containers(1, 250);
+        Send(line, frames, 0, frames.size());
+        Window->Signal(signal); // mid-stream: frames may still be in the terminal
+        EXPECT_EQ(Window->Wait(20000), 0) << signal << ": " << ReadFile(WindowLog(folder));
+        const auto rows = CsvRows(folder + "/out");
+        ASSERT_EQ(rows.size(), frames.size()) << signal;
+        for (size_t i = 0; i < rows.size(); ++i)
+            ASSERT_EQ(rows[i].at(1), std::to_string(i + 1)) << signal;
+        EXPECT_NE(ReadFile(folder + "/Settings.ini").find("SettingsCaption"), std::string::npos)
+            << signal << ": the settings were written";
+    }
+}
+
+// Rows that cannot be saved at the end are said on standard error, and the exit status tells it.
+TEST_F(WindowProcessTest, RowsThatCannotBeSavedAtTheEndAreSaid) {
+    const std::string folder = Dir.File("gone");
+    Pty line;
+    StartWindow(folder, line.SlavePath());
+    std::filesystem::remove_all(folder + "/out");
+    Send(line, Containers(1, 40), 0, 40);
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(folder + "/Settings.ini"); }));
+    Window->Signal(SIGTERM);
+    EXPECT_EQ(Window->Wait(20000), 1) << ReadFile(WindowLog(folder));
+    EXPECT_NE(ReadFile(WindowLog(folder)).find("40 log rows could not be saved to " + folder + "/out"),
+              std::string::npos)
+        << ReadFile(WindowLog(folder));
+}
+
+namespace {
+
+// The cells of each row without its time, file by file.
+std::vector<std::string> WithoutFirstCell(const std::vector<std::vector<std::string>> &rows) {
+    std::vector<std::string> out;
+    for (const auto &row : rows) {
+        std::string text;
+        for (size_t i = 1; i < row.size(); ++i)
+            text += row[i] + ",";
+        out.push_back(text);
+    }
+    return out;
+}
+
+// The lines of the fills files of a folder without their end time.
+std::vector<std::string> FillsWithoutTime(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().string().find("-fills.csv") != std::string::npos)
+            names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> lines;
+    for (const std::string &name : names) {
+        std::istringstream in(ReadFile(name));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line.substr(line.find(',')));
+    }
+    return lines;
+}
+
+// "2026-12-16T10:00:01.234+01:00" as the log writes it: "2026/12/16 10:00:01.234".
+std::string LogTimeOf(const std::string &frameJson) {
+    const std::string key = "\"time\":\"";
+    const size_t at = frameJson.find(key);
+    if (at == std::string::npos)
+        return std::string();
+    std::string iso = frameJson.substr(at + key.size(), 23);
+    iso[4] = iso[7] = '/';
+    iso[10] = ' ';
+    return iso;
+}
+
+} // namespace
+
+// The window and the headless logger are one session driven two ways: fed the same stream, with
+// a reconnect and a fill whose settling the 3-second rule ends, they write the same rows, the same
+// fills and messages whose time is their row's.
+TEST_F(WindowProcessTest, WindowAndHeadlessLoggerLogTheSameStream) {
+    Broker server{Dir.Dir()};
+    ASSERT_TRUE(server.Start()) << ReadFile(Dir.File("mosquitto.log"));
+    Subscriber consumer(server.Address(), "brimora/#");
+    ASSERT_TRUE(consumer.Connect());
+
+    const std::string windowFolder = Dir.File("window"), headlessFolder = Dir.File("headless");
+    std::filesystem::create_directories(headlessFolder + "/out");
+    const std::string windowPort = Dir.File("window-port"), headlessPort = Dir.File("headless-port");
+    auto lines = std::make_unique<std::pair<Pty, Pty>>();
+    std::filesystem::create_symlink(lines->first.SlavePath(), windowPort);
+    std::filesystem::create_symlink(lines->second.SlavePath(), headlessPort);
+    StartWindow(windowFolder, windowPort,
+                "Reconnect=-1\r\n[Mqtt]\r\nEnabled=-1\r\nBroker=\"" + server.Url() + "\"\r\nMachineId=\"win\"\r\n");
+    Logger = std::make_unique<ChildProcess>();
+    ASSERT_TRUE(Logger->Start({BRIMORA_DATALOGGER_PATH, "--headless", "--port", headlessPort, "--output",
+                               headlessFolder + "/out", "--autosave", "100", "--reconnect", "--mqtt", server.Url(),
+                               "--machine", "head"},
+                              headlessFolder, LoggerLog()));
+    ASSERT_TRUE(LogSays("connected to " + headlessPort)) << LoggerText();
+
+    // Both lines get each frame at the same moment.
+    auto both = [&](const std::string &frame) {
+        lines->first.Write(frame + "\r\n");
+        lines->second.Write(frame + "\r\n");
+    };
+    auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    int container = 1;
+    // An automatic fill, stopped at 497; the weight creeps for 2.5 s, the machine is silent past
+    // the 3 s of the settling rule, then reports more: the settled weight is 502.
+    for (int w = 0; w <= 400; w += 100, pause(100))
+        both(Frame(container, w, 2, 1));
+    both(Frame(container, 497, 4));
+    for (int w = 498; w <= 502; ++w, pause(500))
+        both(Frame(container, w, 4));
+    pause(1500);
+    for (int i = 0; i < 5; ++i, pause(100))
+        both(Frame(container, 510, 4));
+    both(Frame(++container, 0, 0));
+    pause(300);
+
+    // The machine goes and comes back under the same name.
+    std::filesystem::remove(windowPort);
+    std::filesystem::remove(headlessPort);
+    lines.reset();
+    ASSERT_TRUE(LogSays("device lost")) << LoggerText();
+    pause(1100); // a new second for the new files
+    lines = std::make_unique<std::pair<Pty, Pty>>();
+    std::filesystem::create_symlink(lines->first.SlavePath(), windowPort);
+    std::filesystem::create_symlink(lines->second.SlavePath(), headlessPort);
+    ASSERT_TRUE(LogSays("reconnected to " + headlessPort, 15000)) << LoggerText();
+    const std::string windowOut = windowFolder + "/out";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string log = ReadFile(WindowLog(windowFolder));
+            const size_t waiting = log.rfind("Status : WAITING FOR THE DEVICE");
+            return waiting != std::string::npos && log.find("Status : CONNECTED", waiting) != std::string::npos;
+        },
+        15000))
+        << ReadFile(WindowLog(windowFolder));
+    pause(300);
+    // After the reconnect: a manual fill, stopped, taken off.
+    for (int w = 0; w <= 300; w += 150, pause(100))
+        both(Frame(++container, w, 2));
+    both(Frame(container, 305, 3));
+    pause(100);
+    both(Frame(container, 0, 0));
+    for (int i = 0; i < 10; ++i, pause(20))
+        both(Frame(++container, 7, 0));
+    pause(500);
+    Window->Signal(SIGTERM);
+    Logger->Signal(SIGTERM);
+    EXPECT_EQ(Window->Wait(20000), 0) << ReadFile(WindowLog(windowFolder));
+    EXPECT_EQ(Logger->Wait(20000), 0) << LoggerText();
+
+    std::vector<std::string> windowFiles, headlessFiles;
+    const auto windowRows = CsvRows(windowOut, &windowFiles);
+    const auto headlessRows = CsvRows(headlessFolder + "/out", &headlessFiles);
+    EXPECT_EQ(windowFiles.size(), 2u);
+    EXPECT_EQ(headlessFiles.size(), 2u);
+    EXPECT_EQ(windowRows.size(), 32u);
+    EXPECT_EQ(WithoutFirstCell(windowRows), WithoutFirstCell(headlessRows));
+    const std::vector<std::string> fills = FillsWithoutTime(windowOut);
+    EXPECT_EQ(fills, FillsWithoutTime(headlessFolder + "/out"));
+    ASSERT_EQ(fills.size(), 4u) << "two headers and two fills";
+    EXPECT_NE(fills[1].find(",497,502,2,false,false"), std::string::npos) << fills[1];
+
+    // Every frame's message carries its row's time; every fill has its message.
+    ASSERT_TRUE(WaitUntil([&] {
+        return consumer.Payloads("brimora/head/frame").size() >= headlessRows.size() &&
+               consumer.Payloads("brimora/win/frame").size() >= windowRows.size();
+    }));
+    for (const auto &[machine, rows] : {std::pair{"win", &windowRows}, std::pair{"head", &headlessRows}}) {
+        const auto frames = consumer.Payloads(std::string("brimora/") + machine + "/frame");
+        ASSERT_EQ(frames.size(), rows->size()) << machine;
+        for (size_t i = 0; i < frames.size(); ++i)
+            ASSERT_EQ(LogTimeOf(frames[i]), (*rows)[i][0]) << machine << " frame " << i << ": " << frames[i];
+        EXPECT_EQ(consumer.Payloads(std::string("brimora/") + machine + "/fill").size(), 2u) << machine;
+    }
+}
