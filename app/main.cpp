@@ -1,5 +1,6 @@
 #include "FillsCommand.h"
 #include "Headless.h"
+#include "PlantSettings.h"
 
 #include <cerrno>
 #include <cstring>
@@ -28,10 +29,11 @@ std::filesystem::path OwnDirectory(const char *argv0) {
     return std::filesystem::absolute(argv0, error).parent_path();
 }
 
-void PrintUsage(const std::string &program) {
-    std::cout << "usage: " << program << "                 the operator's window\n"
-              << "       " << program << " --headless ...  the logger without a window (--headless --help)\n"
-              << "       " << program << " --fills LOG.csv [LOG2.csv ...]  the fill report of log files\n";
+void PrintUsage(std::ostream &out, const std::string &program) {
+    out << "usage: " << program << "                 the operator's window\n"
+        << "       " << program << " --headless ...  the logger without a window (--headless --help)\n"
+        << "       " << program << " --fills LOG.csv [LOG2.csv ...]  the fill report of log files\n"
+        << "       " << program << " --version       the version\n";
 }
 
 } // namespace
@@ -50,8 +52,19 @@ int main(int argc, char *argv[]) {
         if (std::strcmp(argv[i], "--headless") == 0)
             return brimora::RunHeadless(argc, argv);
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        PrintUsage(program);
+        PrintUsage(std::cout, program);
         return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "brimora-datalogger " << BRIMORA_VERSION << "\n";
+        return 0;
+    }
+    // A misspelt option is said before any window opens.
+    const std::string wrong = brimora::CheckWindowArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (!wrong.empty()) {
+        std::cerr << program << ": " << wrong << "\n";
+        PrintUsage(std::cerr, program);
+        return 2;
     }
     const std::string window = (OwnDirectory(program.c_str()) / WindowProgram).string();
     std::vector<char *> arguments(argv, argv + argc);

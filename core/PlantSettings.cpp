@@ -98,6 +98,38 @@ bool ParseCount(const std::string &text, int32_t minimum, int32_t maximum, int32
 
 } // namespace
 
+std::string CheckWindowArguments(const std::vector<std::string> &arguments) {
+    static const char *const toolkitValued[] = {"-platform", "-platformpluginpath", "-platformtheme", "-plugin",
+                                                "-qwindowgeometry",  "-qwindowicon", "-qwindowtitle", "-session",
+                                                "-style",            "-stylesheet",  "-display",     "-geometry",
+                                                "-name",             "-title",       "-visual",      "-dialogs"};
+    static const char *const toolkitFlags[] = {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string &a = arguments[i];
+        bool known = false;
+        for (const char *flag : toolkitFlags)
+            known = known || a == flag;
+        for (const char *valued : toolkitValued)
+            if (a == valued) {
+                if (i + 1 >= arguments.size())
+                    return "the option " + a + " needs a value";
+                ++i;
+                known = true;
+            }
+        if (known)
+            continue;
+        static const char *const headless[] = {"--port",      "--output",    "--autosave",  "--units",
+                                               "--reconnect", "--mqtt",      "--machine",   "--mqtt-user",
+                                               "--mqtt-password-file", "--mqtt-ca", "--mqtt-queue", "--mqtt-store"};
+        const std::string name = a.substr(0, a.find('='));
+        for (const char *option : headless)
+            if (name == option)
+                return "the option " + name + " is one of the logger without a window: add --headless";
+        return a.rfind("-", 0) == 0 ? "unknown option \"" + a + "\"" : "unexpected argument \"" + a + "\"";
+    }
+    return std::string();
+}
+
 std::string ParseHeadlessArguments(const std::vector<std::string> &arguments, HeadlessArguments &out) {
     out = HeadlessArguments();
     struct Valued {

@@ -39,6 +39,11 @@ std::string BrokerAddress(const std::string &url, std::string &error);
 // An empty result with `error` set when the file cannot be read.
 std::string ReadMqttPassword(const char *environmentValue, const std::string &passwordFile, std::string &error);
 
+// The command line of the window program. It has no options of its own: the toolkit's (-platform
+// NAME, -style NAME, -session ID, -reverse, ...) pass through to it; anything else is refused
+// with the reason, a headless option with a hint to --headless.
+std::string CheckWindowArguments(const std::vector<std::string> &arguments);
+
 // The command line of the headless logger. Every value is optional here; what is missing comes
 // from Settings.ini, then from the defaults.
 struct HeadlessArguments {

@@ -288,3 +288,20 @@ TEST(MessageJournalTest, WhatWaitsOutlivesTheProcessAndTheFileStaysSmall) {
     ASSERT_EQ(waiting.size(), 1u);
     EXPECT_EQ(waiting.front().Id, 102u);
 }
+
+TEST(PlantSettingsTest, WindowCommandLines) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{}, ""},
+        {{"-platform", "offscreen"}, ""},
+        {{"-session", "1234_5", "-reverse", "-style", "Fusion"}, ""},
+        {{"-platform"}, "the option -platform needs a value"},
+        {{"--prot", "/dev/ttyUSB0"}, "unknown option \"--prot\""},
+        {{"--port", "/dev/ttyUSB0"}, "the option --port is one of the logger without a window: add --headless"},
+        {{"--reconnect"}, "the option --reconnect is one of the logger without a window: add --headless"},
+        {{"--mqtt=mqtt://broker"}, "the option --mqtt is one of the logger without a window: add --headless"},
+        {{"-x"}, "unknown option \"-x\""},
+        {{"Settings.ini"}, "unexpected argument \"Settings.ini\""},
+    };
+    for (const auto &[arguments, error] : cases)
+        EXPECT_EQ(CheckWindowArguments(arguments), error) << (arguments.empty() ? "" : arguments[0]);
+}

@@ -49,6 +49,53 @@ TEST_F(HeadlessTest, HelpListsTheOptions) {
     EXPECT_NE(LoggerText().find("--fills"), std::string::npos);
 }
 
+// The window's command line is checked before any window opens; without a display the window says
+// so in one line.
+TEST_F(HeadlessTest, TheWindowsCommandLine) {
+    const struct {
+        std::vector<std::string> Arguments;
+        int Code;
+        const char *Says;
+    } cases[] = {
+        {{"--prot", "/dev/ttyUSB0"}, 2, "unknown option \"--prot\""},
+        {{"--port", "/dev/ttyUSB0"}, 2, "add --headless"},
+        {{"--version"}, 0, "brimora-datalogger 1."},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> arguments = {BRIMORA_DATALOGGER_PATH};
+        arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+        std::remove(LoggerLog().c_str());
+        ChildProcess program;
+        ASSERT_TRUE(program.Start(arguments, Dir.Dir(), LoggerLog()));
+        EXPECT_EQ(program.Wait(10000), c.Code) << c.Says;
+        EXPECT_NE(LoggerText().find(c.Says), std::string::npos) << LoggerText();
+        if (c.Code == 2) {
+            EXPECT_NE(LoggerText().find("usage:"), std::string::npos) << LoggerText();
+        }
+    }
+
+    // No display: one line and status 1, not the toolkit's abort.
+    const std::string saved[] = {getenv("DISPLAY") ? getenv("DISPLAY") : "",
+                                 getenv("WAYLAND_DISPLAY") ? getenv("WAYLAND_DISPLAY") : "",
+                                 getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : ""};
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    std::remove(LoggerLog().c_str());
+    ChildProcess window;
+    const bool started = window.Start({BRIMORA_DATALOGGER_PATH}, Dir.Dir(), LoggerLog());
+    const int code = started ? window.Wait(10000) : -1;
+    const char *names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    for (int i = 0; i < 3; ++i)
+        if (!saved[i].empty())
+            setenv(names[i], saved[i].c_str(), 1);
+    EXPECT_EQ(code, 1) << LoggerText();
+    EXPECT_NE(LoggerText().find("no display"), std::string::npos) << LoggerText();
+    const std::string said = LoggerText();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("Settings.ini")));
+}
+
 TEST_F(HeadlessTest, SettingsFileFillsInAndIsNeverWritten) {
     Pty line;
     const std::string settings =
