@@ -12,7 +12,6 @@ namespace brimora {
 
 namespace {
 
-constexpr int ReconnectCheckMs = 500;
 constexpr int StampCheckMs = 100;
 
 std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
@@ -21,9 +20,8 @@ std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
 
 HeadlessLogger::HeadlessLogger(HeadlessSettings settings, EventLog log, MqttPublisher *publisher, QObject *parent)
     : QObject(parent), Settings(std::move(settings)), Log(std::move(log)), Publisher(publisher) {
-    ReconnectTimer = new QTimer(this);
-    ReconnectTimer->setInterval(ReconnectCheckMs);
-    connect(ReconnectTimer, &QTimer::timeout, this, &HeadlessLogger::TryReconnect);
+    Watch = new MachineWatch(this);
+    connect(Watch, &MachineWatch::Found, this, &HeadlessLogger::TryReconnect);
     StampTimer = new QTimer(this);
     StampTimer->setSingleShot(true);
     StampTimer->setInterval(StampCheckMs);
@@ -40,14 +38,14 @@ void HeadlessLogger::Event(const std::string &text) const {
 
 bool HeadlessLogger::Start(std::string &error) {
     const QString port = QString::fromStdString(Settings.Port);
-    ConnectedPort = DescribePort(port);
+    Watch->Remember(port);
     if (Open(port, false, error))
         return true;
     if (!Settings.Reconnect)
         return false;
     Event("could not open " + Settings.Port + " (" + error + "); waiting for the device");
     error.clear();
-    ReconnectTimer->start();
+    Watch->Start();
     return true;
 }
 
@@ -147,8 +145,8 @@ void HeadlessLogger::OnDeviceLost(const QString &reason) {
     Event("device lost (" + ToStd(reason) + ")");
     EndConnection();
     if (Settings.Reconnect) {
-        Event("waiting for the device on " + ConnectedPort.Location);
-        ReconnectTimer->start();
+        Event("waiting for the device on " + Watch->Port().Location);
+        Watch->Start();
     }
 }
 
@@ -166,21 +164,18 @@ bool HeadlessLogger::EndConnection() {
     return end.Saved;
 }
 
-void HeadlessLogger::TryReconnect() {
-    if (Serial)
-        return;
-    const QString choice = FindReturnedPort(ConnectedPort, NeedsPortList(ConnectedPort) && ++ReconnectChecks % 2 == 0);
+void HeadlessLogger::TryReconnect(const QString &choice) {
     std::string error;
-    if (choice.isEmpty() || !Open(choice, true, error))
+    if (Serial || !Open(choice, true, error))
         return;
-    ReconnectTimer->stop();
-    if (ToStd(choice) != ConnectedPort.Location)
+    Watch->Stop();
+    if (ToStd(choice) != Watch->Port().Location)
         Event("the machine came back as " + ToStd(choice));
-    ConnectedPort = DescribePort(choice);
+    Watch->Remember(choice);
 }
 
 bool HeadlessLogger::Stop() {
-    ReconnectTimer->stop();
+    Watch->Stop();
     // What the port holds is logged: a connection still waiting for a free second gets one.
     for (int i = 0; i < 30 && Serial && !Logging.Connected(); ++i) {
         BeginConnection();

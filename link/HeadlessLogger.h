@@ -54,17 +54,15 @@ private:
     void ApplySave(const SaveOutcome &save);
     void OnDeviceLost(const QString &reason);
     bool EndConnection();
-    void TryReconnect();
+    void TryReconnect(const QString &port);
     void Event(const std::string &text) const;
 
     const HeadlessSettings Settings;
     const EventLog Log;
     MqttPublisher *const Publisher;
     SerialPort *Serial = nullptr;
-    QTimer *ReconnectTimer = nullptr;
+    MachineWatch *Watch = nullptr; // looks for a lost machine
     QTimer *StampTimer = nullptr; // a port opened within a second that already names files
-    unsigned ReconnectChecks = 0;
-    PortDescription ConnectedPort;
     bool Again = false;
     QString OpenedPort;
     FrameClock Clock;

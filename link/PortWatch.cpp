@@ -2,10 +2,14 @@
 
 #include <QFileInfo>
 #include <QSerialPortInfo>
+#include <QTimer>
 
 namespace brimora {
 
 namespace {
+
+// Quick enough that logging resumes well within a second of the machine's return.
+constexpr int LookIntervalMs = 500;
 
 std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
 
@@ -48,6 +52,27 @@ QString FindReturnedPort(const PortDescription &lost, bool listPorts) {
         (!location.contains(QLatin1Char('/')) && QFileInfo::exists(QStringLiteral("/dev/") + location)))
         present.push_back({lost.Name, lost.Location, std::string(), false, 0, 0});
     return QString::fromStdString(ChooseReconnectPort(lost, present));
+}
+
+MachineWatch::MachineWatch(QObject *parent) : QObject(parent), Timer(new QTimer(this)) {
+    Timer->setInterval(LookIntervalMs);
+    connect(Timer, &QTimer::timeout, this, &MachineWatch::Look);
+}
+
+void MachineWatch::Remember(const QString &port) { Lost = DescribePort(port); }
+
+void MachineWatch::Start() { Timer->start(); }
+
+void MachineWatch::Stop() { Timer->stop(); }
+
+bool MachineWatch::Active() const { return Timer->isActive(); }
+
+void MachineWatch::Look() {
+    // Listing the system's ports takes milliseconds: it is only needed to follow a USB adapter
+    // that comes back under another name, and once a second is enough for that.
+    const QString choice = FindReturnedPort(Lost, NeedsPortList(Lost) && ++Looks % 2 == 0);
+    if (!choice.isEmpty())
+        emit Found(choice);
 }
 
 } // namespace brimora

@@ -46,9 +46,6 @@ constexpr int LogColumnWidths[LogColumnCount] = {220, 80, 100, 120, 100, 120, 80
 constexpr int MaxShownLineLength = 1024;
 constexpr int RefreshIntervalMs = 100;
 constexpr int TableRefreshMs = 500;
-// How often a lost machine is looked for: cheap (a look at the system's port list), and quick
-// enough that logging resumes well within a second of its return.
-constexpr int ReconnectCheckMs = 500;
 // Lines handled in one receive step at most; more go on in the next step, handed over at once.
 constexpr int MaxLinesPerStep = 2000;
 constexpr int DesignLeft = 10;
@@ -97,9 +94,8 @@ TFormMain::TFormMain(QWidget *parent)
     TimerButtonDuration->setObjectName(QStringLiteral("TimerButtonDuration"));
     TimerButtonDuration->setInterval(1000);
 
-    ReconnectTimer = new QTimer(this);
-    ReconnectTimer->setInterval(ReconnectCheckMs);
-    connect(ReconnectTimer, &QTimer::timeout, this, &TFormMain::TryReconnect);
+    Watch = new MachineWatch(this);
+    connect(Watch, &MachineWatch::Found, this, &TFormMain::TryReconnect);
 
     ViewRefresh = new QTimer(this);
     ViewRefresh->setSingleShot(true);
@@ -372,7 +368,7 @@ void TFormMain::StartLink() {
         return;
     }
     KeyFailing = false;
-    ConnectedPort = DescribePort(ui->EditPort->currentText());
+    Watch->Remember(ui->EditPort->currentText());
     GraphOn = ui->CheckBoxEnableGraph->isChecked();
     StartPublishing();
     options.Publishing = Publisher != nullptr;
@@ -408,32 +404,28 @@ void TFormMain::StartWaiting() {
     ui->ButtonConnectDisconnect->setText(QStringLiteral("Disconnect"));
     ui->ButtonConnectDisconnect->setEnabled(true);
     SetSettingsLocked(true);
-    ReconnectTimer->start();
+    Watch->Start();
 }
 
 void TFormMain::StopWaiting() {
     Phase = LinkPhase::Idle;
-    ReconnectTimer->stop();
+    Watch->Stop();
     ui->ButtonConnectDisconnect->setText(QStringLiteral("Connect"));
     SetSettingsLocked(false);
     SetStatus(QStringLiteral("Status : DISCONNECTED"));
 }
 
-void TFormMain::TryReconnect() {
+void TFormMain::TryReconnect(const QString &choice) {
     if (Phase != LinkPhase::Waiting)
         return;
     // A reconnect is a new connection with a file of its own: never within a second that already
     // names one.
     if (!Run.StampFree(Clock.FileStamp(), SerialThread->Units, ui->CheckBoxEnableLogging->isChecked()))
         return;
-    // Listing the system's ports takes milliseconds: it is only needed to follow a USB adapter
-    // that comes back under another name, and once a second is enough for that.
-    const bool listPorts = NeedsPortList(ConnectedPort) && ++ReconnectChecks % 2 == 0;
-    const QString choice = FindReturnedPort(ConnectedPort, listPorts);
-    const QString location = QString::fromStdString(ConnectedPort.Location);
-    if (choice.isEmpty() || !OpenPort(choice, true))
-        return; // not back yet, or not ready to be opened: the next check tries again
-    ReconnectTimer->stop();
+    const QString location = QString::fromStdString(Watch->Port().Location);
+    if (!OpenPort(choice, true))
+        return; // not ready to be opened yet: the next look tries again
+    Watch->Stop();
     const bool renamed = choice != location;
     if (renamed)
         ui->EditPort->setCurrentText(choice);

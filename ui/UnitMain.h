@@ -131,7 +131,7 @@ private:
     void SetSettingsLocked(bool locked);
     void StartWaiting();
     void StopWaiting();
-    void TryReconnect();
+    void TryReconnect(const QString &port);
     void RequestKey(char key);
     // `closing`: Closing, ClosingLost or ClosingToWait.
     void RequestDisconnect(LinkPhase closing = LinkPhase::Closing);
@@ -164,7 +164,7 @@ private:
     QLabel *StatusPanel0 = nullptr;
     QLabel *StatusPanel1 = nullptr;
     QTimer *TimerButtonDuration = nullptr;
-    QTimer *ReconnectTimer = nullptr;
+    MachineWatch *Watch = nullptr; // looks for a lost machine
     // Screen updates are throttled: the first change shows at once, later ones at most ten times a
     // second. Repainting the display and the log table for every frame of a fast line would cost
     // more than all the rest of the frame's work.
@@ -187,8 +187,6 @@ private:
     SerialPort *Serial = nullptr;
     LinkPhase Phase = LinkPhase::Idle;
     int32_t SetPressTicks = 0;
-    unsigned ReconnectChecks = 0;
-    PortDescription ConnectedPort; // the port of the last connection, as the system described it
     bool GraphOn = false;          // taken at connect
     bool KeyFailing = false;       // the last key could not be written
     bool EndingWithoutQuestions = false;
