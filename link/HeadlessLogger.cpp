@@ -112,18 +112,11 @@ void HeadlessLogger::HandleLine(const std::string &line) {
     // The machine waits for Set at calibration step 22 whether a window or this logger is attached.
     if (out.Frame.RequestSetShort && Serial && Serial->WaitWritable(1) && !Serial->HasPortFault())
         Serial->WriteByte(KeySetShort);
-    if (Publisher && !out.FrameMessage.empty())
-        Publisher->PublishFrame(std::move(out.FrameMessage));
-    ApplyFills(out.Fills, out.FillsError);
-    ApplySave(out.Save);
-}
-
-void HeadlessLogger::ApplyFills(const std::vector<EndedFill> &fills, const std::string &fillsError) {
     if (Publisher)
-        for (const EndedFill &fill : fills)
-            Publisher->PublishFill(fill.Message);
-    if (!fillsError.empty())
-        Event("fills file " + fillsError);
+        Publisher->Publish(out);
+    if (!out.FillsError.empty())
+        Event("fills file " + out.FillsError);
+    ApplySave(out.Save);
 }
 
 void HeadlessLogger::ApplySave(const SaveOutcome &save) {
@@ -153,7 +146,10 @@ void HeadlessLogger::OnDeviceLost(const QString &reason) {
 bool HeadlessLogger::EndConnection() {
     StampTimer->stop();
     const EndOutcome end = Logging.Disconnect();
-    ApplyFills(end.Fills, end.FillsError);
+    if (Publisher)
+        Publisher->Publish(end.Fills);
+    if (!end.FillsError.empty())
+        Event("fills file " + end.FillsError);
     ApplySave(end.Save);
     if (Serial) {
         Serial->Purge();

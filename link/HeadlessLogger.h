@@ -50,7 +50,6 @@ private:
     void BeginConnection();
     void Drain();
     void HandleLine(const std::string &line);
-    void ApplyFills(const std::vector<EndedFill> &fills, const std::string &fillsError);
     void ApplySave(const SaveOutcome &save);
     void OnDeviceLost(const QString &reason);
     bool EndConnection();

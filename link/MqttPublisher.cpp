@@ -518,4 +518,45 @@ void MqttPublisher::Log(const std::string &text) const {
         LogEvent(text);
 }
 
+void MqttPublisher::Publish(LineOutcome &outcome) {
+    if (!outcome.FrameMessage.empty())
+        PublishFrame(std::move(outcome.FrameMessage));
+    Publish(outcome.Fills);
+}
+
+void MqttPublisher::Publish(const std::vector<EndedFill> &fills) {
+    for (const EndedFill &fill : fills)
+        if (!fill.Message.empty())
+            PublishFill(fill.Message);
+}
+
+std::string PublisherSlot::Follow(const MqttSettings &settings, const std::string &storeDirectory,
+                                  const MqttPublisher::EventLog &log) {
+    if (!settings.Enabled) {
+        Stop(std::chrono::milliseconds(0));
+        return std::string();
+    }
+    MqttPublisher::Config config;
+    std::string error = MqttPublisher::ConfigFrom(settings, storeDirectory, config);
+    if (!error.empty()) {
+        Stop(std::chrono::milliseconds(0));
+        return error;
+    }
+    if (Running && Running->SameConfig(config))
+        return std::string();
+    Stop(std::chrono::milliseconds(0));
+    Running = std::make_unique<MqttPublisher>(config, log);
+    error = Running->Start();
+    if (!error.empty())
+        Running.reset();
+    return error;
+}
+
+void PublisherSlot::Stop(std::chrono::milliseconds flush) {
+    if (!Running)
+        return;
+    Running->Stop(flush);
+    Running.reset();
+}
+
 } // namespace brimora

@@ -2,6 +2,7 @@
 
 #include "MessageJournal.h"
 #include "PlantSettings.h"
+#include "Session.h"
 
 #include <atomic>
 #include <chrono>
@@ -63,6 +64,9 @@ public:
     std::string Start();
     void PublishFrame(std::string json) { Enqueue("frame", std::move(json)); }
     void PublishFill(std::string json) { Enqueue("fill", std::move(json)); }
+    // The messages a line's outcome (or a connection's end) made.
+    void Publish(LineOutcome &outcome);
+    void Publish(const std::vector<EndedFill> &fills);
     // Gives what is queued up to `flush` to reach the broker, says "offline" and disconnects. What
     // has not been acknowledged stays in the journal for the next start.
     void Stop(std::chrono::milliseconds flush);
@@ -136,6 +140,21 @@ private:
     std::atomic<uint64_t> DeliveredCount{0};
     std::atomic<uint64_t> DroppedCount{0};
     std::thread Worker;
+};
+
+// The publisher of a program whose plant settings may change between connections (the window): it
+// goes on, connection and all, while they stay the same, and is made anew when they change.
+class PublisherSlot {
+public:
+    // Empty when publishing as `settings` say (or not asked to publish), else why not.
+    std::string Follow(const MqttSettings &settings, const std::string &storeDirectory,
+                       const MqttPublisher::EventLog &log);
+    MqttPublisher *Get() const { return Running.get(); }
+    // What waits for the broker gets `flush`; the rest is sent after the next start.
+    void Stop(std::chrono::milliseconds flush);
+
+private:
+    std::unique_ptr<MqttPublisher> Running;
 };
 
 } // namespace brimora

@@ -39,7 +39,6 @@ namespace brimora {
 namespace {
 
 const QString SettingsFile = QStringLiteral("Settings.ini");
-constexpr int UnfoldedSettingsWidth = 750;
 constexpr int FoldedSettingsWidth = 34;
 constexpr int LogColumnWidths[LogColumnCount] = {220, 80, 100, 120, 100, 120, 80, 80, 80, 280};
 // Lines longer than this are cut in the status bar only; what is decoded and logged is the whole line.
@@ -271,45 +270,20 @@ void TFormMain::ButtonMqttClick() {
 // --- publishing to the plant's broker -------------------------------------------------------------
 
 void TFormMain::StartPublishing() {
-    if (!Plant.Enabled) {
-        StopPublishing(std::chrono::milliseconds(0));
-        return;
-    }
-    MqttPublisher::Config config;
-    std::string error = MqttPublisher::ConfigFrom(
-        Plant, WithTrailingSeparator(ToStd(ui->EditOutputPath->text())) + ".mqtt-queue", config);
-    if (!error.empty()) {
-        StopPublishing(std::chrono::milliseconds(0));
-        SetMqttState(QStringLiteral("Not publishing: %1").arg(QString::fromStdString(error)));
-        return;
-    }
-    // The same broker, machine and store: the running publisher goes on, its connection kept.
-    if (Publisher && Publisher->SameConfig(config))
-        return;
-    StopPublishing(std::chrono::milliseconds(0));
     QPointer<TFormMain> self(this);
-    Publisher = std::make_unique<MqttPublisher>(config, [self](const std::string &event) {
-        // From the publisher's threads: shown on this one.
-        QMetaObject::invokeMethod(
-            self,
-            [self, text = QString::fromStdString(event)] {
-                if (self)
-                    self->SetMqttState(text);
-            },
-            Qt::QueuedConnection);
-    });
-    error = Publisher->Start();
-    if (!error.empty()) {
-        Publisher.reset();
+    const std::string error = Publishing.Follow(
+        Plant, WithTrailingSeparator(ToStd(ui->EditOutputPath->text())) + ".mqtt-queue", [self](const std::string &event) {
+            // From the publisher's threads: shown on this one.
+            QMetaObject::invokeMethod(
+                self,
+                [self, text = QString::fromStdString(event)] {
+                    if (self)
+                        self->SetMqttState(text);
+                },
+                Qt::QueuedConnection);
+        });
+    if (!error.empty())
         SetMqttState(QStringLiteral("Not publishing: %1").arg(QString::fromStdString(error)));
-    }
-}
-
-void TFormMain::StopPublishing(std::chrono::milliseconds flush) {
-    if (!Publisher)
-        return;
-    Publisher->Stop(flush);
-    Publisher.reset();
 }
 
 void TFormMain::SetMqttState(const QString &text) {
@@ -371,7 +345,7 @@ void TFormMain::StartLink() {
     Watch->Remember(ui->EditPort->currentText());
     GraphOn = ui->CheckBoxEnableGraph->isChecked();
     StartPublishing();
-    options.Publishing = Publisher != nullptr;
+    options.Publishing = Publishing.Get() != nullptr;
     Run.SetDirectory(ToStd(ui->EditOutputPath->text()));
     Run.Connect(options);
     if (FormFills)
@@ -535,8 +509,8 @@ void TFormMain::DispatchFrame() {
     LineOutcome out = Run.Line(t.Frame, Clock.Now());
     if (!out.Frame.Decoded)
         return;
-    if (Publisher && !out.FrameMessage.empty())
-        Publisher->PublishFrame(std::move(out.FrameMessage));
+    if (MqttPublisher *publisher = Publishing.Get())
+        publisher->Publish(out);
     MirrorDisplay(out.Frame);
     UpdateKeyButtons(out.Frame.Keys);
     ApplyFills(out.Fills);
@@ -568,6 +542,8 @@ void TFormMain::SendKey() {
 
 void TFormMain::DisconnectPort() {
     const EndOutcome end = Run.Disconnect();
+    if (MqttPublisher *publisher = Publishing.Get())
+        publisher->Publish(end.Fills);
     ApplyFills(end.Fills);
     const bool saved = ApplySave(end.Save);
     if (Serial) {
@@ -616,12 +592,9 @@ void TFormMain::UpdateKeyButtons(const KeyButtonState &k) {
 }
 
 void TFormMain::ApplyFills(const std::vector<EndedFill> &fills) {
-    for (const EndedFill &fill : fills) {
-        if (Publisher && !fill.Message.empty())
-            Publisher->PublishFill(fill.Message);
+    for (const EndedFill &fill : fills)
         if (FormFills)
             FormFills->AddFill(fill.Record);
-    }
 }
 
 bool TFormMain::ApplySave(const SaveOutcome &save) {
@@ -739,7 +712,7 @@ void TFormMain::StopRun() {
         SerialThread->wait(QDeadlineTimer(3000));
     Link->ReaderExited();
     // What waits for the broker gets two seconds; the rest is sent after the next start.
-    StopPublishing(std::chrono::milliseconds(2000));
+    Publishing.Stop(std::chrono::milliseconds(2000));
     // The program ends with this window: the others go without their own close handlers, so that
     // none of them can save its settings now or hold the program open.
     if (FormGraph)
@@ -887,93 +860,6 @@ void TFormMain::SetKeyButtonsEnabled(bool enabled) {
     ui->BitBtnSet->setEnabled(enabled);
     if (!enabled && TimerButtonDuration->isActive())
         TimerButtonDuration->stop();
-}
-
-// --- settings file -----------------------------------------------------------------------------
-
-void TFormMain::LoadSettings(const QString &fileName) {
-    IniFile ini;
-    const std::string unreadable = ini.Load(ToStd(fileName));
-    if (!unreadable.empty())
-        ShowMessage(this, QStringLiteral("The settings file \"%1\" could not be read: %2\n"
-                                         "The program starts with the default settings and will not save over it.")
-                              .arg(SettingsPath(fileName), QString::fromLocal8Bit(unreadable.c_str())));
-    SettingsReader reader(ini);
-    if (!LoadSettingsFrom(reader))
-        ShowMessage(this, QString::fromStdString(reader.Error()));
-}
-
-bool TFormMain::LoadSettingsFrom(SettingsReader &r) {
-    int32_t number = 0;
-    bool flag = false;
-    std::string text;
-    if (!LoadWindowGeometry(r, "Form", this))
-        return false;
-    if (!r.Text("Form", "SettingsCaption", "\">>\"", text))
-        return false;
-    ui->BitBtnToggleSettings->setText(QString::fromStdString(text));
-    if (!r.Integer("Form", "SettingsWidth", "34", number))
-        return false;
-    ui->PanelTopRight->setFixedWidth(ClampToRange(number, 0, UnfoldedSettingsWidth));
-    if (!r.Text("Settings", "InterfacePort", "", text))
-        return false;
-    ui->EditPort->setCurrentText(QString::fromStdString(text));
-    if (!r.Integer("Settings", "FontSize", "0", number))
-        return false;
-    ui->SpinEditFontSize->setValue(ClampToRange(number, 8, 99));
-    if (!r.Boolean("Settings", "ShowDetails", "true", flag))
-        return false;
-    ui->CheckBoxShowDetails->setChecked(flag);
-    for (const auto &[key, box] :
-         {std::pair{"EnableLogging", ui->CheckBoxEnableLogging}, std::pair{"EnableGraph", ui->CheckBoxEnableGraph}}) {
-        if (!r.Boolean("Settings", key, "true", flag))
-            return false;
-        if (box->isChecked() != flag) {
-            box->setChecked(flag);
-            CheckBoxEnableLoggingClick();
-        }
-    }
-    if (!r.Text("Settings", "OutputPath", "", text))
-        return false;
-    ui->EditOutputPath->setText(QString::fromStdString(text));
-    if (!r.Integer("Settings", "SaveEveryXMs", "0", number))
-        return false;
-    ui->SpinEditSaveEveryXEntries->setValue(ClampToRange(number, 1, 9999));
-    if (!r.Boolean("Settings", "UseDg", "false", flag))
-        return false;
-    ui->CheckBoxUseDgOrGr->setChecked(flag);
-    if (!r.Boolean("Settings", "Reconnect", "false", flag))
-        return false;
-    ui->CheckBoxReconnect->setChecked(flag);
-    return ReadMqttSettings(r, Plant);
-}
-
-SettingsSave TFormMain::SaveSettings(const QString &fileName) {
-    IniFile ini;
-    const std::string unreadable = ini.Load(ToStd(fileName));
-    if (!unreadable.empty())
-        return {SettingsSave::Unreadable, QString::fromLocal8Bit(unreadable.c_str())};
-    auto number = [](int value) { return std::to_string(value); };
-    SaveWindowGeometry(ini, "Form", this);
-    ini.WriteString("Form", "SettingsCaption", QuotedIni(ToStd(ui->BitBtnToggleSettings->text())));
-    ini.WriteString("Form", "SettingsWidth", number(ui->PanelTopRight->minimumWidth()));
-    ini.WriteString("Settings", "InterfacePort", ToStd(ui->EditPort->currentText()));
-    ini.WriteString("Settings", "FontSize", number(ui->SpinEditFontSize->value()));
-    ini.WriteString("Settings", "ShowDetails", BooleanToIni(ui->CheckBoxShowDetails->isChecked()));
-    ini.WriteString("Settings", "EnableLogging", BooleanToIni(ui->CheckBoxEnableLogging->isChecked()));
-    ini.WriteString("Settings", "EnableGraph", BooleanToIni(ui->CheckBoxEnableGraph->isChecked()));
-    ini.WriteString("Settings", "OutputPath", QuotedIni(ToStd(ui->EditOutputPath->text())));
-    ini.WriteString("Settings", "SaveEveryXMs", number(ui->SpinEditSaveEveryXEntries->value()));
-    ini.WriteString("Settings", "UseDg", BooleanToIni(ui->CheckBoxUseDgOrGr->isChecked()));
-    ini.WriteString("Settings", "Reconnect", BooleanToIni(ui->CheckBoxReconnect->isChecked()));
-    // A settings file that never had a broker gets no section for one.
-    if (Plant.Enabled || !Plant.Broker.empty() || !Plant.MachineId.empty() ||
-        !ini.ReadString("Mqtt", "Enabled", std::string()).empty())
-        WriteMqttSettings(ini, Plant);
-    const std::string error = ini.Save(ToStd(fileName));
-    if (error.empty())
-        return {};
-    return {SettingsSave::Failed, QString::fromLocal8Bit(error.c_str())};
 }
 
 } // namespace brimora

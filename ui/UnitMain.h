@@ -2,6 +2,7 @@
 
 #include "FrameClock.h"
 #include "LinkControl.h"
+#include "MqttPublisher.h"
 #include "PlantSettings.h"
 #include "PortChoice.h"
 #include "PortWatch.h"
@@ -31,7 +32,6 @@ class TFormMain;
 namespace brimora {
 
 class LogTableModel;
-class MqttPublisher;
 class TFormMqtt;
 class SerialPort;
 class SettingsReader;
@@ -53,6 +53,8 @@ class TFormMain : public QWidget, public LinkSteps {
     Q_OBJECT
 
 public:
+    static constexpr int UnfoldedSettingsWidth = 750;
+
     explicit TFormMain(QWidget *parent = nullptr);
     ~TFormMain() override;
 
@@ -157,7 +159,6 @@ private:
     void PublishRows();
     void SetKeyButtonsEnabled(bool enabled);
     void StartPublishing();
-    void StopPublishing(std::chrono::milliseconds flush);
     void SetMqttState(const QString &text);
 
     std::unique_ptr<Ui::TFormMain> ui;
@@ -200,7 +201,7 @@ private:
     // Publishing to the plant's broker, as set in the MQTT dialog and taken at connect.
     TFormMqtt *FormMqtt = nullptr;
     MqttSettings Plant;
-    std::unique_ptr<MqttPublisher> Publisher;
+    PublisherSlot Publishing;
     QString MqttState;
 };
 
