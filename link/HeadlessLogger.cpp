@@ -13,6 +13,8 @@ namespace brimora {
 namespace {
 
 constexpr int StampCheckMs = 100;
+// A logger that shows nothing handles its lines ten times a second.
+constexpr int DrainIntervalMs = 100;
 
 std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
 
@@ -22,6 +24,10 @@ HeadlessLogger::HeadlessLogger(HeadlessSettings settings, EventLog log, MqttPubl
     : QObject(parent), Settings(std::move(settings)), Log(std::move(log)), Publisher(publisher) {
     Watch = new MachineWatch(this);
     connect(Watch, &MachineWatch::Found, this, &HeadlessLogger::TryReconnect);
+    DrainTimer = new QTimer(this);
+    DrainTimer->setSingleShot(true);
+    DrainTimer->setInterval(DrainIntervalMs);
+    connect(DrainTimer, &QTimer::timeout, this, &HeadlessLogger::Drain);
     StampTimer = new QTimer(this);
     StampTimer->setSingleShot(true);
     StampTimer->setInterval(StampCheckMs);
@@ -60,8 +66,11 @@ bool HeadlessLogger::Open(const QString &port, bool again, std::string &error) {
         Serial = nullptr;
         return false;
     }
-    Serial->SetPace(SerialPort::HeadlessPaceMs);
-    connect(Serial, &SerialPort::DataArrived, this, &HeadlessLogger::Drain);
+    // The port reads every arrival at once; the lines are handled in batches.
+    connect(Serial, &SerialPort::DataArrived, this, [this] {
+        if (!DrainTimer->isActive())
+            DrainTimer->start();
+    });
     connect(Serial, &SerialPort::DeviceLost, this, &HeadlessLogger::OnDeviceLost);
     Again = again;
     OpenedPort = port;

@@ -61,6 +61,7 @@ private:
     MqttPublisher *const Publisher;
     SerialPort *Serial = nullptr;
     MachineWatch *Watch = nullptr; // looks for a lost machine
+    QTimer *DrainTimer = nullptr;
     QTimer *StampTimer = nullptr; // a port opened within a second that already names files
     bool Again = false;
     QString OpenedPort;

@@ -7,56 +7,11 @@
 namespace brimora {
 
 SerialPort::SerialPort(QObject *parent) : QObject(parent) {
-    Pace = new QTimer(this);
-    Pace->setSingleShot(true);
-    Pace->setInterval(PaceMs);
-    connect(Pace, &QTimer::timeout, this, &SerialPort::OnPace);
-    connect(&Port, &QSerialPort::readyRead, this, &SerialPort::OnReadyRead);
+    // Every arrival is read at once into the port's own buffer: what the system holds for a port
+    // is dropped when its device vanishes, what was read is not. Handling the lines is batched by
+    // the caller.
+    connect(&Port, &QSerialPort::readyRead, this, &SerialPort::DataArrived);
     connect(&Port, &QSerialPort::errorOccurred, this, &SerialPort::OnError);
-}
-
-void SerialPort::OnReadyRead() {
-    emit DataArrived();
-    if (!ReadWatch || Burst)
-        return;
-    // Data is flowing: look again after a pace instead of at every byte.
-    Streaming = true;
-    SetReadWatch(false);
-    if (!Pace->isActive())
-        Pace->start();
-}
-
-void SerialPort::OnPace() {
-    if (!Port.isOpen()) {
-        Streaming = Burst = false;
-        return;
-    }
-    if (!Burst) {
-        // Takes what has come meanwhile; new data emits readyRead.
-        SetReadWatch(false);
-        Port.waitForReadyRead(0);
-    }
-    const qint64 arrived = Consumed + Port.bytesAvailable();
-    const qint64 delta = arrived - ArrivedAtPace;
-    ArrivedAtPace = arrived;
-    // A burst fills the terminal's buffer within a pace: then every arrival is read at once, or
-    // the line would be held to a buffer per pace.
-    Burst = delta >= BurstBytesPerPace;
-    if (Burst) {
-        SetReadWatch(true);
-        Pace->start();
-    } else if (delta == 0) {
-        // The line went quiet (or hung up): back to being told at once.
-        Streaming = false;
-        SetReadWatch(true);
-    } else {
-        Pace->start();
-    }
-}
-
-void SerialPort::SetReadWatch(bool on) {
-    if (ReadWatch && ReadWatch->isEnabled() != on)
-        ReadWatch->setEnabled(on);
 }
 
 SerialPort::~SerialPort() { Close(); }
@@ -85,14 +40,7 @@ void SerialPort::OnError(QSerialPort::SerialPortError error) {
         LostReported = true;
         Gather();
         emit DeviceLost(ErrorText);
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                Pace->stop();
-                Streaming = Burst = false;
-                Port.close();
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { Port.close(); }, Qt::QueuedConnection);
     }
 }
 
@@ -143,12 +91,6 @@ bool SerialPort::Open(const QString &name) {
     Port.setRequestToSend(false);
     Port.clearError();
     Record(QSerialPort::NoError);
-    ReadWatch = nullptr;
-    Streaming = Burst = false;
-    Consumed = ArrivedAtPace = 0;
-    for (QSocketNotifier *notifier : Port.findChildren<QSocketNotifier *>())
-        if (notifier->type() == QSocketNotifier::Read)
-            ReadWatch = notifier;
     return true;
 }
 
@@ -164,12 +106,8 @@ void SerialPort::ReadPending() {
 void SerialPort::Gather() {
     if (Port.bytesAvailable() > 0) {
         const QByteArray chunk = Port.readAll();
-        Consumed += chunk.size();
         Lines.Append(chunk.constData(), size_t(chunk.size()));
     }
-    // Reading turns the port's own notification back on; while streaming the pace does the looking.
-    if (Streaming && !Burst)
-        SetReadWatch(false);
 }
 
 bool SerialPort::HasDataWaiting() const { return Port.isOpen() && (Lines.HasLine() || Port.bytesAvailable() > 0); }
@@ -250,9 +188,6 @@ void SerialPort::Purge() {
 }
 
 void SerialPort::Close() {
-    Pace->stop();
-    Streaming = Burst = false;
-    ReadWatch = nullptr;
     if (!Port.isOpen())
         return;
     Purge();

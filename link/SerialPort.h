@@ -3,11 +3,8 @@
 #include "LineAssembler.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QSerialPort>
-#include <QSocketNotifier>
 #include <QString>
-#include <QTimer>
 
 #include <string>
 
@@ -61,28 +58,13 @@ public:
     void Close();
 
 signals:
-    // New bytes reached the input queue.
+    // New bytes reached the input queue (the port's own buffer: they survive a vanished device).
     void DataArrived();
     // The device went away (unplugged, other end closed). Emitted once per opening.
     void DeviceLost(const QString &reason);
 
-public:
-    // While the line streams, the port is read every PaceMs instead of at every byte's arrival: a
-    // frame no longer wakes the window thread by itself. A quiet line is watched as usual, so the
-    // first frame after a pause and a device that goes away are seen at once.
-    static constexpr int PaceMs = 20;
-    // A reader that shows nothing (the headless logger) can look less often. The line's 11.5 KB a
-    // second still fit the terminal's buffer many times over at HeadlessPaceMs.
-    static constexpr int HeadlessPaceMs = 100;
-    void SetPace(int ms) { Pace->setInterval(ms); }
-    // More than this within a pace is a burst, read as it comes.
-    static constexpr qint64 BurstBytesPerPace = 2048;
-
 private:
     void Gather();
-    void OnReadyRead();
-    void OnPace();
-    void SetReadWatch(bool on);
     void OnError(QSerialPort::SerialPortError error);
     void Record(QSerialPort::SerialPortError error);
     bool DeviceGone(QSerialPort::SerialPortError error) const;
@@ -96,13 +78,6 @@ private:
     bool LostReported = false;
     bool Writing = false;    // inside a write or flush of ours
     bool WriteFault = false; // the last fault was a write that could not complete
-    // The port's own read notification, when it can be found; the port deletes it when it closes.
-    QPointer<QSocketNotifier> ReadWatch;
-    QTimer *Pace = nullptr;
-    bool Streaming = false;
-    bool Burst = false;
-    qint64 Consumed = 0;      // bytes taken from the port's buffer so far
-    qint64 ArrivedAtPace = 0; // bytes that had arrived at the last pace
 };
 
 } // namespace brimora
