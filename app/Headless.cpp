@@ -43,6 +43,7 @@ int BadArguments(const std::string &program, const std::string &message) {
 } // namespace
 
 int RunHeadless(int argc, char *argv[]) {
+    MqttPublisher::PasswordFromEnvironment(); // out of the environment at once
     const std::string program = argc > 0 ? argv[0] : "brimora-datalogger";
     HeadlessArguments arguments;
     std::string error = ParseHeadlessArguments(std::vector<std::string>(argv + 1, argv + argc), arguments);

@@ -89,6 +89,12 @@ std::string MessageJournal::Open(const std::string &path, std::deque<Entry> &wai
         }
     }
     waiting = Replay(text, NextId);
+    // Ids are the journal's own: what waits is numbered again from 1 in the file's order, so that
+    // whatever a damaged or edited file holds (ids out of order, twice, or too large for the
+    // publisher's bookkeeping) reads as a clean run of ids.
+    NextId = 1;
+    for (Entry &e : waiting)
+        e.Id = NextId++;
     // Start from a file that holds only what still waits.
     std::string fresh;
     for (const Entry &e : waiting)
@@ -151,6 +157,29 @@ std::string MessageJournal::CompactIfLarge(const std::deque<Entry> &waiting, uin
         const int error = errno;
         std::remove(temporary.c_str());
         File = std::fopen(Path.c_str(), "ab");
+        return SystemReason(error);
+    }
+    File = std::fopen(Path.c_str(), "ab");
+    if (!File)
+        return SystemReason(errno);
+    Bytes = fresh.size();
+    return std::string();
+}
+
+std::string MessageJournal::Rewrite(const std::string &path, const std::deque<Entry> &waiting) {
+    Close();
+    Path = path;
+    Buffer.clear();
+    std::string fresh;
+    for (const Entry &e : waiting)
+        fresh += EntryLine(e);
+    const std::string temporary = Path + ".new";
+    const WriteOutcome written = WriteToFile(temporary, "wb", fresh, true);
+    if (written.Error != 0)
+        return SystemReason(written.Error);
+    if (std::rename(temporary.c_str(), Path.c_str()) != 0) {
+        const int error = errno;
+        std::remove(temporary.c_str());
         return SystemReason(error);
     }
     File = std::fopen(Path.c_str(), "ab");

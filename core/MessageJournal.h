@@ -25,7 +25,8 @@ public:
     MessageJournal(const MessageJournal &) = delete;
     MessageJournal &operator=(const MessageJournal &) = delete;
 
-    // Opens the file (made when missing) and gives the messages it still holds, oldest first.
+    // Opens the file (made when missing) and gives the messages it still holds, oldest first,
+    // numbered from 1 (the file is rewritten so).
     // Returns the system's reason when it cannot; empty on success.
     std::string Open(const std::string &path, std::deque<Entry> &waiting);
     // Buffered until Flush.
@@ -40,6 +41,10 @@ public:
     // What waits in memory for the next Flush; dropped when the disk keeps refusing it.
     size_t Buffered() const { return Buffer.size(); }
     void DiscardBuffered() { Buffer.clear(); }
+    bool IsOpen() const { return File != nullptr; }
+    // Writes the file at `path` anew with only `waiting` (their ids kept) and opens it: for a store
+    // that could not be opened before. What was buffered is given up. Returns the reason on failure.
+    std::string Rewrite(const std::string &path, const std::deque<Entry> &waiting);
     void Close();
 
     // What a journal's text holds: the messages without a done line, in order; the next free id.

@@ -63,12 +63,12 @@ std::string BrokerAddress(const std::string &url, std::string &error) {
         int32_t number = 0;
         const bool hostOk = !host.empty() && host.find_first_of("/?# \t") == std::string::npos;
         if (!hostOk || !ParseDecimal32(port, number) || number < 1 || number > 65535 || port[0] == '+') {
-            error = "\"" + url + "\" is not a broker address (mqtt://HOST[:PORT] or mqtts://HOST[:PORT])";
+            error = "\"" + url + "\" is not a broker address (mqtt://HOST[:PORT] or mqtts://HOST[:PORT]; tcp:// and ssl:// alike)";
             return std::string();
         }
         return std::string(s.Client) + host + ":" + std::to_string(number);
     }
-    error = "\"" + url + "\" is not a broker address (mqtt://HOST[:PORT] or mqtts://HOST[:PORT])";
+    error = "\"" + url + "\" is not a broker address (mqtt://HOST[:PORT] or mqtts://HOST[:PORT]; tcp:// and ssl:// alike)";
     return std::string();
 }
 
@@ -247,6 +247,7 @@ std::string HeadlessUsage(const std::string &program) {
            "  --units gr|dg            the machine's weight unit (default gr)\n"
            "  --reconnect              wait for the machine when it goes, and log on when it is back\n"
            "  --mqtt URL               publish to the broker at mqtt://HOST[:PORT] or mqtts://HOST[:PORT]\n"
+           "                           (tcp:// and ssl:// are taken as the same)\n"
            "  --machine ID             the machine's name in the topics brimora/ID/status, frame, fill\n"
            "  --mqtt-user USER         log in to the broker as USER; the password comes from the\n"
            "                           environment variable " +

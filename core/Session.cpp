@@ -82,6 +82,8 @@ void Session::KeepFill(const FillRecord &record) {
 std::string Session::SaveFills() {
     // One line per write, whole or not at all, oldest first; what fails waits for the next fill,
     // the disconnect or the close.
+    if (!PendingFills.empty() && BeforeSave)
+        BeforeSave();
     while (!PendingFills.empty()) {
         const auto &[file, line] = PendingFills.front();
         const std::string path = WithTrailingSeparator(Directory) + file;
@@ -96,6 +98,8 @@ std::string Session::SaveFills() {
 SaveOutcome Session::SaveRows() {
     SaveOutcome out;
     out.Tried = true;
+    if (!Rows.Empty() && BeforeSave)
+        BeforeSave();
     // Oldest first, each row into the file of its own connection, in batches that are each written
     // whole or not at all: when space runs short, every batch that fits is written.
     while (!Rows.Empty()) {

@@ -6,6 +6,7 @@
 #include "LogBook.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,8 @@ public:
     void SetDirectory(std::string directory) { Directory = std::move(directory); }
     const std::string &OutputDirectory() const { return Directory; }
     void SetLimits(SessionLimits limits) { Limits = limits; }
+    // Runs before rows or fills are written: the plant's store takes their messages first.
+    void SetBeforeSave(std::function<void()> hook) { BeforeSave = std::move(hook); }
 
     // A new connection; the status, the notice and the Hold mark of the run carry on.
     void Connect(ConnectionOptions options);
@@ -121,6 +124,7 @@ private:
 
     SessionLimits Limits;
     std::string Directory;
+    std::function<void()> BeforeSave;
 
     // The run's.
     DeviceStatus State;

@@ -33,6 +33,10 @@ HeadlessLogger::HeadlessLogger(HeadlessSettings settings, EventLog log, MqttPubl
     StampTimer->setInterval(StampCheckMs);
     connect(StampTimer, &QTimer::timeout, this, &HeadlessLogger::BeginConnection);
     Logging.SetDirectory(Settings.Output);
+    Logging.SetBeforeSave([this] {
+        if (Publisher)
+            Publisher->Persist();
+    });
 }
 
 HeadlessLogger::~HeadlessLogger() { delete Serial; }

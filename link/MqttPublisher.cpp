@@ -5,6 +5,8 @@
 #include <mqtt/async_client.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <filesystem>
 
 namespace brimora {
@@ -21,6 +23,7 @@ constexpr auto BatchInterval = std::chrono::milliseconds(100);
 constexpr uint64_t IdleJournalSlack = 1024 * 1024;
 constexpr uint64_t JournalSlack = 8 * 1024 * 1024;
 constexpr size_t MaxJournalBuffer = 16 * 1024 * 1024;
+constexpr std::chrono::seconds ReopenInterval(1);
 
 // A publish's context: the message id, and the connection it was sent on, so that the late answer
 // to a send of an earlier connection is not taken for the answer to its resend.
@@ -77,12 +80,28 @@ private:
     MqttPublisher &Owner;
 };
 
+std::optional<std::string> MqttPublisher::PasswordFromEnvironment() {
+    // Read once and wiped: the process's environment (its /proc entry too) no longer shows it.
+    static const std::optional<std::string> password = [] {
+        char *value = std::getenv(MqttPasswordVariable);
+        if (!value)
+            return std::optional<std::string>();
+        std::string taken = value;
+        std::memset(value, 0, taken.size());
+        unsetenv(MqttPasswordVariable);
+        return std::optional<std::string>(taken);
+    }();
+    return password;
+}
+
 std::string MqttPublisher::ConfigFrom(const MqttSettings &settings, const std::string &storeDirectory, Config &config) {
     std::string error;
     config.Address = BrokerAddress(settings.Broker, error);
     config.MachineId = settings.MachineId;
     config.User = settings.User;
-    config.Password = ReadMqttPassword(std::getenv(MqttPasswordVariable), settings.PasswordFile, error);
+    const std::optional<std::string> fromEnvironment = PasswordFromEnvironment();
+    config.Password =
+        ReadMqttPassword(fromEnvironment ? fromEnvironment->c_str() : nullptr, settings.PasswordFile, error);
     config.CaFile = settings.CaFile;
     config.StoreDirectory = storeDirectory;
     config.QueueLimit = size_t(settings.QueueLimit);
@@ -108,11 +127,16 @@ std::string MqttPublisher::JournalPath() const {
 std::string MqttPublisher::Start() {
     std::error_code error;
     std::filesystem::create_directories(Settings.StoreDirectory, error);
-    if (error)
-        return "the message store \"" + Settings.StoreDirectory + "\" could not be made: " + error.message();
     std::deque<MessageJournal::Entry> left;
-    if (const std::string reason = Journal.Open(JournalPath(), left); !reason.empty())
-        return "the message store \"" + JournalPath() + "\" could not be opened: " + reason;
+    const std::string reason = error ? error.message() : Journal.Open(JournalPath(), left);
+    if (!reason.empty()) {
+        // The log never depends on the store: the messages wait in memory, and the store is
+        // written whole as soon as it can be.
+        Log("MQTT message store \"" + JournalPath() + "\" cannot be written (" + reason +
+            "); messages wait in memory until it can");
+        JournalFailing = true;
+        JournalIncomplete = true; // what an earlier run left and could be read still waits, in memory
+    }
     while (left.size() > Settings.QueueLimit) {
         Journal.Done(left.front().Id);
         left.pop_front();
@@ -160,22 +184,12 @@ void MqttPublisher::Enqueue(const char *leaf, std::string payload) {
 
 void MqttPublisher::Run() {
     auto lastSync = std::chrono::steady_clock::now();
+    auto lastReopen = lastSync;
+    std::unique_lock<std::mutex> journalGuard(JournalLock);
     std::unique_lock<std::mutex> guard(Lock);
     for (;;) {
         // Journal what came in: the disk work is done outside the lock.
-        std::deque<std::pair<std::string, std::string>> incoming;
-        incoming.swap(Incoming);
-        bool worked = !incoming.empty();
-        guard.unlock();
-        std::vector<Item> fresh;
-        fresh.reserve(incoming.size());
-        for (auto &[leaf, payload] : incoming) {
-            const uint64_t id = Journal.Append(leaf, payload);
-            fresh.push_back({{id, std::move(leaf), std::move(payload)}, false, false});
-        }
-        guard.lock();
-        for (Item &item : fresh)
-            Pending.push_back(std::move(item));
+        bool worked = JournalIncoming(guard);
         std::vector<uint64_t> done;
         while (Pending.size() > Settings.QueueLimit) {
             if (Pending.front().Sent && !Pending.front().Acknowledged)
@@ -241,6 +255,20 @@ void MqttPublisher::Run() {
             else if (!JournalFailing)
                 Log("MQTT message store not compacted: " + error);
         }
+        // A store that could not be opened is tried again now and then.
+        if (JournalFailing && !Journal.IsOpen() && now - lastReopen >= ReopenInterval) {
+            lastReopen = now;
+            guard.lock();
+            snapshot = WaitingMessages();
+            guard.unlock();
+            std::error_code made;
+            std::filesystem::create_directories(Settings.StoreDirectory, made);
+            if (!made && Journal.Rewrite(JournalPath(), snapshot).empty()) {
+                JournalFailing = false;
+                JournalIncomplete = false;
+                Log("MQTT message store written again");
+            }
+        }
         if (reportDrops)
             Log("MQTT queue full (" + std::to_string(Settings.QueueLimit) + " messages): " + std::to_string(dropped) +
                 " oldest messages dropped so far");
@@ -252,7 +280,9 @@ void MqttPublisher::Run() {
         if (!Stopping && !Connected && !Connecting && std::chrono::steady_clock::now() >= NextAttempt) {
             Connecting = true;
             guard.unlock();
+            journalGuard.unlock();
             Connect();
+            journalGuard.lock();
             guard.lock();
             continue;
         }
@@ -261,6 +291,10 @@ void MqttPublisher::Run() {
             until = std::min(until, NextAttempt);
         if (Stopping)
             until = std::min(until, FlushDeadline);
+        // The journal is free while the worker waits: a caller may persist meanwhile.
+        guard.unlock();
+        journalGuard.unlock();
+        guard.lock();
         if (worked && !Stopping) {
             // While messages flow they are taken a batch at a time: at line rate a wake, a journal
             // write and a burst to the broker per batch cost far less than one per message.
@@ -272,6 +306,9 @@ void MqttPublisher::Run() {
             IdleWaiting = false;
         }
         Poke = false;
+        guard.unlock();
+        journalGuard.lock();
+        guard.lock();
     }
     // Answers that came after the last pass.
     std::vector<uint64_t> done;
@@ -283,6 +320,39 @@ void MqttPublisher::Run() {
     // The next start reads only what still waits.
     if (const std::string error = Journal.CompactIfLarge(waiting, 0); !error.empty())
         Log("MQTT message store not compacted: " + error);
+}
+
+bool MqttPublisher::JournalIncoming(std::unique_lock<std::mutex> &guard) {
+    // With the journal's lock held throughout, so that ids follow the order of the messages.
+    std::deque<std::pair<std::string, std::string>> incoming;
+    incoming.swap(Incoming);
+    if (incoming.empty())
+        return false;
+    guard.unlock();
+    std::vector<Item> fresh;
+    fresh.reserve(incoming.size());
+    for (auto &[leaf, payload] : incoming) {
+        const uint64_t id = Journal.Append(leaf, payload);
+        fresh.push_back({{id, std::move(leaf), std::move(payload)}, false, false});
+    }
+    guard.lock();
+    for (Item &item : fresh)
+        Pending.push_back(std::move(item));
+    return true;
+}
+
+void MqttPublisher::Persist() {
+    std::unique_lock<std::mutex> journalGuard(JournalLock);
+    std::unique_lock<std::mutex> guard(Lock);
+    if (!Worker.joinable() || !JournalIncoming(guard))
+        return;
+    guard.unlock();
+    // Without waiting for the disk: a killed program's written lines are the system's to keep.
+    if (!Journal.Flush(false).empty())
+        return; // the worker says it and keeps the messages in memory
+    guard.lock();
+    Poke = true;
+    Wake.notify_one();
 }
 
 bool MqttPublisher::SendWaiting(std::unique_lock<std::mutex> &guard) {

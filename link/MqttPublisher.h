@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +48,8 @@ public:
     // made (a bad broker address, an unreadable password file, a machine id that is not valid).
     static std::string ConfigFrom(const MqttSettings &settings, const std::string &storeDirectory, Config &config);
     bool SameConfig(const Config &other) const;
+    // The password in BRIMORA_MQTT_PASSWORD, taken out of the environment at the first call.
+    static std::optional<std::string> PasswordFromEnvironment();
 
     // Called once per event ("MQTT broker up ...", "MQTT broker down ..."), from any thread.
     using EventLog = std::function<void(const std::string &)>;
@@ -64,6 +67,10 @@ public:
     std::string Start();
     void PublishFrame(std::string json) { Enqueue("frame", std::move(json)); }
     void PublishFill(std::string json) { Enqueue("fill", std::move(json)); }
+    // Writes the messages queued so far into the store now, on the caller's thread: the program
+    // calls it before a log row reaches its CSV file, so that a row on disk never has its message
+    // only in memory.
+    void Persist();
     // The messages a line's outcome (or a connection's end) made.
     void Publish(LineOutcome &outcome);
     void Publish(const std::vector<EndedFill> &fills);
@@ -92,6 +99,8 @@ private:
     };
 
     void Enqueue(const char *leaf, std::string payload);
+    // With both locks held (the journal's first): journals what came in; true if anything did.
+    bool JournalIncoming(std::unique_lock<std::mutex> &guard);
     void Run();
     void Connect();
     // Hands the messages not yet sent to the library, as many as the window allows; true if any.
@@ -115,7 +124,8 @@ private:
     const EventLog LogEvent;
     std::unique_ptr<mqtt::async_client> Client;
     std::unique_ptr<Events> Callbacks;
-    MessageJournal Journal; // the worker's alone, and so are the two flags below
+    std::mutex JournalLock; // taken before Lock; the worker holds it except while it waits
+    MessageJournal Journal; // under JournalLock, and so are the two flags below
     bool JournalFailing = false;
     bool JournalIncomplete = false; // lines were given up: rewrite it whole when possible
 

@@ -38,6 +38,9 @@ void SerialPort::OnError(QSerialPort::SerialPortError error) {
     // left open, its read notification would fire again and again.
     if (!LostReported) {
         LostReported = true;
+        // The system's text of a vanished device may be left over from another fault (a full
+        // disk, say): what happened is said plainly.
+        ErrorText = HungUp() ? QStringLiteral("the device hung up") : QStringLiteral("the device went away");
         Gather();
         emit DeviceLost(ErrorText);
         QMetaObject::invokeMethod(this, [this] { Port.close(); }, Qt::QueuedConnection);

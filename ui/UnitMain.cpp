@@ -163,6 +163,10 @@ TFormMain::TFormMain(QWidget *parent)
     FormMqtt = new TFormMqtt(this);
     connect(FormMqtt, &QDialog::accepted, this, [this] { Plant = FormMqtt->Settings(); });
     connect(ui->CheckBoxShowDetails, &QCheckBox::toggled, this, [this](bool on) { Run.SetShowDetails(on); });
+    Run.SetBeforeSave([this] {
+        if (MqttPublisher *publisher = Publishing.Get())
+            publisher->Persist();
+    });
     // Saves take the folder shown at the moment of saving: rows a failed save left can be sent to
     // another folder chosen while disconnected.
     connect(ui->EditOutputPath, &QLineEdit::textChanged, this,

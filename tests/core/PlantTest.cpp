@@ -266,14 +266,14 @@ TEST(MessageJournalTest, WhatWaitsOutlivesTheProcessAndTheFileStaysSmall) {
     MessageJournal journal;
     ASSERT_EQ(journal.Open(path, waiting), "");
     ASSERT_EQ(waiting.size(), 40u);
-    EXPECT_EQ(waiting.front().Id, 61u);
+    EXPECT_EQ(waiting.front().Id, 1u) << "what waits is numbered from 1 again";
     EXPECT_EQ(waiting.back().Payload, "{\"seq\":100}");
-    EXPECT_EQ(journal.Append("fill", "{}"), 101u);
+    EXPECT_EQ(journal.Append("fill", "{}"), 41u);
     const uint64_t opened = journal.FileBytes();
     EXPECT_EQ(opened, ReadFile(path).size()) << "the file was rewritten with only what waits";
 
     // Compaction rewrites only when the file has outgrown what waits by the slack.
-    for (uint64_t id = 61; id <= 101; ++id)
+    for (uint64_t id = 1; id <= 41; ++id)
         journal.Done(id);
     ASSERT_EQ(journal.Flush(true), "");
     ASSERT_EQ(journal.CompactIfLarge({}, 1 << 20), "");
@@ -286,7 +286,44 @@ TEST(MessageJournalTest, WhatWaitsOutlivesTheProcessAndTheFileStaysSmall) {
     MessageJournal again;
     ASSERT_EQ(again.Open(path, waiting), "");
     ASSERT_EQ(waiting.size(), 1u);
-    EXPECT_EQ(waiting.front().Id, 102u);
+    EXPECT_EQ(waiting.front().Id, 1u);
+}
+
+// A damaged or edited store: any id the reader takes gives a clean run of ids, in the file's order,
+// and the rewritten file reads back the same.
+TEST(MessageJournalTest, AnyIdsAreNumberedAgainOnOpening) {
+    const struct {
+        const char *Name;
+        std::string Text;
+        std::vector<std::string> Payloads;
+    } cases[] = {
+        {"zero", "M 0 frame a\nM 1 frame b\n", {"a", "b"}},
+        {"past 44 bits", "M 17592186044416 frame a\nM 17592186044417 frame b\nA 17592186044416\n", {"b"}},
+        {"the largest", "M 9223372036854775807 frame a\nM 5 fill b\n", {"a", "b"}},
+        {"twice", "M 7 frame a\nM 7 frame b\nM 8 frame c\n", {"a", "b", "c"}},
+        {"out of order", "M 9 frame a\nM 3 frame b\nA 9\nM 4 frame c\n", {"b", "c"}},
+    };
+    for (const auto &c : cases) {
+        ScratchDirectory dir;
+        const std::string path = dir.File("queue");
+        WriteFile(path, c.Text);
+        std::deque<MessageJournal::Entry> waiting;
+        MessageJournal journal;
+        ASSERT_EQ(journal.Open(path, waiting), "") << c.Name;
+        std::vector<std::string> payloads;
+        for (size_t i = 0; i < waiting.size(); ++i) {
+            EXPECT_EQ(waiting[i].Id, i + 1) << c.Name;
+            payloads.push_back(waiting[i].Payload);
+        }
+        EXPECT_EQ(payloads, c.Payloads) << c.Name;
+        EXPECT_EQ(journal.Append("frame", "new"), waiting.size() + 1) << c.Name;
+        journal.Done(1);
+        ASSERT_EQ(journal.Flush(false), "") << c.Name;
+        uint64_t next = 0;
+        const auto reread = MessageJournal::Replay(ReadFile(path), next);
+        ASSERT_EQ(reread.size(), waiting.size()) << c.Name << ": the first is done, the new one waits";
+        EXPECT_EQ(reread.back().Payload, "new") << c.Name;
+    }
 }
 
 TEST(PlantSettingsTest, WindowCommandLines) {

@@ -1,3 +1,4 @@
+#include "MessageJournal.h"
 #include "PlantFixture.h"
 
 #include <regex>
@@ -156,6 +157,93 @@ TEST_F(HeadlessMqttTest, BrokerDownInTheMiddleLosesNoFrame) {
     Logger->Signal(SIGTERM);
     EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
     EXPECT_EQ(CsvRows(Dir.Dir()).size(), 1000u);
+}
+
+// The CSV never depends on MQTT: a store that cannot be written (its file's place taken by a
+// folder) is said once, the rows are logged, the messages wait in memory, and the store is taken
+// back once it can be written.
+TEST_F(HeadlessMqttTest, AStoreThatCannotBeWrittenStopsNothing) {
+    const std::string store = Dir.File("store");
+    const std::string journal = store + "/brimora-" + Machine + ".queue";
+    std::filesystem::create_directories(journal + "/taken");
+    Pty line;
+    StartLogger({"--mqtt", Server.Url(), "--machine", Machine, "--mqtt-store", store}, line.SlavePath());
+    ASSERT_TRUE(LogSays("cannot be written")) << LoggerText();
+    const std::vector<std::string> frames = MachineFrames(150);
+    Send(line, frames, 0, 100);
+    ASSERT_TRUE(WaitUntil([&] { return Consumer->Payloads(FrameTopic).size() >= 100; })) << LoggerText();
+    std::filesystem::remove_all(journal);
+    ASSERT_TRUE(LogSays("MQTT message store written again")) << LoggerText();
+    Send(line, frames, 100, 150);
+    ASSERT_TRUE(WaitUntil([&] { return Consumer->Payloads(FrameTopic).size() >= 150; })) << LoggerText();
+    Logger->Signal(SIGTERM);
+    EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
+    EXPECT_EQ(CsvRows(Dir.Dir()).size(), 150u);
+    const std::string text = LoggerText();
+    size_t said = 0;
+    for (size_t at = text.find("cannot be written"); at != std::string::npos; at = text.find("cannot be written", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << text;
+}
+
+// A password given in the environment is taken out of it: the process's environment no longer
+// holds it once the logger runs.
+TEST_F(HeadlessMqttTest, APasswordInTheEnvironmentLeavesIt) {
+    setenv("BRIMORA_MQTT_PASSWORD", "pw-never-seen-7731", 1);
+    Pty line;
+    StartPublishing(line.SlavePath());
+    unsetenv("BRIMORA_MQTT_PASSWORD");
+    ASSERT_TRUE(StatusIs("online")) << LoggerText();
+    const std::string environment = ReadFile("/proc/" + std::to_string(Logger->Pid()) + "/environ");
+    EXPECT_FALSE(environment.empty());
+    EXPECT_EQ(environment.find("pw-never-seen-7731"), std::string::npos);
+    Logger->Signal(SIGTERM);
+    EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
+}
+
+// A row on disk has its message on disk: killed right after a save, with the broker away, the
+// logger leaves in its store a message for every row in its CSV file.
+TEST_F(HeadlessMqttTest, ARowOnDiskHasItsMessageInTheStore) {
+    Server.Stop();
+    Pty line;
+    StartLogger({"--mqtt", Server.Url(), "--machine", Machine, "--autosave", "10"}, line.SlavePath());
+    ASSERT_TRUE(LogSays("MQTT broker down")) << LoggerText();
+    const std::vector<std::string> frames = MachineFrames(300);
+    Send(line, frames, 0, 300);
+    ASSERT_TRUE(WaitUntil([&] { return CsvRows(Dir.Dir()).size() >= 250; })) << LoggerText();
+    Logger->Signal(SIGKILL);
+    Logger->Wait(5000);
+    const size_t rows = CsvRows(Dir.Dir()).size();
+    uint64_t next = 0;
+    size_t messages = 0;
+    for (const auto &entry :
+         brimora::MessageJournal::Replay(ReadFile(Dir.File(".mqtt-queue/brimora-" + std::string(Machine) + ".queue")), next))
+        messages += entry.Leaf == "frame" ? 1 : 0;
+    EXPECT_GE(messages, rows);
+}
+
+// A store whose ids an earlier run (or a hand) damaged: every message in it is still delivered.
+TEST_F(HeadlessMqttTest, AStoreWithAnyIdsIsDelivered) {
+    std::filesystem::create_directories(Dir.File(".mqtt-queue"));
+    std::string text;
+    for (uint64_t i = 0; i < 1500; ++i)
+        text += "M " + std::to_string((uint64_t(1) << 44) + (i % 700) * 3) + " frame {\"old\":" + std::to_string(i) +
+                "}\n";
+    WriteFile(Dir.File(".mqtt-queue/brimora-" + std::string(Machine) + ".queue"), text);
+    Pty line;
+    StartPublishing(line.SlavePath());
+    ASSERT_TRUE(LogSays("1500 MQTT messages of an earlier run wait for the broker")) << LoggerText();
+    ASSERT_TRUE(WaitUntil([&] { return Consumer->Payloads(FrameTopic).size() >= 1500; }, 20000))
+        << Consumer->Payloads(FrameTopic).size();
+    Logger->Signal(SIGTERM);
+    EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
+    std::deque<brimora::MessageJournal::Entry> left;
+    uint64_t next = 0;
+    EXPECT_TRUE(brimora::MessageJournal::Replay(ReadFile(Dir.File(".mqtt-queue/brimora-" + std::string(Machine) +
+                                                                  ".queue")),
+                                                next)
+                    .empty())
+        << "every one was acknowledged";
 }
 
 TEST_F(HeadlessMqttTest, MessagesMadeWhileTheBrokerIsAwayOutliveARestart) {
