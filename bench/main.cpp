@@ -8,6 +8,7 @@
 #include "Fills.h"
 #include "FillsCommand.h"
 #include "FileSizeLimit.h"
+#include "LogBook.h"
 #include "LogTableModel.h"
 #include "Pty.h"
 #include "UnitAbout.h"
@@ -593,6 +594,24 @@ int main(int argc, char **argv) {
         const std::string table = report.substr(0, report.find("\r\n\r\n") + 2); // header and one line a fill
         Figure("fills_report_fills", double(std::count(table.begin(), table.end(), '\n') - 1), "fills");
         std::remove(file.c_str());
+    }
+
+    // 7b. What a log row not yet saved costs in memory (a disk that refuses the log for hours).
+    if (phase("memory")) {
+        const long before = ResidentKiB();
+        {
+            LogBook book;
+            DeviceStatus status;
+            const long rows = 300000;
+            for (long n = 0; n < rows; ++n) {
+                DecodeFrame("#" + std::to_string(n) + ",1234,180,1000,2,0,0,1,0,0,1,1,2," + std::to_string(n % 90) +
+                                ",0,0,0,0,0,0,200$",
+                            status);
+                book.Append(BuildLogRow(status, "2026/12/16 10:00:00.000", false), "2026-12-16-10-00-00-gr.csv");
+            }
+            const long after = ResidentKiB();
+            Figure("memory_per_unsaved_row", double(after - before) * 1024 / double(rows), "bytes");
+        }
     }
 
     // 8. Faults at line rate: the disk fills up and is freed, the cable is pulled and plugged back,

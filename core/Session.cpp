@@ -57,7 +57,7 @@ LineOutcome Session::Line(const std::string &line, const Instant &at) {
     if (!out.Fills.empty())
         out.FillsError = SaveFills();
     if (out.Frame.Row) {
-        Rows.Append(std::move(*out.Frame.Row), CsvBaseName(Current.Stamp, Current.Units));
+        Rows.Append(*out.Frame.Row, CsvBaseName(Current.Stamp, Current.Units));
         out.Frame.Row.reset();
         out.Logged = true;
         // While saves fail the rows pile up: a retry at most once a pause, not at every frame.

@@ -30,7 +30,7 @@ public:
     // whether there were any.
     bool Publish();
     int Count() const { return int(Entries.Count()); }
-    const std::deque<LogRow> &Rows() const { return Entries.Rows(); }
+    LogBook::RowsView Rows() const { return Entries.Rows(); }
     const LogBook &Book() const { return Entries; }
 
 private:

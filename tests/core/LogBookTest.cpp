@@ -92,3 +92,30 @@ TEST(LogBook, AFullDiskTakesWhatFitsAndTheRestFollowsLater) {
     }
     EXPECT_EQ(ReadFile(dir.File("log.csv")), Lines({1, 2, 3, 4, 5, 6, 7, 8, 9}, true));
 }
+
+// Rows are kept as their lines; the text of saved rows is cut off now and then. Whatever the
+// interleaving of appends and drops, every row reads back whole and saves as its line.
+TEST(LogBook, RowsReadBackWholeAcrossManyDrops) {
+    LogBook book;
+    int next = 1, front = 1;
+    for (int round = 0; round < 200; ++round) {
+        for (int i = 0; i < 7; ++i)
+            book.Append(Row(next++), round % 3 ? "a" : "b");
+        const size_t drop = size_t(round % 5);
+        book.DropFront(drop);
+        front += int(std::min<size_t>(drop, size_t(next - front)));
+        ASSERT_EQ(book.Count(), size_t(next - front));
+        for (const size_t i : {size_t(0), book.Count() / 2, book.Count() - 1}) {
+            ASSERT_EQ(book.Row(i), Row(front + int(i))) << round;
+            ASSERT_EQ(book.Line(i), CsvRowLine(Row(front + int(i)))) << round;
+        }
+    }
+    EXPECT_EQ(book.Dropped(), uint64_t(front - 1));
+    std::string all;
+    for (int n = front; n < next; ++n)
+        all += CsvRowLine(Row(n));
+    EXPECT_EQ(book.FrontLines(book.Count()), all);
+    book.Clear();
+    EXPECT_TRUE(book.Empty());
+    EXPECT_EQ(book.Dropped(), uint64_t(next - 1));
+}
