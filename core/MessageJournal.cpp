@@ -3,6 +3,7 @@
 #include "FileWrite.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -88,25 +89,82 @@ std::string MessageJournal::Open(const std::string &path, std::deque<Entry> &wai
             return SystemReason(errno);
         }
     }
+    OpenMark();
     waiting = Replay(text, NextId);
+    // Delivered as the mark says, though the disk took no done line for them.
+    const uint64_t delivered = ReadMark();
+    while (!waiting.empty() && delivered > 0 && waiting.front().Id <= delivered)
+        waiting.pop_front();
     // Ids are the journal's own: what waits is numbered again from 1 in the file's order, so that
     // whatever a damaged or edited file holds (ids out of order, twice, or too large for the
-    // publisher's bookkeeping) reads as a clean run of ids.
+    // publisher's bookkeeping) reads as a clean run of ids. Until the file is written so, the
+    // mark speaks of the ids in it.
+    FileIds.clear();
     NextId = 1;
-    for (Entry &e : waiting)
+    for (Entry &e : waiting) {
+        FileIds.push_back(e.Id);
         e.Id = NextId++;
-    // Start from a file that holds only what still waits.
+    }
+    // Start from a file that holds only what still waits. The mark goes back first: a crash in
+    // between sends some messages twice, never loses one.
+    WriteMark(0);
     std::string fresh;
     for (const Entry &e : waiting)
         fresh += EntryLine(e);
     const WriteOutcome written = WriteToFile(path, "wb", fresh, true);
-    if (written.Error != 0)
+    if (written.Error != 0) {
+        WriteMark(delivered);
         return SystemReason(written.Error);
+    }
+    FileIds.clear();
     File = std::fopen(path.c_str(), "ab");
     if (!File)
         return SystemReason(errno);
     Bytes = fresh.size();
     return std::string();
+}
+
+void MessageJournal::OpenMark() {
+    if (Mark)
+        std::fclose(Mark);
+    // Made once, of a fixed size, and only ever written over in place: it takes no new room on
+    // a full disk.
+    const std::string markPath = Path + ".delivered";
+    Mark = std::fopen(markPath.c_str(), "r+b");
+    if (!Mark && (Mark = std::fopen(markPath.c_str(), "w+b")) != nullptr)
+        WriteMark(0);
+}
+
+uint64_t MessageJournal::ReadMark() {
+    if (!Mark)
+        return 0;
+    char text[MarkSize] = {};
+    std::rewind(Mark);
+    if (std::fread(text, 1, MarkSize, Mark) != MarkSize || text[MarkSize - 1] != '\n')
+        return 0;
+    uint64_t id = 0;
+    for (size_t i = 0; i + 1 < MarkSize; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return 0;
+        id = id * 10 + uint64_t(text[i] - '0');
+    }
+    return id;
+}
+
+bool MessageJournal::WriteMark(uint64_t id) {
+    if (!Mark)
+        return false;
+    char text[MarkSize + 1];
+    std::snprintf(text, sizeof text, "%019llu\n", static_cast<unsigned long long>(id));
+    std::rewind(Mark);
+    return std::fwrite(text, 1, MarkSize, Mark) == MarkSize && std::fflush(Mark) == 0;
+}
+
+bool MessageJournal::MarkDelivered(uint64_t id) {
+    // In the ids of the file while it is not written anew; past its last, all of it is delivered.
+    if (!FileIds.empty())
+        id = id == 0 ? 0 : id <= FileIds.size() ? FileIds[size_t(id - 1)] : FileIds.back();
+    return WriteMark(id);
 }
 
 uint64_t MessageJournal::Append(const std::string &leaf, const std::string &payload) {
@@ -170,6 +228,11 @@ std::string MessageJournal::Rewrite(const std::string &path, const std::deque<En
     Close();
     Path = path;
     Buffer.clear();
+    // Only what waits goes into the file: no mark is needed, and an old one might speak of the
+    // ids of another file.
+    if (!Mark)
+        OpenMark();
+    WriteMark(0);
     std::string fresh;
     for (const Entry &e : waiting)
         fresh += EntryLine(e);
@@ -182,6 +245,7 @@ std::string MessageJournal::Rewrite(const std::string &path, const std::deque<En
         std::remove(temporary.c_str());
         return SystemReason(error);
     }
+    FileIds.clear();
     File = std::fopen(Path.c_str(), "ab");
     if (!File)
         return SystemReason(errno);
@@ -190,6 +254,10 @@ std::string MessageJournal::Rewrite(const std::string &path, const std::deque<En
 }
 
 void MessageJournal::Close() {
+    if (Mark) {
+        std::fclose(Mark);
+        Mark = nullptr;
+    }
     if (!File)
         return;
     Flush(true);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace brimora {
 
@@ -42,6 +43,10 @@ public:
     size_t Buffered() const { return Buffer.size(); }
     void DiscardBuffered() { Buffer.clear(); }
     bool IsOpen() const { return File != nullptr; }
+    // Every message up to this id is delivered. Written over in place in a small file of its own
+    // beside the journal, so that it is kept when the disk is too full for done lines; the next
+    // Open leaves those messages out.
+    bool MarkDelivered(uint64_t id);
     // Writes the file at `path` anew with only `waiting` (their ids kept) and opens it: for a store
     // that could not be opened before. What was buffered is given up. Returns the reason on failure.
     std::string Rewrite(const std::string &path, const std::deque<Entry> &waiting);
@@ -51,7 +56,14 @@ public:
     static std::deque<Entry> Replay(const std::string &text, uint64_t &nextId);
 
 private:
+    static constexpr size_t MarkSize = 20; // 19 digits and a line feed
+    void OpenMark();
+    uint64_t ReadMark();
+    bool WriteMark(uint64_t id);
+
     std::string Path;
+    std::FILE *Mark = nullptr;
+    std::vector<uint64_t> FileIds; // the ids in the file of what waits, while it is not written anew
     std::FILE *File = nullptr;
     std::string Buffer;
     uint64_t NextId = 1;

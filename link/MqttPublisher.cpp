@@ -218,6 +218,9 @@ void MqttPublisher::Run() {
 
         for (const uint64_t id : done)
             Journal.Done(id);
+        // The front that is done, also where the disk takes no done line.
+        if (!done.empty())
+            Journal.MarkDelivered(done.back());
         const bool sync = now - lastSync >= SyncInterval;
         if (sync)
             lastSync = now;

@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "FileSizeLimit.h"
 #include "MessageJournal.h"
 #include "PlantMessages.h"
 #include "PlantSettings.h"
@@ -287,6 +288,44 @@ TEST(MessageJournalTest, WhatWaitsOutlivesTheProcessAndTheFileStaysSmall) {
     ASSERT_EQ(again.Open(path, waiting), "");
     ASSERT_EQ(waiting.size(), 1u);
     EXPECT_EQ(waiting.front().Id, 1u);
+}
+
+// Deliveries the disk had no room to note: the mark beside the journal keeps them, so that a
+// restart sends only what was not delivered, also while the disk stays full.
+TEST(MessageJournalTest, DeliveriesOutliveAFullDisk) {
+    ScratchDirectory dir;
+    const std::string path = dir.File("queue");
+    std::deque<MessageJournal::Entry> waiting;
+    {
+        MessageJournal journal;
+        ASSERT_EQ(journal.Open(path, waiting), "");
+        for (int i = 1; i <= 100; ++i)
+            journal.Append("frame", "{\"seq\":" + std::to_string(i) + "}");
+        ASSERT_EQ(journal.Flush(true), "");
+        FileSizeLimit full(rlim_t(ReadFile(path).size())); // not a byte more
+        ASSERT_TRUE(full.Active);
+        for (uint64_t id = 1; id <= 60; ++id)
+            journal.Done(id);
+        EXPECT_NE(journal.Flush(true), "") << "the done lines find no room";
+        EXPECT_TRUE(journal.MarkDelivered(60));
+        journal.Close();
+    }
+    for (int start = 0; start < 2; ++start) {
+        // The disk is still full at the next starts and no done line is ever written, yet what
+        // was delivered stays out.
+        FileSizeLimit full(rlim_t(ReadFile(path).size()));
+        MessageJournal journal;
+        journal.Open(path, waiting);
+        ASSERT_EQ(waiting.size(), size_t(40 - 10 * start)) << start;
+        EXPECT_EQ(waiting.front().Payload, "{\"seq\":" + std::to_string(61 + 10 * start) + "}") << start;
+        EXPECT_EQ(waiting.front().Id, 1u) << start;
+        EXPECT_TRUE(journal.MarkDelivered(10)) << start << ": the first ten of those now";
+        journal.Close();
+    }
+    MessageJournal roomy;
+    ASSERT_EQ(roomy.Open(path, waiting), "");
+    ASSERT_EQ(waiting.size(), 20u);
+    EXPECT_EQ(waiting.front().Payload, "{\"seq\":81}");
 }
 
 // A damaged or edited store: any id the reader takes gives a clean run of ids, in the file's order,
