@@ -169,9 +169,10 @@ TEST_F(ConsoleTest, KeyThatCannotBeWrittenLeavesTheLinkUp) {
     ::close(line);
     Button("BitBtnMenu")->click();
     ASSERT_TRUE(WaitUntil([&] { return Status() == "Status : CONNECTED"; })) << Status().toStdString();
-    EXPECT_EQ(Received(1, 2000), std::string(1, KeyMenu)) << "the key that was not sent is not sent later";
-    Pump(50);
-    EXPECT_EQ(Machine->Read(1, 50), "");
+    EXPECT_EQ(Received(1, 2000), std::string(1, KeyMenu));
+    // The next key is the next byte on the line: the one that was not sent never follows.
+    Button("BitBtnStartStop")->click();
+    EXPECT_EQ(Received(1, 2000), std::string(1, KeyStartStop)) << "the key that was not sent is not sent later";
     FrameFields f;
     Send(f.Line());
     ASSERT_TRUE(WaitUntil([&] { return Rows() == 1; }));

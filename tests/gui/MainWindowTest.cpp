@@ -225,9 +225,15 @@ TEST_F(ConsoleTest, ShortFramesAreShownButChangeNothing) {
     ASSERT_TRUE(WaitUntil([&] { return Code() == "Code : #$ [valid]"; }));
     Send("#1,2,3$");
     ASSERT_TRUE(WaitUntil([&] { return Code() == "Code : #1,2,3$ [valid]"; }));
-    Pump(20);
-    EXPECT_EQ(Rows(), 1);
     EXPECT_EQ(Screen(), screen);
+    // The next frame's row is the second: the short lines made none.
+    FrameFields later;
+    later.Container = 9;
+    Send(later.Line());
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 2; }));
+    EXPECT_EQ(Main->LogModel().Rows()[1][1], "9");
+    Send("#1,2,3$");
+    ASSERT_TRUE(WaitUntil([&] { return Code() == "Code : #1,2,3$ [valid]"; }));
     Send(""); // an empty line is like no data
     Pump(20);
     EXPECT_EQ(Code(), "Code : #1,2,3$ [valid]");
