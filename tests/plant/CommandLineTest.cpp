@@ -115,6 +115,19 @@ TEST_F(HeadlessTest, SettingsFileFillsInAndIsNeverWritten) {
     EXPECT_EQ(ReadFile(Dir.File("Settings.ini")), settings);
 }
 
+// A closed terminal or SSH session (SIGHUP) ends the logger as SIGTERM does: every row is saved.
+TEST_F(HeadlessTest, AClosedTerminalLosesNoRow) {
+    Pty line;
+    StartLogger({"--autosave", "500"}, line.SlavePath());
+    ASSERT_TRUE(LogSays("connected to " + line.SlavePath())) << LoggerText();
+    const std::vector<std::string> frames = MachineFrames(300);
+    Send(line, frames, 0, frames.size());
+    Logger->Signal(SIGHUP);
+    EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
+    EXPECT_EQ(CsvRows(Dir.Dir()).size(), frames.size());
+    EXPECT_NE(LoggerText().find("stopped"), std::string::npos) << LoggerText();
+}
+
 TEST_F(HeadlessTest, DeviceLostAndBackLosesNoRow) {
     // The port is a link, as a udev rule makes one; the machine comes back on another terminal.
     const std::string port = Dir.File("machine");
