@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
+# What the demo needs, and nothing more: the tests and benchmarks are built by scripts/test.sh.
+cmake --build build --target brimora-datalogger brimora-datalogger-window brimora-sim
 
 demo="$PWD/build/demo"
 mkdir -p "$demo"
@@ -25,5 +26,7 @@ fi
 
 echo "Simulated machine on $(cat "$demo/simulator.device") (link $link); its key log is $demo/simulator.log"
 echo "Logs and settings of this demo go to $demo"
+echo "Next: press Connect; the machine checks itself first: press Set to finish it, then Menu and Set"
+echo "to fill. Close the window to end the demo."
 cd "$demo"
 "$OLDPWD/build/app/brimora-datalogger"

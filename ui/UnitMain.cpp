@@ -18,6 +18,7 @@
 #include "UnitGraph.h"
 #include "UnitMqtt.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -33,6 +34,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 
 namespace brimora {
 
@@ -138,6 +140,15 @@ TFormMain::TFormMain(QWidget *parent)
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
         ui->EditPort->addItem(info.systemLocation());
     ui->EditPort->setCurrentText(QStringLiteral("COM1"));
+    // A whole "/dev/ttyUSB0" or "COM10" in the field, and the longest name the system lists in its
+    // drop-down.
+    // (Average characters are narrower than a device name's: a few more of them.)
+    ui->EditPort->setMinimumContentsLength(int(std::strlen("/dev/ttyUSB0")) + 3);
+    ui->EditPort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    int longest = 0;
+    for (int i = 0; i < ui->EditPort->count(); ++i)
+        longest = std::max(longest, ui->EditPort->fontMetrics().horizontalAdvance(ui->EditPort->itemText(i)));
+    ui->EditPort->view()->setMinimumWidth(longest + 4 * ui->EditPort->fontMetrics().averageCharWidth());
 
     ui->SplitterBottom->setStretchFactor(0, 0);
     ui->SplitterBottom->setStretchFactor(1, 1);

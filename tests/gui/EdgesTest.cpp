@@ -3,6 +3,7 @@
 #include "KeyButtons.h"
 #include "Program.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -69,6 +70,42 @@ TEST_F(ConsoleTest, UnfoldedSettingsPanelFitsEveryWindowWidth) {
             }
             DestroyWindows();
         }
+    }
+}
+
+// Every caption of the unfolded settings panel is whole, and the port field shows a whole device
+// name, at the widths where the panel is open beside the keys.
+TEST_F(ConsoleTest, SettingsCaptionsAndThePortAreReadable) {
+    for (const int width : {1264, 1920}) {
+        const std::string name = std::to_string(width);
+        Create();
+        Main->resize(width, 600);
+        Button("BitBtnToggleSettings")->click();
+        Button("BitBtnToggleSettings")->click(); // unfolded
+        QCoreApplication::processEvents();
+        QWidget *settings = M<QWidget>("GroupBoxSettings");
+        ASSERT_TRUE(settings->isVisible()) << name;
+        for (QWidget *control : settings->findChildren<QWidget *>()) {
+            if (!control->isVisible())
+                continue;
+            QString caption;
+            if (auto *label = qobject_cast<QLabel *>(control))
+                caption = label->text();
+            else if (auto *box = qobject_cast<QAbstractButton *>(control))
+                caption = box->text();
+            if (caption.isEmpty())
+                continue;
+            // A push button's frame may be tighter than its hint; its text must still fit.
+            const int needed = qobject_cast<QPushButton *>(control)
+                                   ? control->fontMetrics().horizontalAdvance(caption) + 4
+                                   : control->sizeHint().width();
+            EXPECT_GE(control->width(), needed) << name << ": " << control->objectName().toStdString() << " is cut";
+        }
+        auto *port = M<QComboBox>("EditPort");
+        const QFontMetrics metrics = port->fontMetrics();
+        for (const char *device : {"/dev/ttyUSB0", "COM10"})
+            EXPECT_GE(port->lineEdit()->width(), metrics.horizontalAdvance(QString::fromLatin1(device))) << name << device;
+        DestroyWindows();
     }
 }
 
