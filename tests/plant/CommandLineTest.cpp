@@ -128,6 +128,42 @@ TEST_F(HeadlessTest, AClosedTerminalLosesNoRow) {
     EXPECT_NE(LoggerText().find("stopped"), std::string::npos) << LoggerText();
 }
 
+// A reader of the logger's standard error that goes away (`... 2>&1 | head -n 1`) never ends it:
+// the next event line fails, and the logging goes on.
+TEST_F(HeadlessTest, AStandardErrorReaderThatGoesAwayEndsNothing) {
+    Pty line;
+    const std::string output = Dir.File("piped");
+    std::filesystem::create_directories(output);
+    ChildProcess shell;
+    ASSERT_TRUE(shell.Start({"/bin/sh", "-c",
+                             std::string(BRIMORA_DATALOGGER_PATH) + " --headless --port " + line.SlavePath() +
+                                 " --output " + output + " --autosave 500 2>&1 | head -n 1 > " + Dir.File("head.txt")},
+                            Dir.Dir(), LoggerLog()));
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(Dir.File("head.txt")).find("connected to") != std::string::npos; }));
+    // The logger's process: the one whose command line names this test's output folder.
+    int logger = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            const std::string command = ReadFile("/proc/" + name + "/cmdline");
+            if (command.rfind(BRIMORA_DATALOGGER_PATH, 0) == 0 && command.find(output) != std::string::npos)
+                logger = std::stoi(name);
+        }
+        return logger != 0;
+    }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // head has printed its line and gone
+    // An event line to a reader that has gone: more than the held-line cap without a line end.
+    line.Write(std::string(70 * 1024, 'x') + "\r\n");
+    const std::vector<std::string> frames = MachineFrames(300);
+    Send(line, frames, 0, frames.size());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(kill(logger, SIGTERM), 0) << "the logger is still running";
+    EXPECT_EQ(shell.Wait(10000), 0);
+    EXPECT_EQ(CsvRows(output).size(), frames.size());
+}
+
 TEST_F(HeadlessTest, DeviceLostAndBackLosesNoRow) {
     // The port is a link, as a udev rule makes one; the machine comes back on another terminal.
     const std::string port = Dir.File("machine");
