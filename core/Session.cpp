@@ -45,8 +45,13 @@ LineOutcome Session::Line(const std::string &line, const Instant &at) {
     if (!out.Frame.Decoded)
         return out;
     ++Frames;
-    if (Current.Publishing)
-        out.FrameMessage = FrameJson(++Sequence, Current.Stamp, at.IsoTime, Current.Units, State);
+    if (Current.Publishing) {
+        std::string json = FrameJson(++Sequence, Current.Stamp, at.IsoTime, Current.Units, State);
+        if (Sink)
+            Sink(false, std::move(json));
+        else
+            out.FrameMessage = std::move(json);
+    }
     // The settling rule times a frame by its row's time, as it does when a log is read back.
     if (const std::optional<double> seconds = LogTimeSeconds(at.LogTime))
         LastSeconds = *seconds;
@@ -69,8 +74,13 @@ LineOutcome Session::Line(const std::string &line, const Instant &at) {
 
 EndedFill Session::Ended(const FillRecord &record) {
     EndedFill ended{record, std::string()};
-    if (Current.Publishing)
-        ended.Message = FillJson(record, Current.Stamp, Current.Units);
+    if (Current.Publishing) {
+        std::string json = FillJson(record, Current.Stamp, Current.Units);
+        if (Sink)
+            Sink(true, std::move(json));
+        else
+            ended.Message = std::move(json);
+    }
     return ended;
 }
 

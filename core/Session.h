@@ -87,6 +87,11 @@ public:
     void SetLimits(SessionLimits limits) { Limits = limits; }
     // Runs before rows or fills are written: the plant's store takes their messages first.
     void SetBeforeSave(std::function<void()> hook) { BeforeSave = std::move(hook); }
+    // Where the plant's messages go as soon as they are made (`fill`: a fill's, else a frame's),
+    // so that a message is queued before its row can be saved. Without one, they are handed
+    // back in the outcomes.
+    using MessageSink = std::function<void(bool fill, std::string json)>;
+    void SetMessageSink(MessageSink sink) { Sink = std::move(sink); }
 
     // A new connection; the status, the notice and the Hold mark of the run carry on.
     void Connect(ConnectionOptions options);
@@ -125,6 +130,7 @@ private:
     SessionLimits Limits;
     std::string Directory;
     std::function<void()> BeforeSave;
+    MessageSink Sink;
 
     // The run's.
     DeviceStatus State;

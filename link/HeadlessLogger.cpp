@@ -33,10 +33,12 @@ HeadlessLogger::HeadlessLogger(HeadlessSettings settings, EventLog log, MqttPubl
     StampTimer->setInterval(StampCheckMs);
     connect(StampTimer, &QTimer::timeout, this, &HeadlessLogger::BeginConnection);
     Logging.SetDirectory(Settings.Output);
-    Logging.SetBeforeSave([this] {
-        if (Publisher)
-            Publisher->Persist();
-    });
+    if (Publisher) {
+        Logging.SetMessageSink([this](bool fill, std::string json) {
+            fill ? Publisher->PublishFill(std::move(json)) : Publisher->PublishFrame(std::move(json));
+        });
+        Logging.SetBeforeSave([this] { Publisher->Persist(); });
+    }
 }
 
 HeadlessLogger::~HeadlessLogger() { delete Serial; }
@@ -125,8 +127,6 @@ void HeadlessLogger::HandleLine(const std::string &line) {
     // The machine waits for Set at calibration step 22 whether a window or this logger is attached.
     if (out.Frame.RequestSetShort && Serial && Serial->WaitWritable(1) && !Serial->HasPortFault())
         Serial->WriteByte(KeySetShort);
-    if (Publisher)
-        Publisher->Publish(out);
     if (!out.FillsError.empty())
         Event("fills file " + out.FillsError);
     ApplySave(out.Save);
@@ -159,8 +159,6 @@ void HeadlessLogger::OnDeviceLost(const QString &reason) {
 bool HeadlessLogger::EndConnection() {
     StampTimer->stop();
     const EndOutcome end = Logging.Disconnect();
-    if (Publisher)
-        Publisher->Publish(end.Fills);
     if (!end.FillsError.empty())
         Event("fills file " + end.FillsError);
     ApplySave(end.Save);

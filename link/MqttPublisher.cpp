@@ -591,18 +591,6 @@ void MqttPublisher::Log(const std::string &text) const {
         LogEvent(text);
 }
 
-void MqttPublisher::Publish(LineOutcome &outcome) {
-    if (!outcome.FrameMessage.empty())
-        PublishFrame(std::move(outcome.FrameMessage));
-    Publish(outcome.Fills);
-}
-
-void MqttPublisher::Publish(const std::vector<EndedFill> &fills) {
-    for (const EndedFill &fill : fills)
-        if (!fill.Message.empty())
-            PublishFill(fill.Message);
-}
-
 std::string PublisherSlot::Follow(const MqttSettings &settings, const std::string &storeDirectory,
                                   const MqttPublisher::EventLog &log) {
     if (!settings.Enabled) {

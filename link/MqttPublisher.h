@@ -2,7 +2,6 @@
 
 #include "MessageJournal.h"
 #include "PlantSettings.h"
-#include "Session.h"
 
 #include <atomic>
 #include <chrono>
@@ -71,9 +70,6 @@ public:
     // calls it before a log row reaches its CSV file, so that a row on disk never has its message
     // only in memory.
     void Persist();
-    // The messages a line's outcome (or a connection's end) made.
-    void Publish(LineOutcome &outcome);
-    void Publish(const std::vector<EndedFill> &fills);
     // Gives what is queued up to `flush` to reach the broker, says "offline" and disconnects. What
     // has not been acknowledged stays in the journal for the next start.
     void Stop(std::chrono::milliseconds flush);

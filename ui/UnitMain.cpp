@@ -174,6 +174,10 @@ TFormMain::TFormMain(QWidget *parent)
     FormMqtt = new TFormMqtt(this);
     connect(FormMqtt, &QDialog::accepted, this, [this] { Plant = FormMqtt->Settings(); });
     connect(ui->CheckBoxShowDetails, &QCheckBox::toggled, this, [this](bool on) { Run.SetShowDetails(on); });
+    Run.SetMessageSink([this](bool fill, std::string json) {
+        if (MqttPublisher *publisher = Publishing.Get())
+            fill ? publisher->PublishFill(std::move(json)) : publisher->PublishFrame(std::move(json));
+    });
     Run.SetBeforeSave([this] {
         if (MqttPublisher *publisher = Publishing.Get())
             publisher->Persist();
@@ -524,8 +528,6 @@ void TFormMain::DispatchFrame() {
     LineOutcome out = Run.Line(t.Frame, Clock.Now());
     if (!out.Frame.Decoded)
         return;
-    if (MqttPublisher *publisher = Publishing.Get())
-        publisher->Publish(out);
     MirrorDisplay(out.Frame);
     UpdateKeyButtons(out.Frame.Keys);
     ApplyFills(out.Fills);
@@ -557,8 +559,6 @@ void TFormMain::SendKey() {
 
 void TFormMain::DisconnectPort() {
     const EndOutcome end = Run.Disconnect();
-    if (MqttPublisher *publisher = Publishing.Get())
-        publisher->Publish(end.Fills);
     ApplyFills(end.Fills);
     const bool saved = ApplySave(end.Save);
     if (Serial) {
