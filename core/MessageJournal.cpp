@@ -204,19 +204,27 @@ std::string MessageJournal::CompactIfLarge(const std::deque<Entry> &waiting, uin
         return std::string();
     if (const std::string error = Flush(false); !error.empty())
         return error;
+    return ReplaceWith(fresh);
+}
+
+std::string MessageJournal::ReplaceWith(const std::string &fresh) {
     // Written beside and renamed over, so that a crash leaves either the old or the new file whole.
     const std::string temporary = Path + ".new";
     const WriteOutcome written = WriteToFile(temporary, "wb", fresh, true);
     if (written.Error != 0)
         return SystemReason(written.Error);
-    std::fclose(File);
+    const bool wasOpen = File != nullptr;
+    if (File)
+        std::fclose(File);
     File = nullptr;
     if (std::rename(temporary.c_str(), Path.c_str()) != 0) {
         const int error = errno;
         std::remove(temporary.c_str());
-        File = std::fopen(Path.c_str(), "ab");
+        if (wasOpen)
+            File = std::fopen(Path.c_str(), "ab");
         return SystemReason(error);
     }
+    FileIds.clear();
     File = std::fopen(Path.c_str(), "ab");
     if (!File)
         return SystemReason(errno);
@@ -236,21 +244,7 @@ std::string MessageJournal::Rewrite(const std::string &path, const std::deque<En
     std::string fresh;
     for (const Entry &e : waiting)
         fresh += EntryLine(e);
-    const std::string temporary = Path + ".new";
-    const WriteOutcome written = WriteToFile(temporary, "wb", fresh, true);
-    if (written.Error != 0)
-        return SystemReason(written.Error);
-    if (std::rename(temporary.c_str(), Path.c_str()) != 0) {
-        const int error = errno;
-        std::remove(temporary.c_str());
-        return SystemReason(error);
-    }
-    FileIds.clear();
-    File = std::fopen(Path.c_str(), "ab");
-    if (!File)
-        return SystemReason(errno);
-    Bytes = fresh.size();
-    return std::string();
+    return ReplaceWith(fresh);
 }
 
 void MessageJournal::Close() {

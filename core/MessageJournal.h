@@ -57,6 +57,8 @@ public:
 
 private:
     static constexpr size_t MarkSize = 20; // 19 digits and a line feed
+    // Puts `fresh` in the file's place and opens it for appending.
+    std::string ReplaceWith(const std::string &fresh);
     void OpenMark();
     uint64_t ReadMark();
     bool WriteMark(uint64_t id);

@@ -43,19 +43,21 @@ LocalTime FrameClock::Local(qint64 utcMs) {
     return LocalTimeFromMs(utcMs + OffsetMs);
 }
 
-Instant FrameClock::Now() {
+Instant FrameClock::Now(bool withIsoTime) {
     Instant at;
     at.SteadyMs = SteadyMs();
     if (Override) {
         const QDateTime now = Override();
         const LocalTime local = ToLocalTime(now);
         at.LogTime = FormatLogTime(local, DateSep, TimeSep);
-        at.IsoTime = IsoTime(local, now.offsetFromUtc());
+        if (withIsoTime)
+            at.IsoTime = IsoTime(local, now.offsetFromUtc());
         return at;
     }
     const LocalTime local = Local(QDateTime::currentMSecsSinceEpoch());
     at.LogTime = FormatLogTime(local, DateSep, TimeSep);
-    at.IsoTime = IsoTime(local, int(OffsetMs / 1000));
+    if (withIsoTime)
+        at.IsoTime = IsoTime(local, int(OffsetMs / 1000));
     return at;
 }
 

@@ -18,7 +18,8 @@ class FrameClock {
 public:
     FrameClock();
 
-    Instant Now();
+    // `withIsoTime`: also the ISO 8601 text, which only the plant's messages need.
+    Instant Now(bool withIsoTime = true);
     // "yyyy-mm-dd-hh-nn-ss" of now, which names a connection's files.
     std::string FileStamp();
     // Tests run the clock at their own pace instead of waiting for wall-clock seconds.

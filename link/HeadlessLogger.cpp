@@ -121,7 +121,7 @@ void HeadlessLogger::Drain() {
 }
 
 void HeadlessLogger::HandleLine(const std::string &line) {
-    LineOutcome out = Logging.Line(line, Clock.Now());
+    LineOutcome out = Logging.Line(line, Clock.Now(Publisher != nullptr));
     if (!out.Frame.Decoded)
         return;
     // The machine waits for Set at calibration step 22 whether a window or this logger is attached.

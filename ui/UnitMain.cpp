@@ -5,11 +5,9 @@
 #include "Dialogs.h"
 #include "DisplayMirror.h"
 #include "FramePipeline.h"
-#include "IniFile.h"
 #include "KeyButtons.h"
 #include "LogTableModel.h"
 #include "MqttPublisher.h"
-#include "PlantMessages.h"
 #include "PortChoice.h"
 #include "PortWatch.h"
 #include "SerialPort.h"
@@ -21,12 +19,10 @@
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSerialPortInfo>
@@ -525,7 +521,7 @@ void TFormMain::DispatchFrame() {
             (t.FrameValid ? QStringLiteral(" [valid]") : QStringLiteral(" [invalid]")));
     if (!t.FrameValid)
         return;
-    LineOutcome out = Run.Line(t.Frame, Clock.Now());
+    LineOutcome out = Run.Line(t.Frame, Clock.Now(Run.Options().Publishing));
     if (!out.Frame.Decoded)
         return;
     MirrorDisplay(out.Frame);
