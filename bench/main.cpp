@@ -10,6 +10,8 @@
 #include "FileSizeLimit.h"
 #include "LogBook.h"
 #include "LogTableModel.h"
+#include "MqttPublisher.h"
+#include "PlantMessages.h"
 #include "Pty.h"
 #include "UnitAbout.h"
 #include "UnitGraph.h"
@@ -611,6 +613,43 @@ int main(int argc, char **argv) {
             }
             const long after = ResidentKiB();
             Figure("memory_per_unsaved_row", double(after - before) * 1024 / double(rows), "bytes");
+        }
+        // A broker that stays away: the frames' messages wait, journalled, in the publisher.
+        {
+            QTemporaryDir store;
+            MqttPublisher::Config config;
+            config.Address = "tcp://127.0.0.1:1"; // nothing listens there
+            config.MachineId = "bench";
+            config.StoreDirectory = store.path().toStdString();
+            const long messages = 100000;
+            config.QueueLimit = size_t(messages);
+            MqttPublisher publisher(config, [](const std::string &) {});
+            publisher.Start();
+            DeviceStatus status;
+            double payloadBytes = 0;
+            qint64 longestPersist = 0;
+            const long ready = ResidentKiB();
+            for (long n = 0; n < messages; ++n) {
+                DecodeFrame("#" + std::to_string(n) + ",1234,180,1000,2,0,0,1,0,0,1,1,2," + std::to_string(n % 90) +
+                                ",0,0,0,0,0,0,200$",
+                            status);
+                std::string json = FrameJson(uint64_t(n + 1), "2026-12-16-10-00-00",
+                                             "2026-12-16T10:00:00.000+01:00", "gr", status);
+                payloadBytes += double(json.size());
+                publisher.PublishFrame(std::move(json));
+                if (n % 20 == 19) {
+                    // As the session does before each autosave: the caller's thread waits for this.
+                    QElapsedTimer persist;
+                    persist.start();
+                    publisher.Persist();
+                    longestPersist = std::max(longestPersist, persist.nsecsElapsed());
+                }
+            }
+            publisher.Persist();
+            const long after = ResidentKiB();
+            Figure("memory_per_waiting_message", double(after - ready) * 1024 / double(messages), "bytes");
+            Figure("waiting_message_payload", payloadBytes / double(messages), "bytes");
+            Figure("waiting_longest_persist", double(longestPersist) / 1e6, "ms");
         }
     }
 

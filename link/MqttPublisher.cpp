@@ -25,6 +25,9 @@ constexpr uint64_t JournalSlack = 8 * 1024 * 1024;
 constexpr size_t MaxJournalBuffer = 16 * 1024 * 1024;
 constexpr std::chrono::seconds ReopenInterval(1);
 
+// A message's line in the journal is at most this long (the id takes up to 20 digits).
+uint64_t LineBytes(const MessageJournal::Entry &e) { return e.Leaf.size() + e.Payload.size() + 24; }
+
 // A publish's context: the message id, and the connection it was sent on, so that the late answer
 // to a send of an earlier connection is not taken for the answer to its resend.
 constexpr int IdBits = 44;
@@ -142,8 +145,10 @@ std::string MqttPublisher::Start() {
         left.pop_front();
         ++DroppedCount;
     }
-    for (MessageJournal::Entry &e : left)
+    for (MessageJournal::Entry &e : left) {
+        PendingBytes += LineBytes(e);
         Pending.push_back({std::move(e), false, false});
+    }
     if (!Pending.empty())
         Log(std::to_string(Pending.size()) + " MQTT messages of an earlier run wait for the broker");
     try {
@@ -163,6 +168,8 @@ std::string MqttPublisher::Start() {
 }
 
 void MqttPublisher::Enqueue(const char *leaf, std::string payload) {
+    // A message may wait for hours: it keeps no spare room from being built up piece by piece.
+    payload.shrink_to_fit();
     bool wake = false;
     {
         std::lock_guard<std::mutex> guard(Lock);
@@ -195,6 +202,7 @@ void MqttPublisher::Run() {
             if (Pending.front().Sent && !Pending.front().Acknowledged)
                 --InFlight;
             done.push_back(Pending.front().Message.Id);
+            PendingBytes -= LineBytes(Pending.front().Message);
             Pending.pop_front();
             ++DroppedCount;
         }
@@ -210,7 +218,10 @@ void MqttPublisher::Run() {
             DroppedReported = dropped;
             LastDropReport = now;
         }
-        bool compact = Journal.FileBytes() > (Pending.empty() ? IdleJournalSlack : JournalSlack);
+        // Decided on the running count of what waits: a snapshot of a long queue costs a copy of it,
+        // and a broker away for hours must not make every step copy everything that waits.
+        bool compact = Journal.FileBytes() > PendingBytes + (Pending.empty() ? IdleJournalSlack
+                                                                               : std::max(JournalSlack, PendingBytes));
         std::deque<MessageJournal::Entry> snapshot;
         if (compact)
             snapshot = WaitingMessages();
@@ -249,7 +260,7 @@ void MqttPublisher::Run() {
         if (compact) {
             uint64_t live = 0;
             for (const MessageJournal::Entry &e : snapshot)
-                live += e.Payload.size() + 32;
+                live += LineBytes(e);
             const uint64_t slack = JournalIncomplete  ? 0
                                    : snapshot.empty() ? IdleJournalSlack
                                                       : std::max(JournalSlack, live);
@@ -339,8 +350,10 @@ bool MqttPublisher::JournalIncoming(std::unique_lock<std::mutex> &guard) {
         fresh.push_back({{id, std::move(leaf), std::move(payload)}, false, false});
     }
     guard.lock();
-    for (Item &item : fresh)
+    for (Item &item : fresh) {
+        PendingBytes += LineBytes(item.Message);
         Pending.push_back(std::move(item));
+    }
     return true;
 }
 
@@ -461,6 +474,7 @@ MqttPublisher::Item *MqttPublisher::FindPending(uint64_t id) {
 void MqttPublisher::TakeAcknowledged(std::vector<uint64_t> &done) {
     while (!Pending.empty() && Pending.front().Acknowledged) {
         done.push_back(Pending.front().Message.Id);
+        PendingBytes -= LineBytes(Pending.front().Message);
         Pending.pop_front();
     }
 }

@@ -129,6 +129,7 @@ private:
     std::condition_variable Wake;
     std::deque<std::pair<std::string, std::string>> Incoming; // (leaf, payload) not yet journalled
     std::deque<Item> Pending;                                 // journalled, oldest first, ids ascending without gaps
+    uint64_t PendingBytes = 0;                                // about the journal lines of Pending
     size_t InFlight = 0;
     bool Stopping = false;
     bool Poke = false;        // a connection event or an answer the worker must act on
