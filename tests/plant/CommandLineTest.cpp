@@ -193,7 +193,8 @@ TEST_F(HeadlessTest, DeviceLostAndBackLosesNoRow) {
 }
 
 TEST_F(HeadlessTest, AFailedSaveIsSaidAndTheExitCodeTellsIt) {
-    Pty line;
+    auto machine = std::make_unique<Pty>();
+    Pty &line = *machine;
     // A file-size limit of 2 KiB: the header and a few rows fit, the rest is refused (EFBIG).
     Logger = std::make_unique<ChildProcess>();
     const std::string command = std::string("ulimit -f 4; exec '") + BRIMORA_DATALOGGER_PATH + "' --headless --port '" +
@@ -204,6 +205,12 @@ TEST_F(HeadlessTest, AFailedSaveIsSaidAndTheExitCodeTellsIt) {
     ASSERT_TRUE(LogSays("CSV save failed: ")) << LoggerText();
     EXPECT_NE(LoggerText().find("File too large"), std::string::npos) << LoggerText();
     EXPECT_NE(LoggerText().find("rows kept in memory"), std::string::npos) << LoggerText();
+    // The device goes after the disk error: its reason is its own, not the disk's left over.
+    machine.reset();
+    ASSERT_TRUE(LogSays("device lost (the device")) << LoggerText();
+    const std::string told = LoggerText();
+    const std::string lost = told.substr(told.find("device lost"));
+    EXPECT_EQ(lost.substr(0, lost.find('\n')).find("File too large"), std::string::npos) << told;
     Logger->Signal(SIGTERM);
     EXPECT_EQ(Logger->Wait(10000), 1) << "rows that could not be saved are not a clean end";
     EXPECT_NE(LoggerText().find("log rows could not be saved to"), std::string::npos) << LoggerText();
