@@ -55,9 +55,9 @@ bool ParseWhole(std::string_view text, int64_t &value) {
 
 } // namespace
 
-FillSample SampleOf(const DeviceStatus &s, double seconds, const std::string &time) {
-    return {seconds, time, s.ContainerNumber, s.Tared(), s.WeightLimit, s.FillStatus, s.AutoFill, s.AutoFillAborted,
-            s.Duration};
+FillSample SampleOf(const DeviceStatus &s, double seconds, const std::string &time, const std::string &isoTime) {
+    return {seconds,        time,       s.ContainerNumber,   s.Tared(), s.WeightLimit, s.FillStatus,
+            s.AutoFill,     s.AutoFillAborted, s.Duration, isoTime};
 }
 
 std::optional<double> LogTimeSeconds(std::string_view text) {
@@ -111,6 +111,7 @@ std::vector<FillRecord> FillTracker::Add(const FillSample &s) {
     if (HavePrevious && Running(PreviousStatus) && !running) {
         FillRecord r;
         r.EndTime = s.Time;
+        r.EndIsoTime = s.IsoTime;
         r.Container = s.Container;
         r.Automatic = AutoSeen || s.AutoFill || s.Aborted;
         r.Aborted = AbortSeen || s.Aborted;
@@ -260,15 +261,28 @@ std::vector<PrepackageCheck> CheckPrepackages(const std::vector<FillRecord> &fil
     return checks;
 }
 
+std::string CsvText(const std::string &text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
 std::string FillsHeaderLine() {
-    return "END TIME,CONTAINER NUMBER,KIND,TARGET,DURATION,NET AT STOP,FINAL NET,DEVIATION,ABORTED,INTERRUPTED\r\n";
+    return "END TIME,CONTAINER NUMBER,KIND,TARGET,DURATION,NET AT STOP,FINAL NET,DEVIATION,ABORTED,INTERRUPTED,BATCH,"
+           "ARTICLE\r\n";
 }
 
 std::string FillsRowLine(const FillRecord &r) {
     return r.EndTime + "," + std::to_string(r.Container) + "," + (r.Automatic ? "Automatic" : "Manual") + "," +
            std::to_string(r.Target) + "," + std::to_string(r.Duration) + "," + std::to_string(r.NetAtStop) + "," +
            std::to_string(r.FinalNet) + "," + std::to_string(r.Deviation()) + "," + (r.Aborted ? "true" : "false") + "," +
-           (r.Interrupted ? "true" : "false") + "\r\n";
+           (r.Interrupted ? "true" : "false") + "," + CsvText(r.Batch) + "," + CsvText(r.Article) + "\r\n";
 }
 
 std::string FillsBaseName(const std::string &connectStamp, const std::string &units) {
@@ -341,52 +355,115 @@ LogSamples ReadLogSamples(const std::string &text) {
     return out;
 }
 
-namespace {
+std::vector<std::string> TargetReport::Failures() const {
+    std::vector<std::string> out;
+    if (!Check || Count == 0)
+        return out;
+    if (!Check->MeanOk)
+        out.push_back("mean below nominal");
+    if (!Check->T1Ok)
+        out.push_back(FewFills() ? std::to_string(Check->T1) + " below nominal - TNE (none allowed with fewer than 40)"
+                                 : "more than 2.5 % below nominal - TNE (" + std::to_string(Check->T1) + ")");
+    if (!Check->T2Ok)
+        out.push_back(std::to_string(Check->T2) + " below nominal - 2 TNE");
+    return out;
+}
 
-std::string UnitLabel(const std::string &units) { return units.empty() ? "(unit unknown)" : units; }
+std::string TargetReport::Verdict() const {
+    if (Count == 0)
+        return "no counted fills";
+    if (!Check)
+        return Units.empty() ? "not checked (unit not known)" : "not checked (target outside 5 g to 10 kg)";
+    const std::vector<std::string> failures = Failures();
+    if (failures.empty())
+        return "passes";
+    std::string out = "fails: ";
+    for (size_t i = 0; i < failures.size(); ++i)
+        out += (i > 0 ? "; " : "") + failures[i];
+    return out;
+}
 
-} // namespace
+std::string TargetReport::Line() const {
+    const std::string unit = Units.empty() ? "(unit unknown)" : Units;
+    std::string out = "Target " + std::to_string(Target) + " " + unit;
+    if (Check)
+        out += " (" + Number(Check->NominalGrams, 1) + " g)";
+    out += ": " + std::to_string(Count) + " fills (" + std::to_string(Aborted) + " aborted, " +
+           std::to_string(Interrupted) + " interrupted)";
+    if (Count > 0)
+        out += ", mean " + Number(Mean, 2) + " " + unit + ", SD " + Number(StdDev, 2) + ", min " + Number(Min, 0) +
+               ", max " + Number(Max, 0);
+    if (Check && Count > 0)
+        out += "; TNE " + Number(Check->TneGrams, 1) + " g, mean " + Number(Check->MeanGrams, 2) + " g, " +
+               std::to_string(Check->T1) + " of " + std::to_string(Check->Count) + " below nominal - TNE, " +
+               std::to_string(Check->T2) + " below nominal - 2 TNE, Cpk " + (Cpk ? Number(*Cpk, 2) : "-");
+    out += ": " + Verdict();
+    if (FewFills() && Count > 0)
+        out += " (fewer than 40 fills: none may be below nominal - TNE)";
+    return out;
+}
 
-std::string FillReport(const std::vector<FillRecord> &fills) {
+std::vector<TargetReport> ReportByTarget(const std::vector<FillRecord> &fills) {
+    std::vector<std::pair<std::string, int32_t>> keys; // in the order they first appear
+    std::map<std::pair<std::string, int32_t>, std::vector<FillRecord>> groups;
+    for (const FillRecord &f : fills) {
+        const auto key = std::make_pair(f.Units, f.Target);
+        auto &group = groups[key];
+        if (group.empty())
+            keys.push_back(key);
+        group.push_back(f);
+    }
+    std::vector<TargetReport> out;
+    for (const auto &key : keys) {
+        const std::vector<FillRecord> &group = groups[key];
+        TargetReport t;
+        t.Units = key.first;
+        t.Target = key.second;
+        for (const FillRecord &f : group) {
+            t.Aborted += f.Aborted ? 1 : 0;
+            t.Interrupted += f.Interrupted ? 1 : 0;
+        }
+        const FillStatistics st = ComputeStatistics(group);
+        t.Count = st.Count;
+        t.Mean = st.Mean;
+        t.StdDev = st.StdDev;
+        t.Min = st.Min;
+        t.Max = st.Max;
+        const std::vector<PrepackageCheck> checks = CheckPrepackages(group);
+        if (!checks.empty())
+            t.Check = checks.front();
+        const std::optional<double> grams = GramsPerUnit(t.Units);
+        if (t.Check && grams && st.StdDev > 0)
+            t.Cpk = (t.Check->MeanGrams - (t.Check->NominalGrams - t.Check->TneGrams)) / (3 * st.StdDev * *grams);
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+std::string FillsTable(const std::vector<FillRecord> &fills) {
     std::string out = FillsHeaderLine();
     for (const FillRecord &f : fills)
         out += FillsRowLine(f);
-    size_t aborted = 0, interrupted = 0;
-    std::vector<std::string> units; // in the order they first appear
+    return out;
+}
+
+std::string FillSummary(const std::vector<FillRecord> &fills) {
+    size_t counted = 0, aborted = 0, interrupted = 0;
+    bool unknownUnit = false;
     for (const FillRecord &f : fills) {
+        counted += f.Counted() ? 1 : 0;
         aborted += f.Aborted ? 1 : 0;
         interrupted += f.Interrupted ? 1 : 0;
-        if (std::find(units.begin(), units.end(), f.Units) == units.end())
-            units.push_back(f.Units);
+        unknownUnit = unknownUnit || f.Units.empty();
     }
-    const FillStatistics all = ComputeStatistics(fills);
-    out += "\r\nFills: " + std::to_string(all.Count) + " (" + std::to_string(aborted) + " aborted, " +
-           std::to_string(interrupted) + " interrupted, not counted)\r\n";
-    // Weights in different units are never pooled.
-    for (const std::string &unit : units) {
-        std::vector<FillRecord> same;
-        for (const FillRecord &f : fills)
-            if (f.Units == unit)
-                same.push_back(f);
-        const FillStatistics st = ComputeStatistics(same);
-        if (units.size() > 1)
-            out += "In " + UnitLabel(unit) + ": " + std::to_string(st.Count) + " fills\r\n";
-        if (st.Count == 0)
-            continue;
-        out += "Mean: " + Number(st.Mean, 2) + " " + UnitLabel(unit) + ", standard deviation " + Number(st.StdDev, 2) +
-               ", minimum " + Number(st.Min, 0) + ", maximum " + Number(st.Max, 0) + "\r\n";
-        out += "Mean deviation from the target: " + Number(st.MeanDeviation, 2) + " " + UnitLabel(unit) +
-               "; within +-1 % of the target: " + Number(st.ShareWithinTolerance * 100, 1) + " %\r\n";
-    }
-    for (const PrepackageCheck &c : CheckPrepackages(fills)) {
-        out += "Target " + std::to_string(c.Target) + " " + c.Units + " (" + Number(c.NominalGrams, 1) + " g): TNE " +
-               Number(c.TneGrams, 1) + " g, mean " + Number(c.MeanGrams, 2) + " g, " + std::to_string(c.T1) + " of " +
-               std::to_string(c.Count) + " below nominal - TNE, " + std::to_string(c.T2) +
-               " below nominal - 2 TNE: " + (c.Passed() ? "passes" : "fails") + "\r\n";
-    }
-    if (std::find(units.begin(), units.end(), std::string()) != units.end())
-        out += "Fills of a log whose name does not give the unit are not checked.\r\n";
-    out += "An indication from the machine's own scale, not a legal verification.\r\n";
+    std::string out = "Fills: " + std::to_string(counted) + " (" + std::to_string(aborted) + " aborted, " +
+                      std::to_string(interrupted) + " interrupted, not counted)\n";
+    // One line per target: weights in different units, or of different targets, are never pooled.
+    for (const TargetReport &t : ReportByTarget(fills))
+        out += t.Line() + "\n";
+    if (unknownUnit)
+        out += "Fills of a log whose name does not give the unit are not checked.\n";
+    out += "An indication from the machine's own scale, not a legal verification.\n";
     return out;
 }
 

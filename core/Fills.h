@@ -24,9 +24,11 @@ struct FillSample {
     bool AutoFill = false;
     bool Aborted = false; // AutoFillAborted
     int64_t Duration = 0;
+    std::string IsoTime; // the time in ISO 8601 with its offset, when the plant's messages need it
 };
 
-FillSample SampleOf(const DeviceStatus &status, double seconds, const std::string &time);
+FillSample SampleOf(const DeviceStatus &status, double seconds, const std::string &time,
+                    const std::string &isoTime = {});
 
 // The seconds of a log time ("yyyy/mm/dd hh:nn:ss.zzz", any separators) on one steady scale: the
 // fill rules time a frame by the time its row carries, live and when a log is read back.
@@ -35,6 +37,7 @@ std::optional<double> LogTimeSeconds(std::string_view logTime);
 // One container's result.
 struct FillRecord {
     std::string EndTime; // the time of the frame that showed the stop
+    std::string EndIsoTime; // the same in ISO 8601 with its offset, when known
     int64_t Container = 0;
     bool Automatic = false; // AutoFill was set at some frame of the fill
     bool Aborted = false;   // an automatic fill the machine aborted; left out of the statistics
@@ -44,6 +47,8 @@ struct FillRecord {
     int64_t Duration = 0;   // of the stop frame
     int64_t NetAtStop = 0;  // tared weight at the stop
     int64_t FinalNet = 0;   // settled tared weight after the stop (see FillTracker)
+    std::string Batch;      // the batch (lot) and the article the fill was made for
+    std::string Article;
     int64_t Deviation() const { return FinalNet - Target; }
     bool Counted() const { return !Aborted && !Interrupted; }
 };
@@ -132,6 +137,30 @@ struct PrepackageCheck {
 // that is not a weight in grams, are not checked. Comparisons are made in whole tenths of a gram.
 std::vector<PrepackageCheck> CheckPrepackages(const std::vector<FillRecord> &fills);
 
+// One line per (unit, target) of a batch's fills, in the order the targets first appear.
+struct TargetReport {
+    int32_t Target = 0;
+    std::string Units;      // empty when not known: listed, not checked
+    size_t Count = 0;       // counted fills
+    size_t Aborted = 0;
+    size_t Interrupted = 0;
+    double Mean = 0, StdDev = 0, Min = 0, Max = 0; // in the unit, of the counted fills
+    std::optional<PrepackageCheck> Check;          // when the target can be checked
+    std::optional<double> Cpk;                     // (mean - (nominal - TNE)) / 3 SD, when SD > 0
+    // The criteria that fail, as a reader should see them; empty when it passes.
+    std::vector<std::string> Failures() const;
+    // With fewer than 40 fills, 2.5 % of them is less than one: none may be below nominal - TNE.
+    bool FewFills() const { return Check && Count < 40; }
+    // "passes", "fails: <criteria>", or why there is no verdict.
+    std::string Verdict() const;
+    // "Target 1000 gr: 20 fills (1 aborted, 0 interrupted), mean ... : passes"
+    std::string Line() const;
+};
+std::vector<TargetReport> ReportByTarget(const std::vector<FillRecord> &fills);
+
+// A text cell of a CSV file, quoted when it holds a comma, a quote or a line end.
+std::string CsvText(const std::string &text);
+
 // The fills file: header and one line per record, ended by CR LF. Columns are only ever added at
 // the end.
 std::string FillsHeaderLine();
@@ -163,8 +192,9 @@ private:
 // The rows of a log file's text as samples; broken lines are reported and skipped.
 LogSamples ReadLogSamples(const std::string &text);
 
-// The report of `--fills`: the records as CSV rows, then the summary lines; each record is counted
-// in its own unit.
-std::string FillReport(const std::vector<FillRecord> &fills);
+// The fills as the fills file has them: the header, then a line per record.
+std::string FillsTable(const std::vector<FillRecord> &fills);
+// The summary of `--fills`: the counts, then one line per (unit, target) with its verdict.
+std::string FillSummary(const std::vector<FillRecord> &fills);
 
 } // namespace brimora

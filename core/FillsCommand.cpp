@@ -92,7 +92,9 @@ int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, st
     }
     if (read == 0)
         return 1;
-    out << FillReport(fills);
+    // The fills as CSV for tools; what a person reads goes beside it.
+    out << FillsTable(fills);
+    err << FillSummary(fills);
     return 0;
 }
 

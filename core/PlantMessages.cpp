@@ -100,9 +100,12 @@ std::string FrameJson(uint64_t sequence, const std::string &connection, const st
         .Close();
 }
 
-std::string FillJson(const FillRecord &f, const std::string &connection, const std::string &units) {
+std::string FillJson(uint64_t sequence, const FillRecord &f, const std::string &connection,
+                     const std::string &units) {
     return JsonObject()
+        .Add("seq", std::to_string(sequence))
         .String("connection", connection)
+        .String("time", f.EndIsoTime)
         .String("units", units)
         .String("EndTime", f.EndTime)
         .Number("Container", f.Container)
@@ -114,6 +117,8 @@ std::string FillJson(const FillRecord &f, const std::string &connection, const s
         .Number("Deviation", f.Deviation())
         .Flag("Aborted", f.Aborted)
         .Flag("Interrupted", f.Interrupted)
+        .String("Batch", f.Batch)
+        .String("Article", f.Article)
         .Close();
 }
 

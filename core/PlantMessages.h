@@ -31,7 +31,9 @@ std::string JsonString(const std::string &text);
 std::string FrameJson(uint64_t sequence, const std::string &connection, const std::string &isoTime,
                       const std::string &units, const DeviceStatus &status);
 
-// One completed fill, with the columns of the fills file.
-std::string FillJson(const FillRecord &fill, const std::string &connection, const std::string &units);
+// One completed fill: its sequence number among the connection's fills (from 1), the connection,
+// its end time in ISO 8601 with its offset (empty when not known), and the columns of the fills file.
+std::string FillJson(uint64_t sequence, const FillRecord &fill, const std::string &connection,
+                     const std::string &units);
 
 } // namespace brimora

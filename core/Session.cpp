@@ -21,6 +21,7 @@ void Session::Connect(ConnectionOptions options) {
     IsConnected = true;
     Fills = FillTracker(Current.Units);
     Sequence = 0;
+    FillSequence = 0;
     LastSeconds = 0;
 }
 
@@ -55,9 +56,9 @@ LineOutcome Session::Line(const std::string &line, const Instant &at) {
     // The settling rule times a frame by its row's time, as it does when a log is read back.
     if (const std::optional<double> seconds = LogTimeSeconds(at.LogTime))
         LastSeconds = *seconds;
-    for (const FillRecord &record : Fills.Add(SampleOf(State, LastSeconds, at.LogTime))) {
-        out.Fills.push_back(Ended(record));
-        KeepFill(record);
+    for (FillRecord &record : Fills.Add(SampleOf(State, LastSeconds, at.LogTime, at.IsoTime))) {
+        out.Fills.push_back(Ended(std::move(record)));
+        KeepFill(out.Fills.back().Record);
     }
     if (!out.Fills.empty())
         out.FillsError = SaveFills();
@@ -72,10 +73,17 @@ LineOutcome Session::Line(const std::string &line, const Instant &at) {
     return out;
 }
 
-EndedFill Session::Ended(const FillRecord &record) {
-    EndedFill ended{record, std::string()};
+void Session::SetBatch(std::string batch, std::string article) {
+    BatchName = std::move(batch);
+    ArticleText = std::move(article);
+}
+
+EndedFill Session::Ended(FillRecord record) {
+    record.Batch = BatchName;
+    record.Article = ArticleText;
+    EndedFill ended{std::move(record), std::string()};
     if (Current.Publishing) {
-        std::string json = FillJson(record, Current.Stamp, Current.Units);
+        std::string json = FillJson(++FillSequence, ended.Record, Current.Stamp, Current.Units);
         if (Sink)
             Sink(true, std::move(json));
         else
@@ -138,7 +146,7 @@ EndOutcome Session::Disconnect() {
         return out;
     if (const std::optional<FillRecord> last = Fills.Finish()) {
         out.Fills.push_back(Ended(*last));
-        KeepFill(*last);
+        KeepFill(out.Fills.back().Record);
     }
     out.FillsError = SaveFills();
     if (Current.Logging) {

@@ -103,6 +103,11 @@ public:
     bool StampFree(const std::string &stamp, const std::string &units, bool logging) const;
 
     LineOutcome Line(const std::string &line, const Instant &at);
+    // The batch (lot) and article every fill that ends from now on belongs to; kept across
+    // connections, until the next call.
+    void SetBatch(std::string batch, std::string article);
+    const std::string &Batch() const { return BatchName; }
+    const std::string &Article() const { return ArticleText; }
     void Hold() { HoldMark = true; }
 
     // The connection ends: the settling fill completes, every fill and row is saved (with logging
@@ -124,7 +129,7 @@ public:
     uint64_t FramesDecoded() const { return Frames; }
 
 private:
-    EndedFill Ended(const FillRecord &record);
+    EndedFill Ended(FillRecord record);
     void KeepFill(const FillRecord &record);
 
     SessionLimits Limits;
@@ -143,12 +148,15 @@ private:
     std::string FailReason;
     int64_t LastTryMs = 0;
     int64_t NowMs = 0;
+    std::string BatchName;
+    std::string ArticleText;
 
     // The connection's.
     bool IsConnected = false;
     ConnectionOptions Current;
     FillTracker Fills;
     uint64_t Sequence = 0;
+    uint64_t FillSequence = 0; // the fills' messages are numbered apart from the frames'
     double LastSeconds = 0;
 };
 

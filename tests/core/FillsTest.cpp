@@ -216,7 +216,7 @@ TEST(Fills, ReadingALogBack) {
     EXPECT_TRUE(fills[0].Automatic);
     EXPECT_EQ(fills[0].NetAtStop, 497);
     EXPECT_EQ(fills[0].FinalNet, 503);
-    EXPECT_EQ(FillsRowLine(fills[0]), "2026/12/16 10:00:02.000,3,Automatic,500,20,497,503,3,false,false\r\n");
+    EXPECT_EQ(FillsRowLine(fills[0]), "2026/12/16 10:00:02.000,3,Automatic,500,20,497,503,3,false,false,,\r\n");
 
     EXPECT_EQ(ReadLogSamples("a,b\r\n1,2\r\n").Errors.at(0).Line, 1u);
 }
@@ -258,19 +258,19 @@ TEST(Fills, ReportOfAnOldLogFromTheCommandLine) {
     const std::string file = std::string(BRIMORA_TEST_DATA) + "/2026-12-16-10-00-00-gr.csv";
     std::ostringstream out, err;
     EXPECT_EQ(RunFillsCommand({file}, out, err), 0);
-    EXPECT_EQ(err.str(), file + ":9: a row of 3 cells, not 10\n");
+    // The fills as CSV on standard output, for tools; the reasons and the summary beside it.
     EXPECT_EQ(out.str(), "END TIME,CONTAINER NUMBER,KIND,TARGET,DURATION,NET AT STOP,FINAL NET,DEVIATION,ABORTED,"
-                         "INTERRUPTED\r\n"
-                         "2026/12/16 10:00:02.000,1,Automatic,500,20,497,503,3,false,false\r\n"
-                         "2026/12/16 10:00:07.200,2,Automatic,500,22,495,499,-1,false,false\r\n"
-                         "2026/12/16 10:00:13.000,3,Automatic,500,5,200,200,-300,true,false\r\n"
-                         "\r\n"
-                         "Fills: 2 (1 aborted, 0 interrupted, not counted)\r\n"
-                         "Mean: 501.00 gr, standard deviation 2.83, minimum 499, maximum 503\r\n"
-                         "Mean deviation from the target: 1.00 gr; within +-1 % of the target: 100.0 %\r\n"
-                         "Target 500 gr (500.0 g): TNE 15.0 g, mean 501.00 g, 0 of 2 below nominal - TNE, 0 below "
-                         "nominal - 2 TNE: passes\r\n"
-                         "An indication from the machine's own scale, not a legal verification.\r\n");
+                         "INTERRUPTED,BATCH,ARTICLE\r\n"
+                         "2026/12/16 10:00:02.000,1,Automatic,500,20,497,503,3,false,false,,\r\n"
+                         "2026/12/16 10:00:07.200,2,Automatic,500,22,495,499,-1,false,false,,\r\n"
+                         "2026/12/16 10:00:13.000,3,Automatic,500,5,200,200,-300,true,false,,\r\n");
+    EXPECT_EQ(err.str(), file + ":9: a row of 3 cells, not 10\n"
+                                "Fills: 2 (1 aborted, 0 interrupted, not counted)\n"
+                                "Target 500 gr (500.0 g): 2 fills (1 aborted, 0 interrupted), mean 501.00 gr, SD 2.83, "
+                                "min 499, max 503; TNE 15.0 g, mean 501.00 g, 0 of 2 below nominal - TNE, 0 below "
+                                "nominal - 2 TNE, Cpk 1.89: passes (fewer than 40 fills: none may be below nominal - "
+                                "TNE)\n"
+                                "An indication from the machine's own scale, not a legal verification.\n");
 
     std::ostringstream none, noneErr;
     EXPECT_EQ(RunFillsCommand({std::string(BRIMORA_TEST_DATA) + "/missing.csv"}, none, noneErr), 1);
@@ -314,23 +314,83 @@ TEST(Fills, CommandKeepsEachFilesUnitAndRoundsTheTne) {
     std::ostringstream out, err;
     EXPECT_EQ(RunFillsCommand({dir.File("a-gr.csv"), dir.File("b-dg.csv"), dir.File("c.csv")}, out, err), 0);
     EXPECT_EQ(err.str(), dir.File("c.csv") + ": the name does not end in -gr.csv or -dg.csv, so the unit is not "
-                                             "known; its fills are listed but not checked\n");
-    const std::string report = out.str();
-    const std::string summary = report.substr(report.find("\r\n\r\n") + 4);
-    EXPECT_EQ(summary, "Fills: 43 (0 aborted, 0 interrupted, not counted)\r\n"
-                       "In gr: 40 fills\r\n"
-                       "Mean: 111.70 gr, standard deviation 1.32, minimum 106, maximum 112\r\n"
-                       "Mean deviation from the target: 0.70 gr; within +-1 % of the target: 95.0 %\r\n"
-                       "In dg: 2 fills\r\n"
-                       "Mean: 2505.00 dg, standard deviation 7.07, minimum 2500, maximum 2510\r\n"
-                       "Mean deviation from the target: 5.00 dg; within +-1 % of the target: 100.0 %\r\n"
-                       "In (unit unknown): 1 fills\r\n"
-                       "Mean: 500.00 (unit unknown), standard deviation 0.00, minimum 500, maximum 500\r\n"
-                       "Mean deviation from the target: 0.00 (unit unknown); within +-1 % of the target: 100.0 %\r\n"
-                       "Target 111 gr (111.0 g): TNE 5.0 g, mean 111.70 g, 0 of 40 below nominal - TNE, 0 below "
-                       "nominal - 2 TNE: passes\r\n"
-                       "Target 2500 dg (250.0 g): TNE 9.0 g, mean 250.50 g, 0 of 2 below nominal - TNE, 0 below "
-                       "nominal - 2 TNE: passes\r\n"
-                       "Fills of a log whose name does not give the unit are not checked.\r\n"
-                       "An indication from the machine's own scale, not a legal verification.\r\n");
+                                             "known; its fills are listed but not checked\n"
+                         "Fills: 43 (0 aborted, 0 interrupted, not counted)\n"
+                         "Target 111 gr (111.0 g): 40 fills (0 aborted, 0 interrupted), mean 111.70 gr, SD 1.32, min "
+                         "106, max 112; TNE 5.0 g, mean 111.70 g, 0 of 40 below nominal - TNE, 0 below nominal - 2 TNE, "
+                         "Cpk 1.43: passes\n"
+                         "Target 2500 dg (250.0 g): 2 fills (0 aborted, 0 interrupted), mean 2505.00 dg, SD 7.07, min "
+                         "2500, max 2510; TNE 9.0 g, mean 250.50 g, 0 of 2 below nominal - TNE, 0 below nominal - 2 "
+                         "TNE, Cpk 4.48: passes (fewer than 40 fills: none may be below nominal - TNE)\n"
+                         "Target 500 (unit unknown): 1 fills (0 aborted, 0 interrupted), mean 500.00 (unit unknown), "
+                         "SD 0.00, min 500, max 500: not checked (unit not known)\n"
+                         "Fills of a log whose name does not give the unit are not checked.\n"
+                         "An indication from the machine's own scale, not a legal verification.\n");
+    const std::string table = out.str();
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 44) << "the header and 43 fills";
+}
+
+// A batch that changes target: a line each, never pooled, each with the criteria that fail.
+TEST(Fills, ReportPerTargetNamesWhatFails) {
+    auto fill = [](int32_t target, int64_t net, bool aborted = false) {
+        FillRecord f;
+        f.Units = "gr";
+        f.Target = target;
+        f.FinalNet = net;
+        f.Aborted = aborted;
+        return f;
+    };
+    std::vector<FillRecord> fills;
+    for (int i = 0; i < 20; ++i)
+        fills.push_back(fill(1000, 1000 + i % 3)); // 1000, 1001, 1002
+    fills.push_back(fill(1000, 400, true));
+    for (int i = 0; i < 10; ++i)
+        fills.push_back(fill(500, 499)); // mean below nominal
+    fills.push_back(fill(500, 484));     // TNE 15: below nominal - TNE, one of 11
+    fills.push_back(fill(500, 469));     // below nominal - 2 TNE
+    const std::vector<TargetReport> report = ReportByTarget(fills);
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_EQ(report[0].Target, 1000);
+    EXPECT_EQ(report[0].Count, 20u);
+    EXPECT_EQ(report[0].Aborted, 1u);
+    EXPECT_NEAR(report[0].Mean, 1000.95, 1e-9);
+    EXPECT_EQ(report[0].Min, 1000);
+    EXPECT_EQ(report[0].Max, 1002);
+    ASSERT_TRUE(report[0].Cpk);
+    // (1000.95 - (1000 - 15)) / (3 SD)
+    EXPECT_NEAR(*report[0].Cpk, 15.95 / (3 * report[0].StdDev), 1e-9);
+    EXPECT_EQ(report[0].Verdict(), "passes");
+    EXPECT_TRUE(report[0].FewFills());
+
+    EXPECT_EQ(report[1].Target, 500);
+    EXPECT_EQ(report[1].Count, 12u);
+    EXPECT_EQ(report[1].Verdict(), "fails: mean below nominal; 2 below nominal - TNE (none allowed with fewer than "
+                                   "40); 1 below nominal - 2 TNE");
+
+    // With 40 fills or more the 2.5 % rule allows one in 40.
+    std::vector<FillRecord> many(39, fill(500, 501));
+    many.push_back(fill(500, 484));
+    const TargetReport one = ReportByTarget(many).at(0);
+    EXPECT_FALSE(one.FewFills());
+    EXPECT_EQ(one.Verdict(), "passes");
+    many.push_back(fill(500, 484));
+    EXPECT_EQ(ReportByTarget(many).at(0).Verdict(), "fails: more than 2.5 % below nominal - TNE (2)");
+
+    // No verdict without a unit, outside the table's range, or with nothing counted.
+    const std::vector<std::pair<FillRecord, std::string>> cases = {
+        {[&] { FillRecord f = fill(500, 500); f.Units.clear(); return f; }(), "not checked (unit not known)"},
+        {fill(20000, 20000), "not checked (target outside 5 g to 10 kg)"},
+        {fill(500, 100, true), "no counted fills"},
+    };
+    for (const auto &[f, verdict] : cases)
+        EXPECT_EQ(ReportByTarget({f}).at(0).Verdict(), verdict) << f.Target;
+    EXPECT_FALSE(ReportByTarget({fill(500, 500), fill(500, 500)}).at(0).Cpk) << "no spread, no Cpk";
+}
+
+TEST(Fills, TextCellsAreQuotedOnlyWhenTheyMustBe) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", ""}, {"L-17", "L-17"}, {"a,b", "\"a,b\""}, {"say \"x\"", "\"say \"\"x\"\"\""}, {"a\nb", "\"a\nb\""},
+    };
+    for (const auto &[text, cell] : cases)
+        EXPECT_EQ(CsvText(text), cell) << text;
 }

@@ -30,10 +30,17 @@ TEST(PlantMessagesTest, FillJsonHasTheColumnsOfTheFillsFile) {
     f.Duration = 40;
     f.NetAtStop = 495;
     f.FinalNet = 503;
-    EXPECT_EQ(FillJson(f, "2026-12-16-10-00-00", "dg"),
-              "{\"connection\":\"2026-12-16-10-00-00\",\"units\":\"dg\",\"EndTime\":\"2026/12/16 10:00:05.000\","
+    f.EndIsoTime = "2026-12-16T10:00:05.000+01:00";
+    f.Batch = "L-17 \"night\"";
+    f.Article = "Oil, 500 ml";
+    EXPECT_EQ(FillJson(7, f, "2026-12-16-10-00-00", "dg"),
+              "{\"seq\":7,\"connection\":\"2026-12-16-10-00-00\",\"time\":\"2026-12-16T10:00:05.000+01:00\","
+              "\"units\":\"dg\",\"EndTime\":\"2026/12/16 10:00:05.000\","
               "\"Container\":3,\"Kind\":\"Automatic\",\"Target\":500,\"Duration\":40,\"NetAtStop\":495,"
-              "\"FinalNet\":503,\"Deviation\":3,\"Aborted\":false,\"Interrupted\":false}");
+              "\"FinalNet\":503,\"Deviation\":3,\"Aborted\":false,\"Interrupted\":false,"
+              "\"Batch\":\"L-17 \\\"night\\\"\",\"Article\":\"Oil, 500 ml\"}");
+    EXPECT_EQ(FillsRowLine(f), "2026/12/16 10:00:05.000,3,Automatic,500,40,495,503,3,false,false,\"L-17 \"\"night\"\"\","
+                               "\"Oil, 500 ml\"\r\n");
 }
 
 TEST(PlantMessagesTest, TextsAreEscapedAndTimesCarryTheirOffset) {

@@ -93,6 +93,9 @@ TEST(Session, OneInstantForTheRowTheMessageAndTheFill) {
     ASSERT_EQ(out.Fills.size(), 1u);
     EXPECT_EQ(out.Fills[0].Record.EndTime, "2026/12/16 10:00:02.345");
     EXPECT_NE(out.Fills[0].Message.find("\"EndTime\":\"2026/12/16 10:00:02.345\""), std::string::npos);
+    EXPECT_EQ(out.Fills[0].Message.rfind("{\"seq\":1,\"connection\":\"2026-12-16-10-00-00\","
+                                         "\"time\":\"2026-12-16T10:00:02.345+01:00\"", 0), 0u)
+        << out.Fills[0].Message;
     EXPECT_NE(out.FrameMessage.find("\"seq\":3,"), std::string::npos);
     s.Disconnect();
     const std::string csv = ReadFile(CsvFileName(dir.Dir(), "2026-12-16-10-00-00", "gr"));
@@ -234,4 +237,43 @@ TEST(Session, DisconnectAndTheFilesOfAConnection) {
     EXPECT_NE(ReadFile(CsvFileName(dir.Dir(), "2026-12-16-10-00-03", "gr")).find("2026/12/16 10:00:03.000,1,"),
               std::string::npos);
     EXPECT_FALSE(s.Line(f.Line(), At(5000)).Logged);
+}
+
+// A batch belongs to the run, not to a connection: it goes with every fill into the fills file and
+// the message until it is changed, across reconnects; each connection numbers its fills from 1.
+TEST(Session, TheBatchGoesWithEveryFillAcrossReconnects) {
+    const ScratchDirectory dir;
+    Session s;
+    s.SetDirectory(dir.Dir());
+    s.SetBatch("L-17", "Oil, 500 ml");
+    auto oneFill = [&](int startMs) {
+        Frame f;
+        f.FillStatus = 2;
+        f.Weight = 300;
+        s.Line(f.Line(), At(startMs));
+        f.FillStatus = 3;
+        f.Weight = 500;
+        s.Line(f.Line(), At(startMs + 1000));
+        f.FillStatus = 0;
+        f.Weight = 0;
+        const LineOutcome out = s.Line(f.Line(), At(startMs + 2000));
+        EXPECT_EQ(out.Fills.size(), 1u);
+        return out.Fills.empty() ? EndedFill{} : out.Fills[0];
+    };
+    s.Connect(Options("2026-12-16-10-00-00"));
+    EXPECT_EQ(oneFill(0).Record.Batch, "L-17");
+    const EndedFill second = oneFill(5000);
+    EXPECT_NE(second.Message.find("\"seq\":2,"), std::string::npos) << second.Message;
+    s.Disconnect();
+    s.Connect(Options("2026-12-16-10-00-20")); // a reconnect keeps the batch
+    const EndedFill third = oneFill(20000);
+    EXPECT_EQ(third.Record.Article, "Oil, 500 ml");
+    EXPECT_NE(third.Message.find("\"seq\":1,"), std::string::npos) << third.Message;
+    EXPECT_NE(third.Message.find("\"Batch\":\"L-17\",\"Article\":\"Oil, 500 ml\"}"), std::string::npos);
+    s.SetBatch("L-18", "");
+    EXPECT_EQ(oneFill(30000).Record.Batch, "L-18");
+    s.Disconnect();
+    const std::string fills = ReadFile(dir.File(FillsBaseName("2026-12-16-10-00-20", "gr")));
+    EXPECT_NE(fills.find(",false,false,L-17,\"Oil, 500 ml\"\r\n"), std::string::npos) << fills;
+    EXPECT_NE(fills.find(",false,false,L-18,\r\n"), std::string::npos) << fills;
 }
