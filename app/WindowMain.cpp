@@ -1,7 +1,13 @@
+#include "Fills.h"
+#include "FillsCommand.h"
+#include "FillsReport.h"
 #include "PlantSettings.h"
 #include "Program.h"
 
 #include <QApplication>
+#include <QFileInfo>
+
+#include <iostream>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,9 +37,40 @@ bool HasDisplay(const std::vector<std::string> &arguments) {
     return true;
 }
 
+// `--fills LOG... --pdf FILE`: the report of old logs as `--fills` prints it, and its PDF.
+int FillsPdf(int argc, char *argv[]) {
+    brimora::FillsArguments parsed;
+    const std::string wrong = brimora::ParseFillsArguments(std::vector<std::string>(argv + 2, argv + argc), parsed);
+    if (!wrong.empty()) {
+        std::cerr << argv[0] << ": " << wrong << "\n";
+        return 2;
+    }
+    std::vector<brimora::FillRecord> fills;
+    if (!brimora::ReadFillsOfLogs(parsed.Logs, std::cerr, fills))
+        return 1;
+    std::cout << brimora::FillsTable(fills);
+    std::cerr << brimora::FillSummary(fills);
+    // Nothing is shown: no display is needed to draw a PDF.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    brimora::ReportHeading heading;
+    heading.Batch = QStringLiteral("logs %1").arg(QFileInfo(QString::fromStdString(parsed.Logs.front())).fileName());
+    if (parsed.Logs.size() > 1)
+        heading.Batch += QStringLiteral(" and %1 more").arg(parsed.Logs.size() - 1);
+    const QString error = brimora::WriteFillsPdf(QString::fromStdString(parsed.Pdf), heading, fills, 0);
+    if (!error.isEmpty()) {
+        std::cerr << argv[0] << ": the report was not written: " << error.toStdString() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
+    if (argc >= 2 && std::string(argv[1]) == "--fills")
+        return FillsPdf(argc, argv);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::string wrong = brimora::CheckWindowArguments(arguments);
     if (!wrong.empty()) {

@@ -32,7 +32,9 @@ std::filesystem::path OwnDirectory(const char *argv0) {
 void PrintUsage(std::ostream &out, const std::string &program) {
     out << "usage: " << program << "                 the operator's window\n"
         << "       " << program << " --headless ...  the logger without a window (--headless --help)\n"
-        << "       " << program << " --fills LOG.csv [LOG2.csv ...]  the fill report of log files\n"
+        << "       " << program << " --fills LOG.csv [LOG2.csv ...] [--pdf REPORT.pdf]\n"
+        << "                         the fills of log files as CSV on standard output, the report on standard\n"
+        << "                         error, and with --pdf the printable report\n"
         << "       " << program << " --version       the version\n";
 }
 
@@ -41,14 +43,23 @@ void PrintUsage(std::ostream &out, const std::string &program) {
 int main(int argc, char *argv[]) {
     const std::string program = argc > 0 ? argv[0] : "brimora-datalogger";
     // The fill report of old logs needs no window and no display.
+    // With --pdf the window program writes it (the PDF writer is in Qt's GUI library), still
+    // without a display.
+    bool pdf = false;
     if (argc >= 2 && std::strcmp(argv[1], "--fills") == 0) {
-        if (argc == 2) {
-            std::cerr << "usage: " << program << " --fills LOG.csv [LOG2.csv ...]\n";
+        brimora::FillsArguments fills;
+        const std::string wrong =
+            brimora::ParseFillsArguments(std::vector<std::string>(argv + 2, argv + argc), fills);
+        if (!wrong.empty()) {
+            std::cerr << program << ": " << wrong << "\nusage: " << program
+                      << " --fills LOG.csv [LOG2.csv ...] [--pdf REPORT.pdf]\n";
             return 2;
         }
-        return brimora::RunFillsCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+        if (fills.Pdf.empty())
+            return brimora::RunFillsCommand(fills.Logs, std::cout, std::cerr);
+        pdf = true;
     }
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc && !pdf; ++i)
         if (std::strcmp(argv[i], "--headless") == 0)
             return brimora::RunHeadless(argc, argv);
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
@@ -60,7 +71,7 @@ int main(int argc, char *argv[]) {
         return 0;
     }
     // A misspelt option is said before any window opens.
-    const std::string wrong = brimora::CheckWindowArguments(std::vector<std::string>(argv + 1, argv + argc));
+    const std::string wrong = pdf ? std::string() : brimora::CheckWindowArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (!wrong.empty()) {
         std::cerr << program << ": " << wrong << "\n";
         PrintUsage(std::cerr, program);

@@ -30,6 +30,33 @@ struct FileCloser {
 
 int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, std::ostream &err) {
     std::vector<FillRecord> fills;
+    if (!ReadFillsOfLogs(files, err, fills))
+        return 1;
+    // The fills as CSV for tools; what a person reads goes beside it.
+    out << FillsTable(fills);
+    err << FillSummary(fills);
+    return 0;
+}
+
+std::string ParseFillsArguments(const std::vector<std::string> &arguments, FillsArguments &out) {
+    out = FillsArguments();
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--pdf") {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+                return "--pdf takes the report's file";
+            if (!out.Pdf.empty())
+                return "--pdf is given twice";
+            out.Pdf = arguments[++i];
+        } else {
+            out.Logs.push_back(arguments[i]);
+        }
+    }
+    if (out.Logs.empty())
+        return "no log file given";
+    return std::string();
+}
+
+bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err, std::vector<FillRecord> &fills) {
     size_t read = 0;
     std::vector<char> buffer(1 << 20);
     for (const std::string &file : files) {
@@ -90,12 +117,7 @@ int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, st
         if (samples > 0 || errors.empty())
             ++read;
     }
-    if (read == 0)
-        return 1;
-    // The fills as CSV for tools; what a person reads goes beside it.
-    out << FillsTable(fills);
-    err << FillSummary(fills);
-    return 0;
+    return read > 0;
 }
 
 } // namespace brimora

@@ -13,4 +13,16 @@ namespace brimora {
 // read at all.
 int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, std::ostream &err);
 
+struct FillRecord;
+// The fills of log files, read as `--fills` reads them, broken lines said on `err`. False when no
+// file could be read at all.
+bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err, std::vector<FillRecord> &fills);
+
+// `--fills LOG... [--pdf FILE]`: the logs and the report's file. Empty, or what is wrong.
+struct FillsArguments {
+    std::vector<std::string> Logs;
+    std::string Pdf;
+};
+std::string ParseFillsArguments(const std::vector<std::string> &arguments, FillsArguments &out);
+
 } // namespace brimora

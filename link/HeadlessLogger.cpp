@@ -33,6 +33,8 @@ HeadlessLogger::HeadlessLogger(HeadlessSettings settings, EventLog log, MqttPubl
     StampTimer->setInterval(StampCheckMs);
     connect(StampTimer, &QTimer::timeout, this, &HeadlessLogger::BeginConnection);
     Logging.SetDirectory(Settings.Output);
+    // A batch lasts as long as the program: it is named after its start.
+    Logging.SetBatch(Clock.FileStamp(), std::string());
     if (Publisher) {
         Logging.SetMessageSink([this](bool fill, std::string json) {
             fill ? Publisher->PublishFill(std::move(json)) : Publisher->PublishFrame(std::move(json));

@@ -10,6 +10,7 @@ packages=(
     xvfb xauth
     python3-serial
     libpaho-mqtt-dev libpaho-mqttpp-dev libssl-dev mosquitto openssl
+    poppler-utils
 )
 
 missing=()

@@ -1,7 +1,14 @@
 #include "UnitFills.h"
 #include "ui_UnitFills.h"
 
+#include "FillsReport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QShowEvent>
 
 #include <qcustomplot.h>
@@ -12,8 +19,14 @@ namespace brimora {
 
 namespace {
 
-const char *const Columns[] = {"END TIME",  "CONTAINER NUMBER", "KIND",      "TARGET",  "DURATION",
-                               "NET AT STOP", "FINAL NET",      "DEVIATION", "ABORTED", "INTERRUPTED"};
+const char *const Columns[] = {"END TIME",  "CONTAINER NUMBER", "KIND",    "TARGET",      "DURATION", "NET AT STOP",
+                               "FINAL NET", "DEVIATION",        "ABORTED", "INTERRUPTED", "BATCH",    "ARTICLE"};
+const char *const TargetColumns[] = {"Target", "Fills",  "Aborted or interrupted", "Mean",
+                                     "SD",     "Min",    "Max",                    "TNE",
+                                     "Below nominal - TNE", "Below nominal - 2 TNE", "Cpk", "Verdict"};
+
+// A batch's name until the user gives one: when it started.
+QString NewBatchName() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss")); }
 constexpr int ColumnCount = int(sizeof Columns / sizeof *Columns);
 
 QString Fixed(double value, int decimals) { return QString::number(value, 'f', decimals); }
@@ -51,8 +64,12 @@ QVariant FillsTableModel::data(const QModelIndex &index, int role) const {
         return QString::number(r.Deviation());
     case 8:
         return r.Aborted ? QStringLiteral("aborted") : QString();
-    default:
+    case 9:
         return r.Interrupted ? QStringLiteral("interrupted") : QString();
+    case 10:
+        return QString::fromStdString(r.Batch);
+    default:
+        return QString::fromStdString(r.Article);
     }
 }
 
@@ -82,30 +99,60 @@ TFormFills::TFormFills(QWidget *parent) : QWidget(parent, Qt::Window), ui(std::m
     ui->TableFills->setModel(Model);
     ui->TableFills->verticalHeader()->setVisible(false);
     ui->TableFills->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    QCustomPlot *chart = ui->ChartFills;
-    chart->setBackground(Qt::white);
-    chart->setInteractions(QCP::Interactions());
-    chart->xAxis->setLabel(QStringLiteral("Fill"));
-    chart->yAxis->setLabel(QStringLiteral("Final net weight"));
-    // Graph 0: the fills; 1: the target; 2 and 3: the tolerance band; 4: nominal - TNE.
-    QCPGraph *fills = chart->addGraph();
-    fills->setPen(QPen(QColor(0, 0, 255), 1));
-    fills->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, 5));
-    const QPen target(QColor(0, 128, 0), 1);
-    const QPen band(QColor(0, 128, 0), 1, Qt::DashLine);
-    const QPen tne(QColor(200, 0, 0), 1, Qt::DotLine);
-    for (const QPen &pen : {target, band, band, tne})
-        chart->addGraph()->setPen(pen);
+    ui->ChartFills->setInteractions(QCP::Interactions());
+    ui->TableTargets->setColumnCount(int(sizeof TargetColumns / sizeof *TargetColumns));
+    for (int i = 0; i < ui->TableTargets->columnCount(); ++i)
+        ui->TableTargets->setHorizontalHeaderItem(i, new QTableWidgetItem(QString::fromLatin1(TargetColumns[i])));
+    ui->TableTargets->verticalHeader()->setVisible(false);
+    ui->TableTargets->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->TableTargets->horizontalHeader()->setStretchLastSection(true);
+    QFont large = ui->LabelOverall->font();
+    large.setPointSizeF(large.pointSizeF() * 1.6);
+    large.setBold(true);
+    ui->LabelOverall->setFont(large);
+    ui->LabelOverall->setAutoFillBackground(true);
+    ui->EditBatch->setText(NewBatchName());
+    connect(ui->ButtonNewBatch, &QPushButton::clicked, this, &TFormFills::ButtonNewBatchClick);
+    connect(ui->ButtonSaveReport, &QPushButton::clicked, this, &TFormFills::ButtonSaveReportClick);
+    connect(ui->EditBatch, &QLineEdit::editingFinished, this, &TFormFills::BatchEdited);
+    connect(ui->EditArticle, &QLineEdit::editingFinished, this, &TFormFills::BatchEdited);
     connect(ui->SpinEditTolerance, &QSpinBox::valueChanged, this, &TFormFills::SpinEditToleranceChange);
     Refresh();
 }
 
 TFormFills::~TFormFills() = default;
 
-void TFormFills::StartConnection(const QString &units) {
-    Units = units;
+void TFormFills::StartConnection(const QString &units) { Units = units; }
+
+QString TFormFills::Batch() const { return ui->EditBatch->text(); }
+
+QString TFormFills::Article() const { return ui->EditArticle->text(); }
+
+void TFormFills::BatchEdited() { emit BatchChanged(Batch(), Article()); }
+
+void TFormFills::ButtonNewBatchClick() {
+    // The article usually stays: the next lot of the same product.
+    ui->EditBatch->setText(NewBatchName());
     Model->Clear();
     Refresh();
+    emit BatchChanged(Batch(), Article());
+}
+
+QString TFormFills::SaveReport(const QString &path) const {
+    return WriteFillsPdf(path, {Batch(), Article(), MachineId}, Model->Records(), ui->SpinEditTolerance->value());
+}
+
+void TFormFills::ButtonSaveReportClick() {
+    QString name = Batch();
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save report"),
+                                                      QDir::home().filePath(name + QStringLiteral("-report.pdf")),
+                                                      QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    const QString error = SaveReport(path);
+    if (!error.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("Save report"), QStringLiteral("The report was not saved: %1").arg(error));
 }
 
 void TFormFills::AddFill(const FillRecord &record) {
@@ -130,6 +177,8 @@ QString TFormFills::StatisticsText() const { return ui->LabelStatistics->text();
 
 QString TFormFills::VerdictText() const { return ui->LabelVerdict->text(); }
 
+QString TFormFills::OverallText() const { return ui->LabelOverall->text(); }
+
 void TFormFills::Refresh() {
     Dirty = false;
     const std::vector<FillRecord> &fills = Model->Records();
@@ -143,62 +192,65 @@ void TFormFills::Refresh() {
     }
     QString text =
         QStringLiteral("Fills: %1 (%2 aborted, %3 interrupted, not counted)").arg(st.Count).arg(aborted).arg(interrupted);
+    // Weights of different targets are never pooled: only the deviations from each fill's own
+    // target are summed up over the batch; the rest is per target below.
+    if (!fills.empty())
+        text += QStringLiteral("\nPeriod: %1 to %2")
+                    .arg(QString::fromStdString(fills.front().EndTime), QString::fromStdString(fills.back().EndTime));
     if (st.Count > 0)
-        text += QStringLiteral("\nMean: %1 %2   Standard deviation: %3\nMinimum: %4   Maximum: %5\n"
-                               "Mean deviation: %6 %2   Within tolerance: %7 %")
-                    .arg(Fixed(st.Mean, 2), Units, Fixed(st.StdDev, 2), Fixed(st.Min, 0), Fixed(st.Max, 0),
-                         Fixed(st.MeanDeviation, 2), Fixed(st.ShareWithinTolerance * 100, 1));
+        text += QStringLiteral("\nMean deviation from the target: %1   Within tolerance: %2 %")
+                    .arg(Fixed(st.MeanDeviation, 2), Fixed(st.ShareWithinTolerance * 100, 1));
     ui->LabelStatistics->setText(text);
 
-    QStringList verdicts;
-    const std::vector<PrepackageCheck> checks = CheckPrepackages(fills);
-    for (const PrepackageCheck &c : checks)
-        verdicts << QStringLiteral("Target %1 %2: TNE %3 g; mean %4 g; %5 of %6 below nominal - TNE, %7 below nominal "
-                                   "- 2 TNE: %8")
-                        .arg(c.Target)
-                        .arg(QString::fromStdString(c.Units), Fixed(c.TneGrams, 1), Fixed(c.MeanGrams, 2))
-                        .arg(c.T1)
-                        .arg(c.Count)
-                        .arg(c.T2)
-                        .arg(c.Passed() ? QStringLiteral("passes") : QStringLiteral("fails"));
-    if (verdicts.isEmpty())
-        verdicts << QStringLiteral("Prepackage check: no fills with a target between 5 g and 10 kg.");
-    ui->LabelVerdict->setText(verdicts.join(QLatin1Char('\n')));
-
-    QCustomPlot *chart = ui->ChartFills;
-    QVector<double> x, y;
-    for (size_t i = 0; i < fills.size(); ++i) {
-        if (!fills[i].Counted())
-            continue;
-        x << double(i + 1);
-        y << double(fills[i].FinalNet);
+    const std::vector<TargetReport> targets = ReportByTarget(fills);
+    QStringList lines, failing;
+    bool anyChecked = false;
+    ui->TableTargets->setRowCount(int(targets.size()));
+    for (size_t row = 0; row < targets.size(); ++row) {
+        const TargetReport &t = targets[row];
+        lines << QString::fromStdString(t.Line());
+        anyChecked = anyChecked || (t.Check && t.Count > 0);
+        if (!t.Failures().empty())
+            failing << QStringLiteral("%1 %2").arg(t.Target).arg(QString::fromStdString(t.Units));
+        const QStringList cells = TargetCells(t);
+        for (int column = 0; column < cells.size(); ++column) {
+            auto *item = new QTableWidgetItem(cells[column]);
+            if (column > 0 && column < cells.size() - 1)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (column == cells.size() - 1) {
+                item->setBackground(VerdictColour(t));
+                item->setForeground(Qt::white);
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
+            ui->TableTargets->setItem(int(row), column, item);
+        }
     }
-    chart->graph(0)->setData(x, y, true);
-    // The lines of the latest target, across the whole plot.
-    const double last = std::max<double>(2, double(fills.size()));
-    auto line = [&](int graph, std::optional<double> level) {
-        if (level)
-            chart->graph(graph)->setData({1, last}, {*level, *level}, true);
-        else
-            chart->graph(graph)->data()->clear();
-    };
-    const std::optional<double> target = fills.empty() ? std::nullopt : std::optional<double>(fills.back().Target);
-    const double band = target ? (tolerance > 0 ? double(tolerance) : std::abs(*target) * 0.01) : 0;
-    line(1, target);
-    line(2, target ? std::optional<double>(*target + band) : std::nullopt);
-    line(3, target ? std::optional<double>(*target - band) : std::nullopt);
-    std::optional<double> lowest;
-    const std::optional<double> grams = GramsPerUnit(Units.toStdString());
-    if (target && grams)
-        if (const std::optional<double> tne = TolerableNegativeError(*target * *grams))
-            lowest = *target - *tne / *grams;
-    line(4, lowest);
-    chart->rescaleAxes();
-    chart->xAxis->setRange(0, last + 1);
-    const QCPRange r = chart->yAxis->range();
-    chart->yAxis->setRange(r.lower - 1 - r.size() * 0.05, r.upper + 1 + r.size() * 0.05);
+    if (lines.isEmpty())
+        lines << QStringLiteral("Prepackage check: no fills with a target between 5 g and 10 kg.");
+    ui->LabelVerdict->setText(lines.join(QLatin1Char('\n')));
+    // The batch's verdict in one line, readable from across the room.
+    QString overall;
+    QColor colour(96, 96, 96);
+    if (!failing.isEmpty()) {
+        overall = QStringLiteral("FAILS: target %1").arg(failing.join(QStringLiteral(", ")));
+        colour = QColor(190, 0, 0);
+    } else if (anyChecked) {
+        overall = targets.size() == 1 ? QStringLiteral("PASSES") : QStringLiteral("ALL TARGETS PASS");
+        colour = QColor(0, 120, 0);
+    } else {
+        overall = QStringLiteral("No verdict yet");
+    }
+    ui->LabelOverall->setText(overall);
+    QPalette palette = ui->LabelOverall->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    ui->LabelOverall->setPalette(palette);
+
+    PlotDeviations(ui->ChartFills, fills, tolerance);
     if (isVisible())
-        chart->replot(QCustomPlot::rpQueuedReplot);
+        ui->ChartFills->replot(QCustomPlot::rpQueuedReplot);
 }
 
 } // namespace brimora

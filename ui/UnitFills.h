@@ -34,8 +34,9 @@ private:
     std::vector<FillRecord> Fills;
 };
 
-// The fill report: every container's result, the batch's statistics, the prepackage check and a
-// plot of the final net weights, live for the current (or last) connection.
+// The fill report of a batch: every container's result, a line per target with its statistics and
+// verdict, and a plot of each fill's deviation from its own target. A batch outlives connections,
+// automatic or not; a new one starts with the program or when the user says so.
 class TFormFills : public QWidget {
     Q_OBJECT
 
@@ -43,14 +44,29 @@ public:
     explicit TFormFills(QWidget *parent = nullptr);
     ~TFormFills() override;
 
-    // A new connection: its fills replace the last one's.
+    // A new connection: the batch and its fills carry on.
     void StartConnection(const QString &units);
     void AddFill(const FillRecord &record);
     const std::vector<FillRecord> &Fills() const { return Model->Records(); }
+    QString Batch() const;
+    QString Article() const;
+    // The plant's machine id, named in the report when set.
+    void SetMachineId(const QString &id) { MachineId = id; }
+
     void SpinEditToleranceChange();
+    void ButtonNewBatchClick();
+    void ButtonSaveReportClick();
+    void BatchEdited();
+    // Writes the batch report to `path`; empty on success, else the reason.
+    QString SaveReport(const QString &path) const;
 
     QString StatisticsText() const;
     QString VerdictText() const;
+    QString OverallText() const;
+
+signals:
+    // The batch or article the next fills belong to.
+    void BatchChanged(const QString &batch, const QString &article);
 
 protected:
     void showEvent(class QShowEvent *event) override;
@@ -61,6 +77,7 @@ private:
     std::unique_ptr<Ui::TFormFills> ui;
     FillsTableModel *Model = nullptr;
     QString Units = QStringLiteral("gr");
+    QString MachineId;
     bool Dirty = false;
 };
 

@@ -274,6 +274,15 @@ void TFormMain::ButtonShowGraphClick() { ShowAndRaise(FormGraph); }
 
 void TFormMain::BitBtnInfoClick() { ShowAndRaise(FormAbout); }
 
+void TFormMain::SetFillsWindow(TFormFills *fills) {
+    FormFills = fills;
+    Run.SetBatch(ToStd(fills->Batch()), ToStd(fills->Article()));
+    fills->SetMachineId(QString::fromStdString(Plant.MachineId));
+    connect(fills, &TFormFills::BatchChanged, this, [this](const QString &batch, const QString &article) {
+        Run.SetBatch(ToStd(batch), ToStd(article));
+    });
+}
+
 void TFormMain::ButtonShowFillsClick() { ShowAndRaise(FormFills); }
 
 void TFormMain::ButtonMqttClick() {

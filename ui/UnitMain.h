@@ -60,7 +60,8 @@ public:
 
     void SetGraphWindow(TFormGraph *graph) { FormGraph = graph; }
     void SetAboutWindow(QWidget *about) { FormAbout = about; }
-    void SetFillsWindow(TFormFills *fills) { FormFills = fills; }
+    // The fills window: its batch and article go with every fill that ends.
+    void SetFillsWindow(TFormFills *fills);
 
     QString UseDgOrGr() const;
     QString OutputPath() const;

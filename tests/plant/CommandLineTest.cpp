@@ -1,3 +1,4 @@
+#include "BatchLog.h"
 #include "PlantFixture.h"
 
 #include <sys/stat.h>
@@ -220,4 +221,47 @@ TEST_F(HeadlessTest, AFailedSaveIsSaidAndTheExitCodeTellsIt) {
     EXPECT_LT(rows.size(), 100u);
     for (const auto &row : rows)
         EXPECT_EQ(row.size(), 10u);
+}
+
+// The report of old logs: the fills as CSV on standard output, the summary on standard error, and
+// with --pdf a printable report whose text holds each target's figures.
+TEST_F(HeadlessTest, FillsOfOldLogsAsCsvSummaryAndPdf) {
+    const std::vector<brimora::FillRecord> batch = BatchOfTwoTargets();
+    const std::string log = Dir.File("2026-12-16-10-00-00-gr.csv");
+    WriteFile(log, LogOfBatch(batch));
+    const std::string pdf = Dir.File("report.pdf");
+    ChildProcess report;
+    ASSERT_TRUE(report.Start({"/bin/sh", "-c",
+                              std::string("unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; exec '") +
+                                  BRIMORA_DATALOGGER_PATH + "' --fills '" + log + "' --pdf '" + pdf + "' >'" +
+                                  Dir.File("fills.csv") + "'"},
+                             Dir.Dir(), LoggerLog()));
+    ASSERT_EQ(report.Wait(30000), 0) << LoggerText();
+    const std::string table = ReadFile(Dir.File("fills.csv"));
+    EXPECT_EQ(table.rfind(brimora::FillsHeaderLine(), 0), 0u) << table;
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 42) << "the header and 41 fills, nothing else";
+    const std::string summary = LoggerText();
+    EXPECT_NE(summary.find("Target 1000 gr (1000.0 g): 20 fills (1 aborted, 0 interrupted), mean 1001.50 gr"),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("Target 500 gr (500.0 g): 20 fills (0 aborted, 0 interrupted), mean 500.95 gr"),
+              std::string::npos)
+        << summary;
+
+    ChildProcess text;
+    ASSERT_TRUE(text.Start({BRIMORA_PDFTOTEXT_PATH, "-layout", pdf, Dir.File("report.txt")}, Dir.Dir(),
+                           Dir.File("pdftotext.log")));
+    ASSERT_EQ(text.Wait(30000), 0) << ReadFile(Dir.File("pdftotext.log"));
+    const std::string printed = ReadFile(Dir.File("report.txt"));
+    for (const char *figure : {"Fill report", "1000 gr", "500 gr", "1001.50", "500.95", "15.0 g", "passes",
+                               "Fills: 40 (1 aborted, 0 interrupted, not counted)", "aborted",
+                               "not a legal"})
+        EXPECT_NE(printed.find(figure), std::string::npos) << figure << "\n" << printed;
+
+    // A report that cannot be written is said, with a failing status.
+    ChildProcess refused;
+    ASSERT_TRUE(refused.Start({BRIMORA_DATALOGGER_PATH, "--fills", log, "--pdf", Dir.File("missing/report.pdf")},
+                              Dir.Dir(), LoggerLog()));
+    EXPECT_EQ(refused.Wait(30000), 1);
+    EXPECT_NE(LoggerText().find("the report was not written"), std::string::npos) << LoggerText();
 }
