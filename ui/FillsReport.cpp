@@ -74,6 +74,8 @@ public:
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPointSize(points);
         font.setBold(bold);
+        // No ligatures: the report's text is then found and copied as typed.
+        font.setStyleStrategy(QFont::PreferNoShaping);
         Painter.setFont(font);
     }
     int LineHeight() const { return Painter.fontMetrics().height(); }
@@ -139,6 +141,10 @@ void PlotDeviations(QCustomPlot *chart, const std::vector<FillRecord> &fills, in
     whole->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
     chart->xAxis->setTicker(whole);
 
+    // Set before the graphs are added: each legend item takes the font it finds.
+    QFont small = chart->legend->font();
+    small.setPointSize(8);
+    chart->legend->setFont(small);
     QCPGraph *counted = AddGraph(chart, QStringLiteral("Fill"), QPen(QColor(0, 0, 255), 1),
                                  QCPScatterStyle(QCPScatterStyle::ssCircle, 5), QCPGraph::lsLine);
     QCPGraph *others = AddGraph(chart, QStringLiteral("Aborted or interrupted"), QPen(QColor(230, 120, 0), 2),
@@ -181,14 +187,14 @@ void PlotDeviations(QCustomPlot *chart, const std::vector<FillRecord> &fills, in
             others->addData(double(i + 1),
                             std::clamp(double(fills[i].Deviation()), low - margin * 0.5, high + margin * 0.5));
     chart->legend->setVisible(true);
-    QFont small = chart->legend->font();
-    small.setPointSize(8);
-    chart->legend->setFont(small);
+    // One row along the top, above the fills.
+    chart->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    chart->legend->setWrap(0);
     chart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
     const double last = std::max<double>(2, double(fills.size()));
     chart->xAxis->setRange(0.5, last + 0.5);
     // Room above for the legend.
-    chart->yAxis->setRange(low - margin, high + margin + (high - low) * 0.6);
+    chart->yAxis->setRange(low - margin, high + margin + (high - low) * 0.35);
 }
 
 QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const std::vector<FillRecord> &fills,

@@ -100,6 +100,8 @@ TFormFills::TFormFills(QWidget *parent) : QWidget(parent, Qt::Window), ui(std::m
     ui->TableFills->verticalHeader()->setVisible(false);
     ui->TableFills->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->ChartFills->setInteractions(QCP::Interactions());
+    ui->SplitterFills->setStretchFactor(0, 2);
+    ui->SplitterFills->setStretchFactor(1, 3);
     ui->TableTargets->setColumnCount(int(sizeof TargetColumns / sizeof *TargetColumns));
     for (int i = 0; i < ui->TableTargets->columnCount(); ++i)
         ui->TableTargets->setHorizontalHeaderItem(i, new QTableWidgetItem(QString::fromLatin1(TargetColumns[i])));
@@ -169,6 +171,12 @@ void TFormFills::SpinEditToleranceChange() { Refresh(); }
 
 void TFormFills::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
+    if (!Shown) {
+        // The plot gets the larger share: the table scrolls, the plot should not be squeezed.
+        Shown = true;
+        const int height = ui->SplitterFills->height();
+        ui->SplitterFills->setSizes({height * 2 / 5, height - height * 2 / 5});
+    }
     if (Dirty)
         Refresh();
 }

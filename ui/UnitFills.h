@@ -79,6 +79,7 @@ private:
     QString Units = QStringLiteral("gr");
     QString MachineId;
     bool Dirty = false;
+    bool Shown = false;
 };
 
 } // namespace brimora
