@@ -253,13 +253,32 @@ std::string IniFile::Serialize() const {
     return out;
 }
 
-std::string IniFile::Save(const std::string &path) const {
+std::string IniFile::Save(const std::string &named) const {
     // What could not be read would be lost by writing over it.
     if (!Unreadable.empty())
         return Unreadable;
     const std::string content = Serialize();
+    // A symbolic link stays a link: its target gets the new content.
+    std::string path = named;
+    struct stat entry {};
+    for (int hops = 0; ::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode); ++hops) {
+        std::error_code unreadable;
+        const fs::path link = fs::u8path(path);
+        const fs::path target = fs::read_symlink(link, unreadable);
+        if (unreadable)
+            return unreadable.message();
+        if (hops == 40)
+            return SystemReason(ELOOP);
+        path = (target.is_absolute() ? target : link.parent_path() / target).u8string();
+    }
     struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
+    // A file with other names (hard links) keeps its inode: a rename would split it from them.
+    if (exists && existing.st_nlink > 1) {
+        if (::access(path.c_str(), W_OK) != 0)
+            return SystemReason(errno);
+        return RewriteInPlace(path, content);
+    }
     // A file the user made read-only is not replaced behind their back through the rename.
     if (exists && ::access(path.c_str(), W_OK) != 0)
         return SystemReason(errno);

@@ -79,6 +79,44 @@ TEST(IniFile, FailedSaveLeavesThePreviousFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir()), {}), 1) << "no temporary file left";
 }
 
+// A Settings.ini that is a link, as an administrator may make one to share or keep it elsewhere:
+// the link stays a link and its target gets the content; a hard-linked file keeps its inode, so
+// every name of it shows the new content.
+TEST(IniFile, SaveWritesThroughLinks) {
+    ScratchDirectory dir;
+    std::filesystem::create_directories(dir.File("shared"));
+    const std::string target = dir.File("shared/Settings.ini");
+    WriteFile(target, "[Form]\r\nWidth=1\r\n");
+    const std::string link = dir.File("Settings.ini");
+    std::filesystem::create_symlink("shared/Settings.ini", link);
+    IniFile ini;
+    ini.Load(link);
+    ini.WriteString("Form", "Width", "2");
+    ASSERT_EQ(ini.Save(link), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFile(target), "[Form]\r\nWidth=2\r\n");
+
+    const std::string other = dir.File("other.ini");
+    std::filesystem::create_hard_link(target, other);
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    ini.WriteString("Form", "Width", "3");
+    ASSERT_EQ(ini.Save(other), "");
+    struct stat after {};
+    ASSERT_EQ(::stat(other.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(ReadFile(target), "[Form]\r\nWidth=3\r\n");
+    EXPECT_EQ(ReadFile(link), ReadFile(other));
+
+    // A link whose target is not there yet: the target is made.
+    const std::string dangling = dir.File("dangling.ini");
+    std::filesystem::create_symlink("shared/new.ini", dangling);
+    ASSERT_EQ(ini.Save(dangling), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_EQ(ReadFile(dir.File("shared/new.ini")), "[Form]\r\nWidth=3\r\n");
+}
+
 TEST(IniFile, SaveIntoMissingDirectoryReportsTheReason) {
     ScratchDirectory dir;
     IniFile ini;
