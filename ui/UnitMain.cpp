@@ -160,8 +160,9 @@ TFormMain::TFormMain(QWidget *parent)
 
     connect(ui->BitBtnToggleSettings, &QPushButton::clicked, this, &TFormMain::BitBtnToggleSettingsClick);
     connect(ui->SpinEditFontSize, &QSpinBox::valueChanged, this, &TFormMain::SpinEditFontSizeChange);
-    connect(ui->CheckBoxEnableLogging, &QCheckBox::clicked, this, &TFormMain::CheckBoxEnableLoggingClick);
-    connect(ui->CheckBoxEnableGraph, &QCheckBox::clicked, this, &TFormMain::CheckBoxEnableLoggingClick);
+    // The rules follow the state however it changes: mouse, keyboard, an assistive tool, the settings.
+    connect(ui->CheckBoxEnableLogging, &QCheckBox::toggled, this, &TFormMain::CheckBoxEnableLoggingClick);
+    connect(ui->CheckBoxEnableGraph, &QCheckBox::toggled, this, &TFormMain::CheckBoxEnableLoggingClick);
     connect(ui->ButtonOutputPath, &QPushButton::clicked, this, &TFormMain::ButtonOutputPathClick);
     connect(ui->ButtonShowGraph, &QPushButton::clicked, this, &TFormMain::ButtonShowGraphClick);
     connect(ui->BitBtnInfo, &QPushButton::clicked, this, &TFormMain::BitBtnInfoClick);

@@ -1,5 +1,8 @@
 #include "ConsoleFixture.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QTableView>
@@ -89,6 +92,23 @@ TEST_F(ConsoleTest, LoggingAndGraphSwitchesEnableTheirControls) {
     graph->click();
     EXPECT_EQ(enabled(), std::make_tuple(false, false, true, true));
     logging->click();
+    EXPECT_EQ(enabled(), std::make_tuple(true, true, true, true));
+
+    // The same through the accessibility interface's toggle, as an assistive tool switches them.
+    auto toggle = [](QCheckBox *box) {
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(access, nullptr);
+        ASSERT_NE(access->actionInterface(), nullptr);
+        access->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    toggle(logging);
+    toggle(graph);
+    EXPECT_FALSE(logging->isChecked());
+    EXPECT_FALSE(graph->isChecked());
+    EXPECT_EQ(enabled(), std::make_tuple(false, false, false, false));
+    toggle(graph);
+    EXPECT_EQ(enabled(), std::make_tuple(false, false, true, true));
+    toggle(logging);
     EXPECT_EQ(enabled(), std::make_tuple(true, true, true, true));
 }
 
