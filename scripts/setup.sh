@@ -11,6 +11,7 @@ packages=(
     python3-serial
     libpaho-mqtt-dev libpaho-mqttpp-dev libssl-dev mosquitto openssl
     poppler-utils
+    lintian systemd appstream
 )
 
 missing=()
