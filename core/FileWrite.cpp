@@ -1,20 +1,156 @@
 #include "FileWrite.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
 #include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace brimora {
 
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+namespace {
+
+std::wstring Wide(const std::string &utf8) {
+    if (utf8.empty())
+        return std::wstring();
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring out(size_t(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), length);
+    return out;
+}
+
+// The C library's error number closest to a Windows error.
+int ErrorOf(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    default:
+        return EIO;
+    }
+}
+
+} // namespace
+
+std::FILE *OpenFile(const std::string &path, const char *mode) {
+    std::string m = mode;
+    const size_t exclusive = m.find('x');
+    if (exclusive == std::string::npos)
+        return _wfopen(Wide(path).c_str(), Wide(m).c_str());
+    // The C library here does not know "x": the file is made exclusively by hand.
+    m.erase(exclusive, 1);
+    const int fd = _wopen(Wide(path).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0)
+        return nullptr;
+    std::FILE *file = _fdopen(fd, m.c_str());
+    if (!file)
+        _close(fd);
+    return file;
+}
+
+int SyncFile(std::FILE *file) { return _commit(_fileno(file)) == 0 ? 0 : errno; }
+
+void SyncDirectory(const std::string &) {}
+
+int PutInPlace(const std::string &from, const std::string &to) {
+    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    return ErrorOf(GetLastError());
+}
+
+bool MayWrite(const std::string &path) { return _waccess(Wide(path).c_str(), 2) == 0; }
+
+void SetMode(const std::string &path, unsigned mode) {
+    // Only the read-only attribute exists: kept as the owner's write bit says.
+    std::error_code ignored;
+    fs::permissions(fs::u8path(path), (mode & 0200) ? fs::perms::owner_write : fs::perms::none,
+                    (mode & 0200) ? fs::perm_options::add : fs::perm_options::replace, ignored);
+}
+
+PathInfo InfoOf(const std::string &path) {
+    PathInfo info;
+    std::error_code error;
+    const fs::path p = fs::u8path(path);
+    info.Link = fs::is_symlink(fs::symlink_status(p, error));
+    const fs::file_status status = fs::status(p, error);
+    if (error || !fs::exists(status))
+        return info;
+    info.Exists = true;
+    info.Regular = fs::is_regular_file(status);
+    if (info.Regular)
+        info.Size = fs::file_size(p, error);
+    info.Mode = unsigned(status.permissions()) & 0777;
+    info.Links = fs::hard_link_count(p, error);
+    if (error)
+        info.Links = 1;
+    return info;
+}
+
+#else
+
+std::FILE *OpenFile(const std::string &path, const char *mode) { return std::fopen(path.c_str(), mode); }
+
+int SyncFile(std::FILE *file) { return ::fsync(fileno(file)) == 0 ? 0 : errno; }
+
+void SyncDirectory(const std::string &directory) {
+    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+int PutInPlace(const std::string &from, const std::string &to) {
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool MayWrite(const std::string &path) { return ::access(path.c_str(), W_OK) == 0; }
+
+void SetMode(const std::string &path, unsigned mode) { ::chmod(path.c_str(), mode & 07777); }
+
+PathInfo InfoOf(const std::string &path) {
+    PathInfo info;
+    struct stat entry {};
+    info.Link = ::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
+    struct stat target {};
+    if (::stat(path.c_str(), &target) != 0)
+        return info;
+    info.Exists = true;
+    info.Regular = S_ISREG(target.st_mode);
+    info.Size = uint64_t(target.st_size);
+    info.Mode = unsigned(target.st_mode) & 07777;
+    info.Links = uint64_t(target.st_nlink);
+    return info;
+}
+
+#endif
+
 WriteOutcome WriteToFile(const std::string &path, const char *mode, const std::string &content, bool sync) {
     WriteOutcome outcome;
     errno = 0;
-    std::FILE *out = std::fopen(path.c_str(), mode);
+    std::FILE *out = OpenFile(path, mode);
     if (!out) {
         outcome.Error = errno ? errno : EIO;
         return outcome;
@@ -26,31 +162,19 @@ WriteOutcome WriteToFile(const std::string &path, const char *mode, const std::s
     bool flushed = std::fflush(out) == 0;
     if (!flushed && !outcome.Error)
         outcome.Error = errno;
-#ifndef _WIN32
-    if (sync && flushed && ::fsync(fileno(out)) != 0) {
-        flushed = false;
-        if (!outcome.Error)
-            outcome.Error = errno;
+    if (sync && flushed) {
+        if (const int error = SyncFile(out)) {
+            flushed = false;
+            if (!outcome.Error)
+                outcome.Error = error;
+        }
     }
-#endif
     const bool closed = std::fclose(out) == 0;
     if (!closed && !outcome.Error)
         outcome.Error = errno;
     if ((!written || !flushed || !closed) && !outcome.Error)
         outcome.Error = EIO;
     return outcome;
-}
-
-void SyncDirectory(const std::string &directory) {
-#ifndef _WIN32
-    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-#else
-    (void)directory;
-#endif
 }
 
 std::string SystemReason(int error) { return std::strerror(error); }

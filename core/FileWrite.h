@@ -1,8 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace brimora {
+
+// The file layer: the few operations on files that differ between POSIX systems and Windows, in
+// one place. Paths are UTF-8 everywhere; files are always opened in binary mode, so that the CR LF
+// the logs are written with stays CR LF.
+
+// std::fopen with a UTF-8 path (on Windows through the wide-character call).
+std::FILE *OpenFile(const std::string &path, const char *mode);
 
 struct WriteOutcome {
     bool Opened = false; // false: the file was not opened, so nothing in it was touched
@@ -14,8 +23,33 @@ struct WriteOutcome {
 // first that fails gives the error.
 WriteOutcome WriteToFile(const std::string &path, const char *mode, const std::string &content, bool sync = false);
 
-// Flushes a directory's entries (a file created or renamed in it) to the disk; best effort.
+// Flushes an open file's content to the disk; 0 or the system's error number.
+int SyncFile(std::FILE *file);
+
+// Flushes a directory's entries (a file created or renamed in it) to the disk; best effort, and
+// nothing to do on Windows, where the rename itself is written through.
 void SyncDirectory(const std::string &directory);
+
+// Puts `from` in the place of `to` in one step, replacing a file that is there; 0 or the system's
+// error number. (Windows refuses a plain rename over an existing file.)
+int PutInPlace(const std::string &from, const std::string &to);
+
+// What the rules need to know of a path.
+struct PathInfo {
+    bool Exists = false;
+    bool Regular = false;      // a regular file (after following links)
+    bool Link = false;         // the path itself is a symbolic link
+    uint64_t Size = 0;
+    unsigned Mode = 0;         // the permission bits, where the system has them
+    uint64_t Links = 1;        // the number of names the file has (hard links)
+};
+PathInfo InfoOf(const std::string &path);
+
+// Whether the file may be written by this process (a read-only file is not replaced behind the
+// user's back).
+bool MayWrite(const std::string &path);
+// Gives `path` the permission bits `mode`, where the system has them; best effort.
+void SetMode(const std::string &path, unsigned mode);
 
 // The system's text for an error number.
 std::string SystemReason(int error);

@@ -1,5 +1,7 @@
 #include "Fills.h"
 
+#include <charconv>
+
 #include "CsvLog.h"
 
 #include <algorithm>
@@ -15,10 +17,13 @@ namespace {
 
 bool Running(int32_t fillStatus) { return fillStatus == 1 || fillStatus == 2; }
 
+// Always with a decimal point: printf would take the separator from the C locale, which a window
+// toolkit sets from the user's language.
 std::string Number(double value, int decimals) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return buffer;
+    char buffer[400];
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("?");
 }
 
 // Days from 1970-01-01 of a civil date (proleptic Gregorian).

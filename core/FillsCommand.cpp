@@ -1,5 +1,6 @@
 #include "FillsCommand.h"
 
+#include "FileWrite.h"
 #include "Fills.h"
 
 #include <cstdio>
@@ -60,7 +61,7 @@ bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err, s
     size_t read = 0;
     std::vector<char> buffer(1 << 20);
     for (const std::string &file : files) {
-        const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(file.c_str(), "rb"));
+        const std::unique_ptr<std::FILE, FileCloser> in(OpenFile(file, "rb"));
         if (!in) {
             err << file << ": cannot be read\n";
             continue;

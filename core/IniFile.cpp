@@ -14,9 +14,6 @@
 #include <sstream>
 #include <system_error>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace brimora {
 
 namespace fs = std::filesystem;
@@ -90,7 +87,7 @@ bool IsDecimalNumber(const std::string &t) {
 // Reads the whole file; returns 0 or the system's error number.
 int ReadWholeFile(const std::string &path, std::string &content, long long limit = -1) {
     errno = 0;
-    std::FILE *in = std::fopen(path.c_str(), "rb");
+    std::FILE *in = OpenFile(path, "rb");
     if (!in)
         return errno ? errno : EIO;
     char buffer[65536];
@@ -114,9 +111,8 @@ std::string RewriteInPlace(const std::string &path, const std::string &content) 
     if (const int error = ReadWholeFile(path, previous))
         return SystemReason(error);
     const WriteOutcome written = WriteToFile(path, "wb", content, true);
-    struct stat after {};
     int error = written.Error;
-    if (!error && (::stat(path.c_str(), &after) != 0 || size_t(after.st_size) != content.size()))
+    if (!error && InfoOf(path).Size != content.size())
         error = EIO;
     if (!error)
         return std::string();
@@ -147,11 +143,11 @@ std::string IniFile::Load(const std::string &path) {
     Unreadable.clear();
     // Only a regular file of a sensible size is read: a pipe or a device of that name would hang
     // or flood the start-up.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode))
+    const PathInfo info = InfoOf(path);
+    if (info.Exists) {
+        if (!info.Regular)
             return Unreadable = "not a regular file";
-        if (info.st_size > MaxFileBytes)
+        if (info.Size > uint64_t(MaxFileBytes))
             return Unreadable = "larger than " + std::to_string(MaxFileBytes / (1024 * 1024)) + " MiB";
     }
     std::string content;
@@ -260,8 +256,7 @@ std::string IniFile::Save(const std::string &named) const {
     const std::string content = Serialize();
     // A symbolic link stays a link: its target gets the new content.
     std::string path = named;
-    struct stat entry {};
-    for (int hops = 0; ::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode); ++hops) {
+    for (int hops = 0; InfoOf(path).Link; ++hops) {
         std::error_code unreadable;
         const fs::path link = fs::u8path(path);
         const fs::path target = fs::read_symlink(link, unreadable);
@@ -271,17 +266,14 @@ std::string IniFile::Save(const std::string &named) const {
             return SystemReason(ELOOP);
         path = (target.is_absolute() ? target : link.parent_path() / target).u8string();
     }
-    struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    // A file with other names (hard links) keeps its inode: a rename would split it from them.
-    if (exists && existing.st_nlink > 1) {
-        if (::access(path.c_str(), W_OK) != 0)
-            return SystemReason(errno);
-        return RewriteInPlace(path, content);
-    }
+    const PathInfo existing = InfoOf(path);
+    const bool exists = existing.Exists;
     // A file the user made read-only is not replaced behind their back through the rename.
-    if (exists && ::access(path.c_str(), W_OK) != 0)
-        return SystemReason(errno);
+    if (exists && !MayWrite(path))
+        return SystemReason(EACCES);
+    // A file with other names (hard links) keeps its inode: a rename would split it from them.
+    if (exists && existing.Links > 1)
+        return RewriteInPlace(path, content);
     std::random_device random;
     const std::string temporary = path + ".tmp-" + std::to_string(random()) + std::to_string(random());
     const WriteOutcome written = WriteToFile(temporary, "wbx", content, true);
@@ -294,12 +286,11 @@ std::string IniFile::Save(const std::string &named) const {
         return SystemReason(written.Error);
     }
     if (exists)
-        ::chmod(temporary.c_str(), existing.st_mode & 07777); // the file keeps the mode it had
-    fs::rename(fs::u8path(temporary), fs::u8path(path), ec);
-    if (ec) {
+        SetMode(temporary, existing.Mode); // the file keeps the mode it had
+    if (const int error = PutInPlace(temporary, path)) {
         std::error_code ignored;
         fs::remove(fs::u8path(temporary), ignored);
-        return ec.message();
+        return SystemReason(error);
     }
     SyncDirectory(fs::u8path(path).parent_path().string());
     return std::string();

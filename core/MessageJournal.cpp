@@ -9,12 +9,6 @@
 #include <sstream>
 #include <unordered_set>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace brimora {
 
 namespace {
@@ -28,14 +22,6 @@ bool ParseId(const std::string &text, uint64_t &id) {
         return false;
     id = std::stoull(text);
     return true;
-}
-
-int SyncFile(std::FILE *file) {
-#ifdef _WIN32
-    return _commit(_fileno(file));
-#else
-    return ::fsync(fileno(file));
-#endif
 }
 
 } // namespace
@@ -117,7 +103,7 @@ std::string MessageJournal::Open(const std::string &path, std::deque<Entry> &wai
         return SystemReason(written.Error);
     }
     FileIds.clear();
-    File = std::fopen(path.c_str(), "ab");
+    File = OpenFile(path.c_str(), "ab");
     if (!File)
         return SystemReason(errno);
     Bytes = fresh.size();
@@ -130,8 +116,8 @@ void MessageJournal::OpenMark() {
     // Made once, of a fixed size, and only ever written over in place: it takes no new room on
     // a full disk.
     const std::string markPath = Path + ".delivered";
-    Mark = std::fopen(markPath.c_str(), "r+b");
-    if (!Mark && (Mark = std::fopen(markPath.c_str(), "w+b")) != nullptr)
+    Mark = OpenFile(markPath, "r+b");
+    if (!Mark && (Mark = OpenFile(markPath, "w+b")) != nullptr)
         WriteMark(0);
 }
 
@@ -189,8 +175,9 @@ std::string MessageJournal::Flush(bool sync) {
         Bytes += Buffer.size();
         Buffer.clear();
     }
-    if (sync && SyncFile(File) != 0)
-        return SystemReason(errno);
+    if (sync)
+        if (const int error = SyncFile(File))
+            return SystemReason(error);
     return std::string();
 }
 
@@ -217,15 +204,14 @@ std::string MessageJournal::ReplaceWith(const std::string &fresh) {
     if (File)
         std::fclose(File);
     File = nullptr;
-    if (std::rename(temporary.c_str(), Path.c_str()) != 0) {
-        const int error = errno;
+    if (const int error = PutInPlace(temporary, Path); error != 0) {
         std::remove(temporary.c_str());
         if (wasOpen)
-            File = std::fopen(Path.c_str(), "ab");
+            File = OpenFile(Path, "ab");
         return SystemReason(error);
     }
     FileIds.clear();
-    File = std::fopen(Path.c_str(), "ab");
+    File = OpenFile(Path, "ab");
     if (!File)
         return SystemReason(errno);
     Bytes = fresh.size();

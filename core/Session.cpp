@@ -3,16 +3,13 @@
 #include "CsvLog.h"
 #include "PlantMessages.h"
 
-#include <sys/stat.h>
+#include "FileWrite.h"
 
 namespace brimora {
 
 namespace {
 
-bool Exists(const std::string &path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
+bool Exists(const std::string &path) { return InfoOf(path).Exists; }
 
 } // namespace
 

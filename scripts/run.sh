@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts the program against the machine simulator, so that it can be tried
 # without any hardware: click Connect and the display mirror moves.
-# For a real machine, start build/app/brimora-datalogger on its own (see README).
+# For a real machine, build the optimised program and start it on its own (see README).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# What the demo needs, and nothing more: the tests and benchmarks are built by scripts/test.sh.
-cmake --build build --target brimora-datalogger brimora-datalogger-window brimora-sim
+# What the demo needs, and nothing more, unoptimised in a folder of its own: the first window comes
+# in about a minute. The optimised program, the tests and the benchmarks are built in build/ by
+# scripts/test.sh.
+cmake -S . -B build-demo -G Ninja -DCMAKE_BUILD_TYPE=None -DBRIMORA_BUILD_TESTS=OFF
+cmake --build build-demo --target brimora-datalogger brimora-datalogger-window brimora-sim
 
-demo="$PWD/build/demo"
+demo="$PWD/build-demo/demo"
 mkdir -p "$demo"
 link="$demo/brimora-machine"
 
-build/sim/brimora-sim --link "$link" --jitter 2 --overshoot 10 --spread 4 2>"$demo/simulator.log" >"$demo/simulator.device" &
+build-demo/sim/brimora-sim --link "$link" --jitter 2 --overshoot 10 --spread 4 2>"$demo/simulator.log" >"$demo/simulator.device" &
 sim=$!
 trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true' EXIT INT TERM
 for _ in $(seq 50); do [ -L "$link" ] && break; sleep 0.1; done
@@ -29,4 +31,4 @@ echo "Logs and settings of this demo go to $demo"
 echo "Next: press Connect; the machine checks itself first: press Set to finish it, then Menu and Set"
 echo "to fill. Close the window to end the demo."
 cd "$demo"
-"$OLDPWD/build/app/brimora-datalogger"
+"$OLDPWD/build-demo/app/brimora-datalogger"

@@ -12,6 +12,7 @@ packages=(
     libpaho-mqtt-dev libpaho-mqttpp-dev libssl-dev mosquitto openssl
     poppler-utils
     lintian systemd appstream
+    g++-mingw-w64-x86-64-posix wine wine64 googletest
 )
 
 missing=()

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 using namespace brimora;
 
@@ -29,9 +31,16 @@ const std::string Header =
 } // namespace
 
 TEST(CsvLog, FileName) {
-    EXPECT_EQ(CsvFileName("/logs", "2015-08-16-14-03-27", "gr"), "/logs/2015-08-16-14-03-27-gr.csv");
+    EXPECT_EQ(CsvFileName("/logs", "2015-08-16-14-03-27", "gr"), "/logs" + Separator + "2015-08-16-14-03-27-gr.csv");
     EXPECT_EQ(CsvFileName("/logs/", "2015-08-16-14-03-27", "dg"), "/logs/2015-08-16-14-03-27-dg.csv");
-    EXPECT_EQ(WithTrailingSeparator(""), "/");
+    EXPECT_EQ(WithTrailingSeparator(""), Separator);
+#ifdef _WIN32
+    // A folder as Windows names it: a drive letter, either separator, never a second one.
+    const std::pair<const char *, const char *> folders[] = {
+        {"C:\\logs", "C:\\logs\\"}, {"C:\\logs\\", "C:\\logs\\"}, {"C:/logs/", "C:/logs/"}};
+    for (const auto &[folder, withSeparator] : folders)
+        EXPECT_EQ(WithTrailingSeparator(folder), withSeparator) << folder;
+#endif
 }
 
 TEST(CsvLog, CreateWithHeaderThenAppend) {
@@ -74,7 +83,7 @@ TEST(CsvLog, FailedAppendLeavesTheFileByteIdentical) {
     FileResult failed, failedNew;
     {
         FileSizeLimit limit(before.size() + 300);
-        ASSERT_TRUE(limit.Active);
+        BRIMORA_SKIP_WITHOUT_LIMIT(limit);
         failed = AppendRowsToCsv(path, many);
         failedNew = AppendRowsToCsv(dir.File("new.csv"), many);
     }
@@ -95,9 +104,11 @@ TEST(CsvLog, DirectoryWritability) {
     EXPECT_TRUE(IsDirectoryWritable(dir.Dir()));
     EXPECT_TRUE(std::filesystem::is_empty(dir.Dir())) << "the scratch file is removed";
     EXPECT_FALSE(IsDirectoryWritable(dir.File("missing")));
+#ifndef _WIN32
     if (geteuid() != 0) { // root writes through permissions
         std::filesystem::permissions(dir.Dir(),
                                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         EXPECT_FALSE(IsDirectoryWritable(dir.Dir()));
     }
+#endif
 }

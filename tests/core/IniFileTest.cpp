@@ -71,7 +71,7 @@ TEST(IniFile, FailedSaveLeavesThePreviousFile) {
     std::string error;
     {
         FileSizeLimit limit(1024);
-        ASSERT_TRUE(limit.Active);
+        BRIMORA_SKIP_WITHOUT_LIMIT(limit);
         error = ini.Save(path);
     }
     EXPECT_NE(error, "");
@@ -83,6 +83,9 @@ TEST(IniFile, FailedSaveLeavesThePreviousFile) {
 // the link stays a link and its target gets the content; a hard-linked file keeps its inode, so
 // every name of it shows the new content.
 TEST(IniFile, SaveWritesThroughLinks) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#else
     ScratchDirectory dir;
     std::filesystem::create_directories(dir.File("shared"));
     const std::string target = dir.File("shared/Settings.ini");
@@ -115,6 +118,7 @@ TEST(IniFile, SaveWritesThroughLinks) {
     ASSERT_EQ(ini.Save(dangling), "");
     EXPECT_TRUE(std::filesystem::is_symlink(dangling));
     EXPECT_EQ(ReadFile(dir.File("shared/new.ini")), "[Form]\r\nWidth=3\r\n");
+#endif
 }
 
 TEST(IniFile, SaveIntoMissingDirectoryReportsTheReason) {
@@ -219,6 +223,9 @@ const char *const Saved = "[Form]\r\nWidth=2\r\n\r\n[Other]\r\nKeep=me\r\n";
 } // namespace
 
 TEST(IniFile, LoadAndSaveOverEveryFileState) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX file modes and another user to run as";
+#else
     const std::vector<FileStateCase> cases = {
         {"missing", [](auto &dir, auto &) { chmod(dir.c_str(), 0777); }, "", "800", "", "[Form]\r\nWidth=2\r\n", 0},
         {"unreadable file",
@@ -301,11 +308,15 @@ TEST(IniFile, LoadAndSaveOverEveryFileState) {
                     << c.Name << ": temporary file left";
             }
     }
+#endif
 }
 
 // A pipe, a device or a huge file named like the settings file is not read (a pipe would hang the
 // start-up), is reported, and is never written over.
 TEST(IniFile, OnlyARegularFileOfSensibleSizeIsRead) {
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs and /dev/zero are POSIX";
+#else
     ScratchDirectory dir;
     const std::string fifo = dir.File("fifo.ini");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
@@ -327,4 +338,5 @@ TEST(IniFile, OnlyARegularFileOfSensibleSizeIsRead) {
     ASSERT_EQ(stat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(ReadFile(huge).size(), size_t(IniFile::MaxFileBytes) + 17) << "left as it was";
+#endif
 }

@@ -73,7 +73,7 @@ TEST(LogBook, AFullDiskTakesWhatFitsAndTheRestFollowsLater) {
     const size_t room = Lines({1, 2, 3, 4, 5}, true).size();
     {
         FileSizeLimit limit(room);
-        ASSERT_TRUE(limit.Active);
+        BRIMORA_SKIP_WITHOUT_LIMIT(limit);
         for (;;) {
             const BatchSave save = SaveOldestBatch(book, dir.Dir(), 2);
             if (!save.Result.Ok) {

@@ -146,7 +146,7 @@ TEST(PlantSettingsTest, CommandLineOverSettingsFileOverDefaults) {
     EXPECT_TRUE(s.Logging);
     EXPECT_FALSE(s.Reconnect);
     EXPECT_FALSE(s.Mqtt.Enabled);
-    EXPECT_EQ(s.MqttStore, "./.mqtt-queue");
+    EXPECT_EQ(s.MqttStore, "." + Separator + ".mqtt-queue");
 
     IniFile ini;
     ini.Parse("[Settings]\nInterfacePort=/dev/ttyS1\nOutputPath=\"/var/lib/brimora\"\nSaveEveryXMs=0100\n"
@@ -165,7 +165,7 @@ TEST(PlantSettingsTest, CommandLineOverSettingsFileOverDefaults) {
     EXPECT_EQ(s.Mqtt.MachineId, "line-2");
     EXPECT_EQ(s.Mqtt.User, "filler");
     EXPECT_EQ(s.Mqtt.QueueLimit, 5);
-    EXPECT_EQ(s.MqttStore, "/var/lib/brimora/.mqtt-queue");
+    EXPECT_EQ(s.MqttStore, "/var/lib/brimora" + Separator + ".mqtt-queue");
 
     ASSERT_EQ(ParseHeadlessArguments({"--headless", "--port", "p", "--output", "/o", "--autosave", "7", "--units", "gr",
                                       "--mqtt", "mqtt://other", "--machine", "m9", "--mqtt-store", "/q"},
@@ -310,7 +310,7 @@ TEST(MessageJournalTest, DeliveriesOutliveAFullDisk) {
             journal.Append("frame", "{\"seq\":" + std::to_string(i) + "}");
         ASSERT_EQ(journal.Flush(true), "");
         FileSizeLimit full(rlim_t(ReadFile(path).size())); // not a byte more
-        ASSERT_TRUE(full.Active);
+        BRIMORA_SKIP_WITHOUT_LIMIT(full);
         for (uint64_t id = 1; id <= 60; ++id)
             journal.Done(id);
         EXPECT_NE(journal.Flush(true), "") << "the done lines find no room";

@@ -182,7 +182,7 @@ TEST(Session, AFailedSaveIsOneEpisodeAndLosesNoRow) {
     EXPECT_TRUE(saves[2].Tried);
     EXPECT_FALSE(saves[2].Ok);
     EXPECT_TRUE(saves[2].EpisodeStarted);
-    EXPECT_EQ(saves[2].Path, gone + "/2026-12-16-10-00-00-gr.csv");
+    EXPECT_EQ(saves[2].Path, gone + Separator + "2026-12-16-10-00-00-gr.csv");
     send(4, 500); // within the pause: not tried
     EXPECT_FALSE(saves[3].Tried);
     send(5, 1100); // tried again, the same episode and reason

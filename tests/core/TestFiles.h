@@ -6,6 +6,13 @@
 #include <sstream>
 #include <string>
 
+// The system's own separator, which the program puts between a folder and a file name.
+#ifdef _WIN32
+inline const std::string Separator = "\\";
+#else
+inline const std::string Separator = "/";
+#endif
+
 // A fresh directory for one test, removed with everything in it at the end.
 class ScratchDirectory {
 public:

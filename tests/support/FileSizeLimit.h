@@ -1,5 +1,17 @@
 #pragma once
 
+#ifdef _WIN32
+// Windows has no per-process limit on file sizes: the tests that need one are skipped there.
+using rlim_t = unsigned long long;
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t) {}
+    bool Active = false;
+};
+#define BRIMORA_SKIP_WITHOUT_LIMIT(limit)                                                                     \
+    if (!(limit).Active)                                                                                      \
+    GTEST_SKIP() << "no file-size limit on this system to stand for a full disk"
+#else
 #include <csignal>
 #include <sys/resource.h>
 
@@ -23,3 +35,5 @@ public:
 private:
     rlimit Previous{};
 };
+#define BRIMORA_SKIP_WITHOUT_LIMIT(limit) ASSERT_TRUE((limit).Active)
+#endif

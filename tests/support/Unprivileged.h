@@ -1,5 +1,14 @@
 #pragma once
 
+#ifdef _WIN32
+#include <functional>
+#include <optional>
+#include <string>
+
+// No other user to become on Windows: the callers skip.
+inline std::optional<std::string> RunUnprivileged(const std::function<std::string()> &) { return std::nullopt; }
+#else
+
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,3 +48,4 @@ inline std::optional<std::string> RunUnprivileged(const std::function<std::strin
         return std::nullopt;
     return result;
 }
+#endif
