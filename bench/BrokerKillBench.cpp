@@ -85,15 +85,7 @@ int main(int argc, char *argv[]) {
         return received;
     };
 
-    const std::vector<std::string> frames = [] {
-        brimora::sim::Machine::Options options;
-        options.SelfCheck = 0;
-        options.TakeOffSeconds = 0.5;
-        brimora::sim::Machine machine(options);
-        std::vector<std::string> out;
-        brimora::sim::RunAutomaticFills(machine, 20, 0.005, [&](const std::string &f, double) { out.push_back(f); });
-        return out;
-    }();
+    const std::vector<std::string> frames = brimora::sim::AutomaticFillFrames(20, 0.005);
     Pty line;
     const std::string loggerLog = dir.File("logger.log");
     auto startLogger = [&](std::unique_ptr<ChildProcess> &logger) {

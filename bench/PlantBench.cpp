@@ -88,15 +88,7 @@ int main(int argc, char *argv[]) {
     consumer.subscribe("brimora/+/frame", 1)->wait();
 
     // The machines: frames of automatic fills, played on a pseudo-terminal each from one thread.
-    const std::vector<std::string> frames = [] {
-        brimora::sim::Machine::Options options;
-        options.SelfCheck = 0;
-        options.TakeOffSeconds = 0.5;
-        brimora::sim::Machine machine(options);
-        std::vector<std::string> out;
-        brimora::sim::RunAutomaticFills(machine, 20, 0.005, [&](const std::string &f, double) { out.push_back(f); });
-        return out;
-    }();
+    const std::vector<std::string> frames = brimora::sim::AutomaticFillFrames(20, 0.005);
     std::vector<std::unique_ptr<Pty>> lines;
     std::vector<std::unique_ptr<ChildProcess>> loggers;
     for (int i = 0; i < instances; ++i) {

@@ -27,4 +27,14 @@ int RunAutomaticFills(Machine &machine, int fills, double step,
     return started;
 }
 
+std::vector<std::string> AutomaticFillFrames(int fills, double step) {
+    Machine::Options options;
+    options.SelfCheck = 0;
+    options.TakeOffSeconds = 0.5;
+    Machine machine(options);
+    std::vector<std::string> out;
+    RunAutomaticFills(machine, fills, step, [&](const std::string &f, double) { out.push_back(f); });
+    return out;
+}
+
 } // namespace brimora::sim

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace brimora::sim {
 
@@ -13,5 +14,9 @@ namespace brimora::sim {
 // seconds of the machine's time, with that time. Returns the number of fills started.
 int RunAutomaticFills(Machine &machine, int fills, double step,
                       const std::function<void(const std::string &frame, double seconds)> &frame);
+
+// The frames of `fills` automatic fills of a machine without a self-check, whose containers are
+// taken off half a second after each fill, one frame every `step` seconds: a stream for benchmarks.
+std::vector<std::string> AutomaticFillFrames(int fills, double step);
 
 } // namespace brimora::sim
