@@ -122,7 +122,12 @@ TFormFills::TFormFills(QWidget *parent) : QWidget(parent, Qt::Window), ui(std::m
     Refresh();
 }
 
-TFormFills::~TFormFills() = default;
+TFormFills::~TFormFills() {
+    // A line edit that loses the focus while the window is taken down says editingFinished: by
+    // then this object is only half there.
+    ui->EditBatch->disconnect(this);
+    ui->EditArticle->disconnect(this);
+}
 
 void TFormFills::StartConnection(const QString &units) { Units = units; }
 
