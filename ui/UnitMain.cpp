@@ -169,7 +169,11 @@ TFormMain::TFormMain(QWidget *parent)
     connect(ui->ButtonShowFills, &QPushButton::clicked, this, &TFormMain::ButtonShowFillsClick);
     connect(ui->ButtonMqtt, &QPushButton::clicked, this, &TFormMain::ButtonMqttClick);
     FormMqtt = new TFormMqtt(this);
-    connect(FormMqtt, &QDialog::accepted, this, [this] { Plant = FormMqtt->Settings(); });
+    connect(FormMqtt, &QDialog::accepted, this, [this] {
+        Plant = FormMqtt->Settings();
+        if (FormFills)
+            FormFills->SetMachineId(QString::fromStdString(Plant.MachineId)); // named in the next report
+    });
     connect(ui->CheckBoxShowDetails, &QCheckBox::toggled, this, [this](bool on) { Run.SetShowDetails(on); });
     Run.SetMessageSink([this](bool fill, std::string json) {
         if (MqttPublisher *publisher = Publishing.Get())
