@@ -46,10 +46,8 @@ int FillsPdf(int argc, char *argv[]) {
         return 2;
     }
     std::vector<brimora::FillRecord> fills;
-    if (!brimora::ReadFillsOfLogs(parsed.Logs, std::cerr, fills))
-        return 1;
-    std::cout << brimora::FillsTable(fills);
-    std::cerr << brimora::FillSummary(fills);
+    if (const int code = brimora::RunFillsCommand(parsed.Logs, std::cout, std::cerr, &fills); code != 0)
+        return code;
     // Nothing is shown: no display is needed to draw a PDF.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;

@@ -1,10 +1,9 @@
 #include "Fills.h"
 
-#include <charconv>
-
 #include "CsvLog.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cmath>
@@ -452,17 +451,21 @@ std::string FillsTable(const std::vector<FillRecord> &fills) {
     return out;
 }
 
-std::string FillSummary(const std::vector<FillRecord> &fills) {
+std::string FillCountsLine(const std::vector<FillRecord> &fills) {
     size_t counted = 0, aborted = 0, interrupted = 0;
-    bool unknownUnit = false;
     for (const FillRecord &f : fills) {
         counted += f.Counted() ? 1 : 0;
         aborted += f.Aborted ? 1 : 0;
         interrupted += f.Interrupted ? 1 : 0;
-        unknownUnit = unknownUnit || f.Units.empty();
     }
-    std::string out = "Fills: " + std::to_string(counted) + " (" + std::to_string(aborted) + " aborted, " +
-                      std::to_string(interrupted) + " interrupted, not counted)\n";
+    return "Fills: " + std::to_string(counted) + " (" + std::to_string(aborted) + " aborted, " +
+           std::to_string(interrupted) + " interrupted, not counted)";
+}
+
+std::string FillSummary(const std::vector<FillRecord> &fills) {
+    const bool unknownUnit =
+        std::any_of(fills.begin(), fills.end(), [](const FillRecord &f) { return f.Units.empty(); });
+    std::string out = FillCountsLine(fills) + "\n";
     // One line per target: weights in different units, or of different targets, are never pooled.
     for (const TargetReport &t : ReportByTarget(fills))
         out += t.Line() + "\n";

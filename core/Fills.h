@@ -194,6 +194,8 @@ LogSamples ReadLogSamples(const std::string &text);
 
 // The fills as the fills file has them: the header, then a line per record.
 std::string FillsTable(const std::vector<FillRecord> &fills);
+// "Fills: <counted> (<n> aborted, <n> interrupted, not counted)", the first line of every report.
+std::string FillCountsLine(const std::vector<FillRecord> &fills);
 // The summary of `--fills`: the counts, then one line per (unit, target) with its verdict.
 std::string FillSummary(const std::vector<FillRecord> &fills);
 

@@ -29,13 +29,19 @@ struct FileCloser {
 
 } // namespace
 
-int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, std::ostream &err) {
+// The fills of log files, broken lines said on `err`. False when no file could be read at all.
+bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err, std::vector<FillRecord> &fills);
+
+int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, std::ostream &err,
+                    std::vector<FillRecord> *kept) {
     std::vector<FillRecord> fills;
     if (!ReadFillsOfLogs(files, err, fills))
         return 1;
     // The fills as CSV for tools; what a person reads goes beside it.
     out << FillsTable(fills);
     err << FillSummary(fills);
+    if (kept)
+        *kept = std::move(fills);
     return 0;
 }
 

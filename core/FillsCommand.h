@@ -11,12 +11,10 @@ namespace brimora {
 // its name gives ("-gr.csv", "-dg.csv"); a name that gives none is said, and its fills are listed
 // but not checked. Files are read in one pass. Returns the exit code: 0, or 1 when no file could be
 // read at all.
-int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, std::ostream &err);
-
 struct FillRecord;
-// The fills of log files, read as `--fills` reads them, broken lines said on `err`. False when no
-// file could be read at all.
-bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err, std::vector<FillRecord> &fills);
+// `fills`, when given, receives the records for a report made besides.
+int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, std::ostream &err,
+                    std::vector<FillRecord> *fills = nullptr);
 
 // `--fills LOG... [--pdf FILE]`: the logs and the report's file. Empty, or what is wrong.
 struct FillsArguments {

@@ -205,8 +205,7 @@ QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const s
     writer.setCreator(QStringLiteral("Brimora Data logger"));
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                                      QPageLayout::Millimeter));
-    // The chart's painter is a plain painter as well: text, tables and the plot share one.
-    QCPPainter painter;
+    QPainter painter;
     if (!painter.begin(&writer))
         return QStringLiteral("%1 cannot be written").arg(path);
     PageWriter page(writer, painter);
@@ -221,16 +220,7 @@ QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const s
     if (!fills.empty())
         page.Line(QStringLiteral("Period: %1 to %2")
                       .arg(QString::fromStdString(fills.front().EndTime), QString::fromStdString(fills.back().EndTime)));
-    size_t counted = 0, aborted = 0, interrupted = 0;
-    for (const FillRecord &f : fills) {
-        counted += f.Counted() ? 1 : 0;
-        aborted += f.Aborted ? 1 : 0;
-        interrupted += f.Interrupted ? 1 : 0;
-    }
-    page.Line(QStringLiteral("Fills: %1 (%2 aborted, %3 interrupted, not counted)")
-                  .arg(counted)
-                  .arg(aborted)
-                  .arg(interrupted));
+    page.Line(QString::fromStdString(FillCountsLine(fills)));
     page.Skip();
 
     const std::vector<TargetReport> targets = ReportByTarget(fills);

@@ -129,8 +129,6 @@ TFormFills::~TFormFills() {
     ui->EditArticle->disconnect(this);
 }
 
-void TFormFills::StartConnection(const QString &units) { Units = units; }
-
 QString TFormFills::Batch() const { return ui->EditBatch->text(); }
 
 QString TFormFills::Article() const { return ui->EditArticle->text(); }
@@ -198,13 +196,7 @@ void TFormFills::Refresh() {
     const int tolerance = ui->SpinEditTolerance->value();
     const FillStatistics st =
         ComputeStatistics(fills, tolerance > 0 ? std::optional<double>(tolerance) : std::optional<double>());
-    size_t aborted = 0, interrupted = 0;
-    for (const FillRecord &f : fills) {
-        aborted += f.Aborted ? 1 : 0;
-        interrupted += f.Interrupted ? 1 : 0;
-    }
-    QString text =
-        QStringLiteral("Fills: %1 (%2 aborted, %3 interrupted, not counted)").arg(st.Count).arg(aborted).arg(interrupted);
+    QString text = QString::fromStdString(FillCountsLine(fills));
     // Weights of different targets are never pooled: only the deviations from each fill's own
     // target are summed up over the batch; the rest is per target below.
     if (!fills.empty())

@@ -14,7 +14,7 @@ class TFormFills;
 
 namespace brimora {
 
-// The fills of one connection, a row each, newest at the bottom.
+// The fills of the batch, a row each, newest at the bottom.
 class FillsTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -44,8 +44,6 @@ public:
     explicit TFormFills(QWidget *parent = nullptr);
     ~TFormFills() override;
 
-    // A new connection: the batch and its fills carry on.
-    void StartConnection(const QString &units);
     void AddFill(const FillRecord &record);
     const std::vector<FillRecord> &Fills() const { return Model->Records(); }
     QString Batch() const;
@@ -76,7 +74,6 @@ private:
 
     std::unique_ptr<Ui::TFormFills> ui;
     FillsTableModel *Model = nullptr;
-    QString Units = QStringLiteral("gr");
     QString MachineId;
     bool Dirty = false;
     bool Shown = false;

@@ -377,8 +377,6 @@ void TFormMain::StartLink() {
     options.Publishing = Publishing.Get() != nullptr;
     Run.SetDirectory(ToStd(ui->EditOutputPath->text()));
     Run.Connect(options);
-    if (FormFills)
-        FormFills->StartConnection(QString::fromStdString(options.Units));
     Link->SetDataPending(Serial->HasDataWaiting());
     if (Link->Get() == LinkNotStarted) {
         Link->Set(LinkReceiving);

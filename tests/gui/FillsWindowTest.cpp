@@ -98,11 +98,9 @@ TEST_F(ConsoleTest, FillsWindowReportsEachTargetOfABatch) {
     EXPECT_EQ(Main->Logging().Article(), "Sunflower oil 1 l");
 
     const std::vector<FillRecord> fills = BatchOfTwoTargets();
-    for (size_t i = 0; i < fills.size(); ++i) {
-        if (i == 21)
-            Fills->StartConnection("gr"); // a reconnect between the targets keeps the batch's fills
-        Fills->AddFill(fills[i]);
-    }
+    // A connection's start does not touch the window: the batch's fills stay until "New batch".
+    for (const FillRecord &fill : fills)
+        Fills->AddFill(fill);
     Fills->resize(1100, 760);
     Fills->show();
     auto *targets = Child<QTableWidget>(Fills.get(), "TableTargets");
