@@ -5,11 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-# What the demo needs, and nothing more, unoptimised in a folder of its own: the first window comes
-# in about a minute. The optimised program, the tests and the benchmarks are built in build/ by
-# scripts/test.sh.
+# What the demo needs, and nothing more, unoptimised in a folder of its own: the window program and
+# the simulator (the headless logger and the fill report are not needed to try the window), so the
+# first window comes in about a minute even with one build job. The optimised program, the tests
+# and the benchmarks are built in build/ by scripts/test.sh.
 cmake -S . -B build-demo -G Ninja -DCMAKE_BUILD_TYPE=None -DBRIMORA_BUILD_TESTS=OFF
-cmake --build build-demo --target brimora-datalogger brimora-datalogger-window brimora-sim
+cmake --build build-demo --target brimora-datalogger-window brimora-sim
 
 demo="$PWD/build-demo/demo"
 mkdir -p "$demo"
@@ -31,4 +32,4 @@ echo "Logs and settings of this demo go to $demo"
 echo "Next: press Connect; the machine checks itself first: press Set to finish it, then Menu and Set"
 echo "to fill. Close the window to end the demo."
 cd "$demo"
-"$OLDPWD/build-demo/app/brimora-datalogger"
+"$OLDPWD/build-demo/app/brimora-datalogger-window"

@@ -5,7 +5,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
-#include <qcustomplot.h>
+#include "Chart.h"
 
 #include <algorithm>
 #include <cmath>

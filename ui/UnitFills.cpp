@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 #include <QShowEvent>
 
-#include <qcustomplot.h>
+#include "Chart.h"
 
 #include <cmath>
 

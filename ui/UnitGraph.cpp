@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QTimer>
 
-#include <qcustomplot.h>
+#include "Chart.h"
 
 namespace brimora {
 

@@ -6,13 +6,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QWindow>
 
-#include <qcustomplot.h>
+#include "Chart.h"
 
 #include <fcntl.h>
 #include <termios.h>

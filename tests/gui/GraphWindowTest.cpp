@@ -1,7 +1,7 @@
 #include "ConsoleFixture.h"
 
 #include <QDateTime>
-#include <qcustomplot.h>
+#include "Chart.h"
 
 #include <climits>
 #include <random>
