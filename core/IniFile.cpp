@@ -22,7 +22,7 @@ namespace {
 
 const std::string Bom = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsIniBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
@@ -125,9 +125,9 @@ std::string RewriteInPlace(const std::string &path, const std::string &content) 
 
 std::string TrimBlanks(const std::string &text) {
     size_t begin = 0, end = text.size();
-    while (begin < end && IsBlank(text[begin]))
+    while (begin < end && IsIniBlank(text[begin]))
         ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
+    while (end > begin && IsIniBlank(text[end - 1]))
         --end;
     return text.substr(begin, end - begin);
 }

@@ -1,4 +1,5 @@
 #include "FillsReport.h"
+#include "UiHelpers.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -13,8 +14,6 @@
 namespace brimora {
 
 namespace {
-
-QString Fixed(double value, int decimals) { return QString::number(value, 'f', decimals); }
 
 // The unit of the plot's axis: the fills' own, or a neutral word when they differ.
 QString AxisUnit(const std::vector<FillRecord> &fills) {

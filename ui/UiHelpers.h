@@ -32,4 +32,12 @@ struct SettingsSave {
 // The settings file's full name, for messages.
 QString SettingsPath(const QString &fileName);
 
+// The settings file both windows keep their keys in, in the working directory.
+inline const QString SettingsFile = QStringLiteral("Settings.ini");
+
+inline std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
+
+// A number with a fixed count of decimals, as the fill report shows them.
+inline QString Fixed(double value, int decimals) { return QString::number(value, 'f', decimals); }
+
 } // namespace brimora

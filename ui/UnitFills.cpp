@@ -2,6 +2,7 @@
 #include "ui_UnitFills.h"
 
 #include "FillsReport.h"
+#include "UiHelpers.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -28,8 +29,6 @@ const char *const TargetColumns[] = {"Target", "Fills",  "Aborted or interrupted
 // A batch's name until the user gives one: when it started.
 QString NewBatchName() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss")); }
 constexpr int ColumnCount = int(sizeof Columns / sizeof *Columns);
-
-QString Fixed(double value, int decimals) { return QString::number(value, 'f', decimals); }
 
 } // namespace
 

@@ -21,14 +21,11 @@ namespace brimora {
 
 namespace {
 
-const QString SettingsFile = QStringLiteral("Settings.ini");
 // Points come at up to the line's rate; the chart is drawn at most twice a second, always with the
 // latest points, so a burst costs one redraw instead of one per point.
 constexpr int RedrawIntervalMs = 500;
 // About 11 bytes a point (bench/README.md): this many points stay well within 1 GiB.
 constexpr int MaxGraphPoints = 50000000;
-
-std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
 
 // A pen wider than one pixel goes through Qt's general stroker, which needs hundreds of
 // milliseconds for a long, dense line. Three one-pixel copies, one moved a pixel right and one a

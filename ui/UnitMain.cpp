@@ -36,7 +36,6 @@ namespace brimora {
 
 namespace {
 
-const QString SettingsFile = QStringLiteral("Settings.ini");
 constexpr int FoldedSettingsWidth = 34;
 constexpr int LogColumnWidths[LogColumnCount] = {220, 80, 100, 120, 100, 120, 80, 80, 80, 280};
 // Lines longer than this are cut in the status bar only; what is decoded and logged is the whole line.
@@ -47,8 +46,6 @@ constexpr int TableRefreshMs = 500;
 constexpr int MaxLinesPerStep = 2000;
 constexpr int DesignLeft = 10;
 constexpr int DesignTop = 384;
-
-std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
 
 // The line as panel 1 shows it: control bytes as visible symbols, so that a line break or a tab
 // sent by the machine cannot reshape the status bar; very long lines are cut.

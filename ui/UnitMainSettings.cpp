@@ -9,12 +9,6 @@
 
 namespace brimora {
 
-namespace {
-
-std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
-
-} // namespace
-
 void TFormMain::LoadSettings(const QString &fileName) {
     IniFile ini;
     const std::string unreadable = ini.Load(ToStd(fileName));
