@@ -93,7 +93,7 @@ std::vector<std::string> WithoutFirstCell(const std::vector<std::vector<std::str
 }
 
 // The lines of the fills files of a folder without their end time.
-std::vector<std::string> FillsWithoutTime(const std::string &folder) {
+std::vector<std::string> FillsWithoutTimeAndBatch(const std::string &folder) {
     std::vector<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(folder))
         if (entry.path().string().find("-fills.csv") != std::string::npos)
@@ -102,8 +102,20 @@ std::vector<std::string> FillsWithoutTime(const std::string &folder) {
     std::vector<std::string> lines;
     for (const std::string &name : names) {
         std::istringstream in(ReadFile(name));
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line.substr(line.find(',')));
+        for (std::string line; std::getline(in, line);) {
+            // Each program names its batch after the second it started, and times its fills itself.
+            std::vector<std::string> fields;
+            std::istringstream cells(line);
+            for (std::string cell; std::getline(cells, cell, ',');)
+                fields.push_back(cell);
+            if (fields.size() > 10 && fields[0] != "END TIME")
+                fields[10] = "batch";
+            fields[0].clear();
+            std::string kept;
+            for (size_t i = 0; i < fields.size(); ++i)
+                kept += (i ? "," : "") + fields[i];
+            lines.push_back(kept);
+        }
     }
     return lines;
 }
@@ -207,8 +219,8 @@ TEST_F(WindowProcessTest, WindowAndHeadlessLoggerLogTheSameStream) {
     EXPECT_EQ(headlessFiles.size(), 2u);
     EXPECT_EQ(windowRows.size(), 32u);
     EXPECT_EQ(WithoutFirstCell(windowRows), WithoutFirstCell(headlessRows));
-    const std::vector<std::string> fills = FillsWithoutTime(windowOut);
-    EXPECT_EQ(fills, FillsWithoutTime(headlessFolder + "/out"));
+    const std::vector<std::string> fills = FillsWithoutTimeAndBatch(windowOut);
+    EXPECT_EQ(fills, FillsWithoutTimeAndBatch(headlessFolder + "/out"));
     ASSERT_EQ(fills.size(), 4u) << "two headers and two fills";
     EXPECT_NE(fills[1].find(",497,502,2,false,false"), std::string::npos) << fills[1];
 
