@@ -66,6 +66,13 @@ bool HeadlessLogger::Start(std::string &error) {
 bool HeadlessLogger::Open(const QString &port, bool again, std::string &error) {
     delete Serial;
     Serial = new SerialPort(this);
+    // The port reads every arrival at once, on its own thread; the lines are handled in batches.
+    // One call is asked of this thread per batch, not one per arrival.
+    DrainAsked = false;
+    Serial->SetArrivalHook([this] {
+        if (!DrainAsked.exchange(true))
+            QMetaObject::invokeMethod(this, &HeadlessLogger::DrainSoon, Qt::QueuedConnection);
+    });
     if (!Serial->Open(port)) {
         error = ToStd(Serial->LastErrorText());
         if (Serial->PermissionDenied())
@@ -74,11 +81,6 @@ bool HeadlessLogger::Open(const QString &port, bool again, std::string &error) {
         Serial = nullptr;
         return false;
     }
-    // The port reads every arrival at once; the lines are handled in batches.
-    connect(Serial, &SerialPort::DataArrived, this, [this] {
-        if (!DrainTimer->isActive())
-            DrainTimer->start();
-    });
     connect(Serial, &SerialPort::DeviceLost, this, &HeadlessLogger::OnDeviceLost);
     Again = again;
     OpenedPort = port;
@@ -111,7 +113,14 @@ void HeadlessLogger::BeginConnection() {
     QTimer::singleShot(0, this, &HeadlessLogger::Drain);
 }
 
+void HeadlessLogger::DrainSoon() {
+    if (!DrainTimer->isActive())
+        DrainTimer->start();
+}
+
 void HeadlessLogger::Drain() {
+    // Asked again from here on: lines that come while these are handled call for the next batch.
+    DrainAsked = false;
     while (Serial && Logging.Connected() && Serial->HasDataWaiting()) {
         const std::string line = Serial->NextLine();
         if (const size_t dropped = Serial->TakeDroppedBytes())

@@ -8,6 +8,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,6 +50,7 @@ private:
     bool Open(const QString &port, bool again, std::string &error);
     void BeginConnection();
     void Drain();
+    void DrainSoon();
     void HandleLine(const std::string &line);
     void ApplySave(const SaveOutcome &save);
     void OnDeviceLost(const QString &reason);
@@ -62,6 +64,7 @@ private:
     SerialPort *Serial = nullptr;
     MachineWatch *Watch = nullptr; // looks for a lost machine
     QTimer *DrainTimer = nullptr;
+    std::atomic<bool> DrainAsked{false};
     QTimer *StampTimer = nullptr; // a port opened within a second that already names files
     bool Again = false;
     QString OpenedPort;

@@ -20,6 +20,7 @@ public:
     void Clear();
     // Bytes dropped for want of a line end since the last call.
     size_t TakeDropped();
+    bool HasDropped() const { return Dropped != 0; }
 
     static constexpr size_t MaxHeldBytes = 64 * 1024;
 

@@ -3,18 +3,37 @@
 #ifdef Q_OS_UNIX
 #include <poll.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#define BRIMORA_READER_THREAD 1
+#endif
 
 namespace brimora {
 
 SerialPort::SerialPort(QObject *parent) : QObject(parent) {
-    // Every arrival is read at once into the port's own buffer: what the system holds for a port
-    // is dropped when its device vanishes, what was read is not. Handling the lines is batched by
-    // the caller.
-    connect(&Port, &QSerialPort::readyRead, this, &SerialPort::DataArrived);
+#ifndef BRIMORA_READER_THREAD
+    // Every arrival is read at once into the lines: what the system holds for a port is dropped
+    // when its device vanishes, what was read is not. Handling the lines is batched by the caller.
+    connect(&Port, &QSerialPort::readyRead, this, [this] {
+        {
+            std::lock_guard<std::recursive_mutex> lock(HeldLock);
+            Gather();
+        }
+        if (ArrivalHook)
+            ArrivalHook();
+    });
+#endif
     connect(&Port, &QSerialPort::errorOccurred, this, &SerialPort::OnError);
 }
 
-SerialPort::~SerialPort() { Close(); }
+SerialPort::~SerialPort() {
+    Close();
+    StopReader();
+}
 
 void SerialPort::Record(QSerialPort::SerialPortError error) {
     LastPortError = error;
@@ -33,18 +52,32 @@ void SerialPort::OnError(QSerialPort::SerialPortError error) {
         WriteFault = true;
         return;
     }
-    // A vanished device shows as a resource error, or as reads that return nothing although the
-    // device said it was readable (a hung-up terminal). Either way the port is closed at once:
-    // left open, its read notification would fire again and again.
-    if (!LostReported) {
-        LostReported = true;
-        // The system's text of a vanished device may be left over from another fault (a full
-        // disk, say): what happened is said plainly.
-        ErrorText = HungUp() ? QStringLiteral("the device hung up") : QStringLiteral("the device went away");
+    // The system's text of a vanished device may be left over from another fault (a full disk,
+    // say): what happened is said plainly.
+    ReportLost(HungUp() ? QStringLiteral("the device hung up") : QStringLiteral("the device went away"));
+}
+
+// A vanished device shows as a resource error, as reads that return nothing although the device
+// said it was readable (a hung-up terminal), or as a hang-up seen by the reader thread. Either way
+// the port is closed at once: left open, its read notification would fire again and again.
+void SerialPort::ReportLost(const QString &reason) {
+    if (LostReported || !Port.isOpen())
+        return;
+    LostReported = true;
+    Record(QSerialPort::ResourceError);
+    ErrorText = reason;
+    {
+        std::lock_guard<std::recursive_mutex> lock(HeldLock);
         Gather();
-        emit DeviceLost(ErrorText);
-        QMetaObject::invokeMethod(this, [this] { Port.close(); }, Qt::QueuedConnection);
     }
+    emit DeviceLost(ErrorText);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            StopReader();
+            Port.close();
+        },
+        Qt::QueuedConnection);
 }
 
 bool SerialPort::DeviceGone(QSerialPort::SerialPortError error) const {
@@ -78,7 +111,14 @@ bool SerialPort::Open(const QString &name) {
     LostReported = false;
     Record(QSerialPort::NoError);
     Port.setPortName(name);
-    if (!Port.open(QIODevice::ReadWrite)) {
+#ifdef BRIMORA_READER_THREAD
+    // Qt's port only writes: were it to read as well, its notification and the reader thread would
+    // take turns at the bytes.
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly;
+#else
+    const QIODevice::OpenMode mode = QIODevice::ReadWrite;
+#endif
+    if (!Port.open(mode)) {
         Record(Port.error());
         return false;
     }
@@ -94,28 +134,149 @@ bool SerialPort::Open(const QString &name) {
     Port.setRequestToSend(false);
     Port.clearError();
     Record(QSerialPort::NoError);
+    if (!StartReader()) {
+        Port.close();
+        return false;
+    }
     return true;
 }
+
+#ifdef BRIMORA_READER_THREAD
+bool SerialPort::StartReader() {
+    // The same device again, read-only, whatever name it was opened by. Qt's port holds it
+    // exclusively, which shuts out every other opening but root's: that is lifted for this one.
+    const int writeFd = int(Port.handle());
+    ::ioctl(writeFd, TIOCNXCL);
+    ReadFd = ::open(("/proc/self/fd/" + std::to_string(writeFd)).c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int openError = errno;
+    ::ioctl(writeFd, TIOCEXCL);
+    if (ReadFd < 0 || ::pipe2(StopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        const int error = ReadFd < 0 ? openError : errno;
+        StopReader();
+        Record(error == EACCES || error == EPERM || error == EBUSY ? QSerialPort::PermissionError
+                                                                    : QSerialPort::OpenError);
+        ErrorText = QString::fromLocal8Bit(std::strerror(error));
+        return false;
+    }
+    Reader = std::thread([this] { ReadLoop(); });
+    return true;
+}
+
+void SerialPort::StopReader() {
+    if (Reader.joinable()) {
+        const char stop = 0;
+        while (::write(StopPipe[1], &stop, 1) < 0 && errno == EINTR) {
+        }
+        Reader.join();
+    }
+    for (int *fd : {&ReadFd, &StopPipe[0], &StopPipe[1]}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+}
+
+// Waits for bytes and takes them into the lines as they come, until stopped or the device is gone.
+void SerialPort::ReadLoop() {
+    int emptyReads = 0;
+    for (;;) {
+        pollfd watched[2] = {{ReadFd, POLLIN, 0}, {StopPipe[0], POLLIN, 0}};
+        if (::poll(watched, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (watched[1].revents != 0)
+            return;
+        bool arrived = false;
+        {
+            std::lock_guard<std::recursive_mutex> lock(HeldLock);
+            arrived = Gather() > 0;
+        }
+        if (arrived && ArrivalHook)
+            ArrivalHook();
+        // A hung-up terminal says it is readable and then reads empty; so, now and then, does a
+        // port whose bytes a purge took in between. Only the first keeps on.
+        emptyReads = arrived ? 0 : emptyReads + 1;
+        const short hangUp = POLLHUP | POLLERR | POLLNVAL;
+        if ((watched[0].revents & hangUp) != 0 || emptyReads >= 100) {
+            const QString reason = (watched[0].revents & POLLHUP) != 0 ? QStringLiteral("the device hung up")
+                                                                       : QStringLiteral("the device went away");
+            QMetaObject::invokeMethod(this, [this, reason] { ReportLost(reason); }, Qt::QueuedConnection);
+            return;
+        }
+    }
+}
+#else
+bool SerialPort::StartReader() { return true; }
+void SerialPort::StopReader() {}
+void SerialPort::ReadLoop() {}
+#endif
+
 
 bool SerialPort::IsOpen() const { return Port.isOpen(); }
 
 void SerialPort::ReadPending() {
     if (!Port.isOpen())
         return;
+#ifdef BRIMORA_READER_THREAD
+    // Under the lock the reads of both threads keep their order.
+    std::lock_guard<std::recursive_mutex> lock(HeldLock);
+    for (int i = 0; i < 1000 && Gather() > 0; ++i) {
+    }
+#else
     for (int i = 0; i < 1000 && Port.waitForReadyRead(0); ++i) {
     }
+#endif
 }
 
-void SerialPort::Gather() {
-    if (Port.bytesAvailable() > 0) {
-        const QByteArray chunk = Port.readAll();
-        Lines.Append(chunk.constData(), size_t(chunk.size()));
-    }
+size_t SerialPort::Gather() {
+#ifdef BRIMORA_READER_THREAD
+    if (ReadFd < 0)
+        return 0;
+    char chunk[16384];
+    ssize_t got = 0;
+    do
+        got = ::read(ReadFd, chunk, sizeof chunk);
+    while (got < 0 && errno == EINTR);
+    if (got <= 0)
+        return 0;
+    Lines.Append(chunk, size_t(got));
+    return size_t(got);
+#else
+    if (!Port.isOpen() || Port.bytesAvailable() <= 0)
+        return 0;
+    const QByteArray chunk = Port.readAll();
+    Lines.Append(chunk.constData(), size_t(chunk.size()));
+    return size_t(chunk.size());
+#endif
 }
 
-bool SerialPort::HasDataWaiting() const { return Port.isOpen() && (Lines.HasLine() || Port.bytesAvailable() > 0); }
+bool SerialPort::HasDataWaiting() const {
+    if (!Port.isOpen())
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(HeldLock);
+#ifdef BRIMORA_READER_THREAD
+    // What the system still holds is the reader thread's to take, which then calls the hook. Bytes
+    // dropped for want of a line end are news too.
+    return Lines.HasLine() || Lines.HasDropped();
+#else
+    return Lines.HasLine() || Port.bytesAvailable() > 0;
+#endif
+}
+
+size_t SerialPort::HeldBytes() const {
+    std::lock_guard<std::recursive_mutex> lock(HeldLock);
+    return Lines.Pending();
+}
+
+size_t SerialPort::TakeDroppedBytes() {
+    std::lock_guard<std::recursive_mutex> lock(HeldLock);
+    return Lines.TakeDropped();
+}
 
 bool SerialPort::TakeHeldLine(std::string &line) {
+    std::lock_guard<std::recursive_mutex> lock(HeldLock);
     if (Port.isOpen())
         Gather();
     if (!Lines.HasLine())
@@ -129,7 +290,10 @@ std::string SerialPort::NextLine() {
         Record(QSerialPort::NotOpenError);
         return std::string();
     }
+    std::lock_guard<std::recursive_mutex> lock(HeldLock);
+#ifndef BRIMORA_READER_THREAD
     Gather();
+#endif
     if (Lines.HasLine()) {
         if (!HasPortFault())
             Record(QSerialPort::NoError);
@@ -183,19 +347,28 @@ bool SerialPort::WriteByte(char byte) {
 }
 
 void SerialPort::Purge() {
-    Lines.Clear();
     if (Port.isOpen()) {
         Port.clear(QSerialPort::AllDirections);
         Port.readAll();
     }
+    std::lock_guard<std::recursive_mutex> lock(HeldLock);
+#ifdef BRIMORA_READER_THREAD
+    // What the reader thread was about to take goes too.
+    for (int i = 0; i < 1000 && Gather() > 0; ++i) {
+    }
+#endif
+    Lines.Clear();
 }
 
 void SerialPort::Close() {
-    if (!Port.isOpen())
+    if (!Port.isOpen()) {
+        StopReader();
         return;
+    }
     Purge();
     Port.setRequestToSend(false);
     Port.setDataTerminalReady(false);
+    StopReader();
     Port.close();
 }
 

@@ -6,7 +6,10 @@
 #include <QSerialPort>
 #include <QString>
 
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace brimora {
 
@@ -22,6 +25,11 @@ public:
     explicit SerialPort(QObject *parent = nullptr);
     ~SerialPort() override;
 
+    // Called each time new bytes reach the input queue, on the thread that read them: the port's
+    // own reader thread where there is one, so the hook must be quick and safe on any thread. Set
+    // it before Open.
+    void SetArrivalHook(std::function<void()> hook) { ArrivalHook = std::move(hook); }
+
     // Opens the named device ("/dev/ttyUSB0" or "ttyUSB0"), 115200 8N1 without flow control,
     // raises DTR and lowers RTS. Devices without modem lines refuse DTR/RTS; that is accepted.
     bool Open(const QString &name);
@@ -33,18 +41,21 @@ public:
     // A fault of the port itself, as opposed to a read timeout.
     bool HasPortFault() const { return LastErrorCode != 0 && LastErrorCode != TimeoutCode; }
 
-    // Reads never wait on the window thread: QSerialPort gathers bytes as the event loop sees
-    // them, and the reader hands over a receive step only once the port has reported data (or
-    // holds a whole line). Reading the device outside the event loop would leave the loop's read
-    // notification stale, and its empty read would pass for an error.
-    // The next line without its CR LF, from what has arrived; it never waits. When no whole line
-    // is there yet it returns "" with TimeoutCode and keeps the partial line, which begins the
-    // next read. HasDataWaiting() tells whether there is anything to take.
+    // Bytes are read as they arrive, so that a device that vanishes takes nothing unread with it
+    // (the system drops what it holds for a port whose device went away). On Linux a thread of the
+    // port's own waits for them: a wake there is a context switch, where a round of the caller's
+    // event loop per frame costs the window more than the frame's own work. Elsewhere Qt's
+    // read notification gathers them on the caller's thread. Either way nothing here waits.
+    // The next line without its CR LF, from what has arrived. When no whole line is there yet it
+    // returns "" with TimeoutCode and keeps the partial line, which begins the next read.
+    // HasDataWaiting() tells whether there is anything to take.
     std::string NextLine();
     // Takes a whole line already received, if there is one; for the last lines of a lost device.
     bool TakeHeldLine(std::string &line);
+    // Bytes taken off the line and not yet handed out as lines.
+    size_t HeldBytes() const;
     // Bytes dropped because no line end came within the held-line cap, since the last call.
-    size_t TakeDroppedBytes() { return Lines.TakeDropped(); }
+    size_t TakeDroppedBytes();
     // Takes into the input queue what the system holds for the port now: at the end of a run,
     // bytes already received must not be left behind.
     void ReadPending();
@@ -58,20 +69,31 @@ public:
     void Close();
 
 signals:
-    // New bytes reached the input queue (the port's own buffer: they survive a vanished device).
-    void DataArrived();
     // The device went away (unplugged, other end closed). Emitted once per opening.
     void DeviceLost(const QString &reason);
 
 private:
-    void Gather();
+    // Takes what has arrived into Lines; the count of bytes taken. Held: HeldLock.
+    size_t Gather();
     void OnError(QSerialPort::SerialPortError error);
+    void ReportLost(const QString &reason);
+    bool StartReader();
+    void StopReader();
+    void ReadLoop();
     void Record(QSerialPort::SerialPortError error);
     bool DeviceGone(QSerialPort::SerialPortError error) const;
     bool HungUp() const;
 
     QSerialPort Port;
+    // The lines, shared with the reader thread. Recursive, as a fault met inside a port operation
+    // is reported at once, on the same thread, and takes the lines' last bytes.
+    mutable std::recursive_mutex HeldLock;
     LineAssembler Lines;
+    std::function<void()> ArrivalHook;
+    // The reader thread's own descriptor of the device, and the pipe that stops it.
+    int ReadFd = -1;
+    int StopPipe[2] = {-1, -1};
+    std::thread Reader;
     int LastErrorCode = 0;
     QSerialPort::SerialPortError LastPortError = QSerialPort::NoError;
     QString ErrorText;

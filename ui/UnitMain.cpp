@@ -374,7 +374,9 @@ void TFormMain::StartLink() {
     options.Publishing = Publishing.Get() != nullptr;
     Run.SetDirectory(ToStd(ui->EditOutputPath->text()));
     Run.Connect(options);
-    Link->SetDataPending(Serial->HasDataWaiting());
+    Link->SetDataPending(false);
+    if (Serial->HasDataWaiting())
+        Link->SetDataPending(true);
     if (Link->Get() == LinkNotStarted) {
         Link->Set(LinkReceiving);
         SerialThread->start();
@@ -463,7 +465,8 @@ void TFormMain::OnDeviceLost(const QString &) {
 bool TFormMain::OpenPort(const QString &portName, bool quiet) {
     delete Serial;
     Serial = new SerialPort(this);
-    connect(Serial, &SerialPort::DataArrived, this, [this] { Link->SetDataPending(true); });
+    // On the port's reader thread: only the link's reader is woken, not this thread.
+    Serial->SetArrivalHook([link = Link] { link->SetDataPending(true); });
     connect(Serial, &SerialPort::DeviceLost, this, &TFormMain::OnDeviceLost);
     if (!Serial->Open(portName)) {
         if (quiet) {
@@ -515,8 +518,11 @@ void TFormMain::ReceiveAndDispatch() {
         t.Frame.clear();
         t.FrameValid = false;
     }
+    // Cleared before the look, so that bytes arriving meanwhile set it again.
+    Link->SetDataPending(false);
     const bool more = Serial && Serial->HasDataWaiting();
-    Link->SetDataPending(more);
+    if (more)
+        Link->SetDataPending(true);
     Link->SetBacklog(more && taken >= MaxLinesPerStep);
 }
 

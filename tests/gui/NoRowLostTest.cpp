@@ -128,8 +128,6 @@ TEST_F(NoRowLostTest, AFullDiskTakesWhatFitsAndRecovers) {
 // Lines the program had received when the machine went are logged, not purged.
 TEST_F(NoRowLostTest, LinesReceivedBeforeTheDeviceVanishedAreLogged) {
     ConnectInto(Dir(), 1000);
-    const int slave = ::open(Machine->SlavePath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    ASSERT_GE(slave, 0);
     // As many lines as the terminal holds at once (4 KiB), so that all of them can be waiting at the
     // program's end of the line before it reads any.
     std::string burst;
@@ -139,29 +137,19 @@ TEST_F(NoRowLostTest, LinesReceivedBeforeTheDeviceVanishedAreLogged) {
         burst += f.Line() + "\r\n";
     }
     ASSERT_LT(burst.size(), 4096u);
-    // The cable is pulled the moment the program has taken the last byte off the line, before its
-    // steps have handled the lines: they are all in the program, none yet logged.
+    // The window's thread is busy elsewhere (here, in this test) while the burst comes, and the
+    // cable is pulled the moment the program holds every byte: they must have been taken off the
+    // line as they came, although no step of the window has run.
     auto *port = Main->findChild<SerialPort *>();
     ASSERT_NE(port, nullptr);
-    bool armed = false;
-    QObject::connect(port, &SerialPort::DataArrived, [&] {
-        int waiting = -1;
-        if (armed && ioctl(slave, FIONREAD, &waiting) == 0 && waiting == 0) {
-            armed = false;
-            Machine->Close();
-        }
-    });
-    Write(burst);
+    Machine->Write(burst);
     QElapsedTimer clock;
     clock.start();
-    int waiting = 0;
-    while (ioctl(slave, FIONREAD, &waiting) == 0 && size_t(waiting) < burst.size() && clock.elapsed() < 5000)
+    while (port->HeldBytes() < burst.size() && clock.elapsed() < 5000)
         QThread::msleep(1);
-    ASSERT_EQ(size_t(waiting), burst.size());
-    armed = true;
+    Machine->Close();
+    EXPECT_EQ(port->HeldBytes(), burst.size()) << "the bytes were not taken off the line";
     ASSERT_TRUE(WaitUntil([&] { return !Main->IsConnected(); }));
-    ::close(slave);
-    EXPECT_FALSE(armed) << "the line was never seen empty";
     EXPECT_EQ(Status(), "Status : CONNECTION LOST");
     EXPECT_EQ(Containers(Dir()), OneTo(50));
 }

@@ -2,6 +2,10 @@
 #include "GuiTestSupport.h"
 #include "Pty.h"
 
+#include <QThread>
+
+#include <atomic>
+
 using namespace brimora;
 
 namespace {
@@ -69,6 +73,30 @@ TEST_F(SerialPortTest, OtherEndClosedIsReportedOnce) {
     EXPECT_EQ(lost, 1);
     EXPECT_TRUE(Port.HasPortFault());
     EXPECT_EQ(Port.NextLine(), "");
+}
+
+// What the system holds for a port goes with its device: the port takes the bytes as they come,
+// whether or not the caller's thread is free, and keeps them past the hang-up.
+TEST_F(SerialPortTest, BytesAreTakenOffTheLineWhileTheCallerIsBusy) {
+    std::atomic<int> arrivals{0};
+    SerialPort port;
+    port.SetArrivalHook([&] { ++arrivals; });
+    Pty machine;
+    ASSERT_TRUE(port.Open(QString::fromStdString(machine.SlavePath())));
+    std::string lines;
+    for (int i = 0; i < 40; ++i)
+        lines += "#" + std::to_string(i) + "$\r\n";
+    machine.Write(lines);
+    for (int i = 0; i < 5000 && port.HeldBytes() < lines.size(); ++i)
+        QThread::msleep(1); // no event is handled meanwhile
+    EXPECT_EQ(port.HeldBytes(), lines.size());
+    EXPECT_GT(arrivals.load(), 0);
+    machine.Close();
+    std::string line;
+    int taken = 0;
+    while (port.TakeHeldLine(line))
+        EXPECT_EQ(line, "#" + std::to_string(taken++) + "$");
+    EXPECT_EQ(taken, 40);
 }
 
 TEST(SerialPortOpen, MissingDeviceAndShortNames) {
