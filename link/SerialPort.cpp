@@ -349,7 +349,9 @@ bool SerialPort::WriteByte(char byte) {
 void SerialPort::Purge() {
     if (Port.isOpen()) {
         Port.clear(QSerialPort::AllDirections);
+#ifndef BRIMORA_READER_THREAD
         Port.readAll();
+#endif
     }
     std::lock_guard<std::recursive_mutex> lock(HeldLock);
 #ifdef BRIMORA_READER_THREAD
