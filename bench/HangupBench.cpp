@@ -120,6 +120,14 @@ void Measure(const Program &program, const std::string &folder, int hangups, dou
     std::printf("%s_frames_lost            %ld\n", program.Name, sent - long(unique.size()));
     std::printf("%s_rows_duplicated        %zu\n", program.Name, rows.size() - unique.size());
     std::printf("%s_lost_per_hangup        %.2f\n", program.Name, double(sent - long(unique.size())) / hangups);
+    // A frame written just before the line vanished may never have reached the port: the system
+    // drops what it had not yet passed on. Only the others are the program's.
+    long lastOfConnection = 0;
+    for (long container = 1; container <= sent; ++container)
+        if (unique.count(container) == 0 && container % perConnection == 0)
+            ++lastOfConnection;
+    std::printf("%s_lost_last_before_hangup %ld\n", program.Name, lastOfConnection);
+    std::printf("%s_lost_others            %ld\n", program.Name, sent - long(unique.size()) - lastOfConnection);
     std::fflush(stdout);
 }
 

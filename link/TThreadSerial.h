@@ -32,8 +32,8 @@ public:
     TThreadSerial(bool createSuspended, const std::string &units, std::shared_ptr<LinkControl> link, LinkSteps *steps);
 
     // The least time between two receive steps while the line streams: each step takes every line
-    // that has come, so frames are never lost, only handled a few at a time. The port itself is
-    // read at a 20 ms pace; this is a little shorter, so that the two rarely wait for each other.
+    // that has come, so frames are never lost, only handled a few at a time. The port itself takes
+    // the bytes off the line as they come.
     static constexpr std::chrono::milliseconds ReceivePace{15};
 
     std::string Frame;
