@@ -71,7 +71,7 @@ bool HeadlessLogger::Open(const QString &port, bool again, std::string &error) {
     DrainAsked = false;
     Serial->SetArrivalHook([this] {
         if (!DrainAsked.exchange(true))
-            QMetaObject::invokeMethod(this, &HeadlessLogger::DrainSoon, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, "DrainSoon", Qt::QueuedConnection);
     });
     if (!Serial->Open(port)) {
         error = ToStd(Serial->LastErrorText());

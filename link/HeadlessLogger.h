@@ -50,7 +50,9 @@ private:
     bool Open(const QString &port, bool again, std::string &error);
     void BeginConnection();
     void Drain();
-    void DrainSoon();
+    // Called by name from the port's reader thread: Qt then makes and frees the call itself, and
+    // a thread checker sees no object of ours handed between threads without a lock it knows.
+    Q_INVOKABLE void DrainSoon();
     void HandleLine(const std::string &line);
     void ApplySave(const SaveOutcome &save);
     void OnDeviceLost(const QString &reason);

@@ -200,14 +200,17 @@ void SerialPort::ReadLoop() {
         emptyReads = arrived ? 0 : emptyReads + 1;
         const short hangUp = POLLHUP | POLLERR | POLLNVAL;
         if ((watched[0].revents & hangUp) != 0 || emptyReads >= 100) {
-            const QString reason = (watched[0].revents & POLLHUP) != 0 ? QStringLiteral("the device hung up")
-                                                                       : QStringLiteral("the device went away");
-            QMetaObject::invokeMethod(this, [this, reason] { ReportLost(reason); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, "ReaderLost", Qt::QueuedConnection,
+                                      Q_ARG(bool, (watched[0].revents & POLLHUP) != 0));
             return;
         }
     }
 }
+void SerialPort::ReaderLost(bool hungUp) {
+    ReportLost(hungUp ? QStringLiteral("the device hung up") : QStringLiteral("the device went away"));
+}
 #else
+void SerialPort::ReaderLost(bool) {}
 bool SerialPort::StartReader() { return true; }
 void SerialPort::StopReader() {}
 void SerialPort::ReadLoop() {}

@@ -77,6 +77,8 @@ private:
     size_t Gather();
     void OnError(QSerialPort::SerialPortError error);
     void ReportLost(const QString &reason);
+    // The reader thread's report, called by name (see HeadlessLogger::DrainSoon).
+    Q_INVOKABLE void ReaderLost(bool hungUp);
     bool StartReader();
     void StopReader();
     void ReadLoop();
