@@ -3,7 +3,8 @@
 #ifdef Q_OS_UNIX
 #include <poll.h>
 #endif
-#ifdef Q_OS_LINUX
+// BRIMORA_QT_READS builds the other systems' way on Linux too, to try it here.
+#if defined(Q_OS_LINUX) && !defined(BRIMORA_QT_READS)
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -259,12 +260,16 @@ bool SerialPort::HasDataWaiting() const {
     if (!Port.isOpen())
         return false;
     std::lock_guard<std::recursive_mutex> lock(HeldLock);
-#ifdef BRIMORA_READER_THREAD
-    // What the system still holds is the reader thread's to take, which then calls the hook. Bytes
-    // dropped for want of a line end are news too.
+    // Bytes dropped for want of a line end are news too. What the system still holds is taken as
+    // it comes (which calls the hook), by the reader thread or by Qt's read notification.
     return Lines.HasLine() || Lines.HasDropped();
+}
+
+bool SerialPort::ReadsOnItsOwnThread() {
+#ifdef BRIMORA_READER_THREAD
+    return true;
 #else
-    return Lines.HasLine() || Port.bytesAvailable() > 0;
+    return false;
 #endif
 }
 

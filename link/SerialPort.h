@@ -52,6 +52,9 @@ public:
     std::string NextLine();
     // Takes a whole line already received, if there is one; for the last lines of a lost device.
     bool TakeHeldLine(std::string &line);
+    // Whether bytes are taken off the line on a thread of the port's own (Linux), rather than by
+    // the caller's event loop.
+    static bool ReadsOnItsOwnThread();
     // Bytes taken off the line and not yet handed out as lines.
     size_t HeldBytes() const;
     // Bytes dropped because no line end came within the held-line cap, since the last call.

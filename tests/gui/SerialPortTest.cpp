@@ -78,6 +78,8 @@ TEST_F(SerialPortTest, OtherEndClosedIsReportedOnce) {
 // What the system holds for a port goes with its device: the port takes the bytes as they come,
 // whether or not the caller's thread is free, and keeps them past the hang-up.
 TEST_F(SerialPortTest, BytesAreTakenOffTheLineWhileTheCallerIsBusy) {
+    if (!SerialPort::ReadsOnItsOwnThread())
+        GTEST_SKIP() << "the port is read by the caller's event loop on this system";
     std::atomic<int> arrivals{0};
     SerialPort port;
     port.SetArrivalHook([&] { ++arrivals; });
