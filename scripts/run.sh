@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 # What the demo needs, and nothing more, unoptimised in a folder of its own: the window program and
 # the simulator (the headless logger and the fill report are not needed to try the window), so the
-# first window comes in about half a minute even with one build job. The optimised program, the
+# first window comes in well under a minute even with one build job. The optimised program, the
 # tests and the benchmarks are built in build/ by scripts/test.sh.
 cmake -S . -B build-demo -G Ninja -DCMAKE_BUILD_TYPE=None -DBRIMORA_BUILD_TESTS=OFF
 cmake --build build-demo --target brimora-datalogger-window brimora-sim
