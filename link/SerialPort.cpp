@@ -31,10 +31,7 @@ SerialPort::SerialPort(QObject *parent) : QObject(parent) {
     connect(&Port, &QSerialPort::errorOccurred, this, &SerialPort::OnError);
 }
 
-SerialPort::~SerialPort() {
-    Close();
-    StopReader();
-}
+SerialPort::~SerialPort() { Close(); }
 
 void SerialPort::Record(QSerialPort::SerialPortError error) {
     LastPortError = error;
@@ -53,20 +50,20 @@ void SerialPort::OnError(QSerialPort::SerialPortError error) {
         WriteFault = true;
         return;
     }
-    // The system's text of a vanished device may be left over from another fault (a full disk,
-    // say): what happened is said plainly.
-    ReportLost(HungUp() ? QStringLiteral("the device hung up") : QStringLiteral("the device went away"));
+    ReportLost(HungUp());
 }
 
 // A vanished device shows as a resource error, as reads that return nothing although the device
 // said it was readable (a hung-up terminal), or as a hang-up seen by the reader thread. Either way
 // the port is closed at once: left open, its read notification would fire again and again.
-void SerialPort::ReportLost(const QString &reason) {
+void SerialPort::ReportLost(bool hungUp) {
     if (LostReported || !Port.isOpen())
         return;
     LostReported = true;
     Record(QSerialPort::ResourceError);
-    ErrorText = reason;
+    // The system's text of a vanished device may be left over from another fault (a full disk,
+    // say): what happened is said plainly.
+    ErrorText = hungUp ? QStringLiteral("the device hung up") : QStringLiteral("the device went away");
     {
         std::lock_guard<std::recursive_mutex> lock(HeldLock);
         Gather();
@@ -201,22 +198,17 @@ void SerialPort::ReadLoop() {
         emptyReads = arrived ? 0 : emptyReads + 1;
         const short hangUp = POLLHUP | POLLERR | POLLNVAL;
         if ((watched[0].revents & hangUp) != 0 || emptyReads >= 100) {
-            QMetaObject::invokeMethod(this, "ReaderLost", Qt::QueuedConnection,
+            QMetaObject::invokeMethod(this, "ReportLost", Qt::QueuedConnection,
                                       Q_ARG(bool, (watched[0].revents & POLLHUP) != 0));
             return;
         }
     }
 }
-void SerialPort::ReaderLost(bool hungUp) {
-    ReportLost(hungUp ? QStringLiteral("the device hung up") : QStringLiteral("the device went away"));
-}
 #else
-void SerialPort::ReaderLost(bool) {}
 bool SerialPort::StartReader() { return true; }
 void SerialPort::StopReader() {}
 void SerialPort::ReadLoop() {}
 #endif
-
 
 bool SerialPort::IsOpen() const { return Port.isOpen(); }
 
@@ -226,8 +218,7 @@ void SerialPort::ReadPending() {
 #ifdef BRIMORA_READER_THREAD
     // Under the lock the reads of both threads keep their order.
     std::lock_guard<std::recursive_mutex> lock(HeldLock);
-    for (int i = 0; i < 1000 && Gather() > 0; ++i) {
-    }
+    GatherAll();
 #else
     for (int i = 0; i < 1000 && Port.waitForReadyRead(0); ++i) {
     }
@@ -254,6 +245,11 @@ size_t SerialPort::Gather() {
     Lines.Append(chunk.constData(), size_t(chunk.size()));
     return size_t(chunk.size());
 #endif
+}
+
+void SerialPort::GatherAll() {
+    for (int i = 0; i < 1000 && Gather() > 0; ++i) {
+    }
 }
 
 bool SerialPort::HasDataWaiting() const {
@@ -355,18 +351,11 @@ bool SerialPort::WriteByte(char byte) {
 }
 
 void SerialPort::Purge() {
-    if (Port.isOpen()) {
+    if (Port.isOpen())
         Port.clear(QSerialPort::AllDirections);
-#ifndef BRIMORA_READER_THREAD
-        Port.readAll();
-#endif
-    }
+    // What was about to be taken goes too.
     std::lock_guard<std::recursive_mutex> lock(HeldLock);
-#ifdef BRIMORA_READER_THREAD
-    // What the reader thread was about to take goes too.
-    for (int i = 0; i < 1000 && Gather() > 0; ++i) {
-    }
-#endif
+    GatherAll();
     Lines.Clear();
 }
 

@@ -78,10 +78,11 @@ signals:
 private:
     // Takes what has arrived into Lines; the count of bytes taken. Held: HeldLock.
     size_t Gather();
+    // Gathers until nothing more has come. Held: HeldLock.
+    void GatherAll();
     void OnError(QSerialPort::SerialPortError error);
-    void ReportLost(const QString &reason);
-    // The reader thread's report, called by name (see HeadlessLogger::DrainSoon).
-    Q_INVOKABLE void ReaderLost(bool hungUp);
+    // Called by name from the reader thread too (see HeadlessLogger::DrainSoon).
+    Q_INVOKABLE void ReportLost(bool hungUp);
     bool StartReader();
     void StopReader();
     void ReadLoop();

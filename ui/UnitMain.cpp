@@ -374,9 +374,7 @@ void TFormMain::StartLink() {
     options.Publishing = Publishing.Get() != nullptr;
     Run.SetDirectory(ToStd(ui->EditOutputPath->text()));
     Run.Connect(options);
-    Link->SetDataPending(false);
-    if (Serial->HasDataWaiting())
-        Link->SetDataPending(true);
+    LookForData();
     if (Link->Get() == LinkNotStarted) {
         Link->Set(LinkReceiving);
         SerialThread->start();
@@ -518,12 +516,18 @@ void TFormMain::ReceiveAndDispatch() {
         t.Frame.clear();
         t.FrameValid = false;
     }
-    // Cleared before the look, so that bytes arriving meanwhile set it again.
+    const bool more = LookForData();
+    Link->SetBacklog(more && taken >= MaxLinesPerStep);
+}
+
+bool TFormMain::LookForData() {
+    // Cleared before the look, so that bytes arriving meanwhile (the port's hook sets it on its
+    // own thread) set it again.
     Link->SetDataPending(false);
     const bool more = Serial && Serial->HasDataWaiting();
     if (more)
         Link->SetDataPending(true);
-    Link->SetBacklog(more && taken >= MaxLinesPerStep);
+    return more;
 }
 
 // One line through the session; the window applies what it did.

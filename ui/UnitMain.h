@@ -143,6 +143,8 @@ private:
     bool PortOpen() const { return Phase != LinkPhase::Idle && Phase != LinkPhase::Waiting; }
 
     void DispatchFrame();
+    // Sets the link's "data pending" from what the port holds now; whether it holds anything.
+    bool LookForData();
     void MirrorDisplay(const FrameResult &result);
     void UpdateKeyButtons(const KeyButtonState &keys);
     void ApplyFills(const std::vector<EndedFill> &fills);
