@@ -103,7 +103,7 @@ std::string MessageJournal::Open(const std::string &path, std::deque<Entry> &wai
         return SystemReason(written.Error);
     }
     FileIds.clear();
-    File = OpenFile(path.c_str(), "ab");
+    File = OpenFile(path, "ab");
     if (!File)
         return SystemReason(errno);
     Bytes = fresh.size();
