@@ -2,6 +2,7 @@
 // time with a million points, memory and start-up. Prints one "name value" line per figure.
 // Usage: brimora-bench [--quick] [--only idle|line|burst|graph|faults|reconnect|fills] [--faults-seconds N]
 //   --quick shortens the timed phases for a trial run; --only runs one phase (for profiling).
+#include "WindowProbe.h"
 #include "Batch.h"
 #include "CsvLog.h"
 #include "Dialogs.h"
@@ -131,14 +132,14 @@ struct Bench {
         Find<QSpinBox>(Main, "SpinEditSaveEveryXEntries")->setValue(autosave);
         Find<QSpinBox>(Graph, "SpinEditMaxXValues")->setValue(maximum);
         Find<QPushButton>(Main, "ButtonConnectDisconnect")->click();
-        if (!Main->IsConnected()) {
+        if (!probe::PortOpen(*Main)) {
             std::fprintf(stderr, "cannot connect to the pseudo-terminal\n");
             std::exit(1);
         }
     }
     void Disconnect() {
         Find<QPushButton>(Main, "ButtonConnectDisconnect")->click();
-        RunUntil([&] { return !Main->IsConnected(); }, 10000);
+        RunUntil([&] { return !probe::PortOpen(*Main); }, 10000);
         Machine.reset();
     }
     void ClearCsv() {
@@ -400,8 +401,8 @@ int main(int argc, char **argv) {
         long processed = 0;
         {
             Writer writer(*b.Machine, 0, frames);
-            RunUntil([&] { return main.Logging().Status().ContainerNumber == frames; }, 600000);
-            processed = main.Logging().Status().ContainerNumber;
+            RunUntil([&] { return probe::Run(main).Status().ContainerNumber == frames; }, 600000);
+            processed = probe::Run(main).Status().ContainerNumber;
         }
         const double seconds = double(wall.elapsed()) / 1000;
         const double cpuUsed = CpuSeconds() - cpu;
@@ -474,7 +475,7 @@ int main(int argc, char **argv) {
         const int losses = quick ? 5 : 20;
         long sent = 0;
         double slowest = 0, total = 0, waitingCpu = 0;
-        for (int k = 1; k <= losses && main.IsConnected(); ++k) {
+        for (int k = 1; k <= losses && probe::PortOpen(main); ++k) {
             {
                 Writer writer(*b.Machine, 200, 200, sent + 1);
                 RunUntil([&] { return writer.Done(); }, 10000);
@@ -483,7 +484,7 @@ int main(int argc, char **argv) {
             Run(100);
             b.Machine->Close();
             QFile::remove(link);
-            RunUntil([&] { return main.IsWaiting(); }, 10000);
+            RunUntil([&] { return probe::IsWaiting(main); }, 10000);
             if (k == 1) {
                 const double cpu = CpuSeconds();
                 QElapsedTimer wall;
@@ -497,7 +498,7 @@ int main(int argc, char **argv) {
             QFile::link(QString::fromStdString(b.Machine->SlavePath()), link);
             QElapsedTimer back;
             back.start();
-            RunUntil([&] { return main.IsConnected(); }, 10000);
+            RunUntil([&] { return probe::PortOpen(main); }, 10000);
             Run(0);
             const double ms = double(back.nsecsElapsed()) / 1e6;
             slowest = std::max(slowest, ms);
@@ -666,7 +667,7 @@ int main(int argc, char **argv) {
         auto *sent = static_cast<std::atomic<long> *>(
             mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
         new (sent) std::atomic<long>(0);
-        main.SetCsvRetryInterval(1000);
+        probe::SetCsvRetryInterval(main, 1000);
         b.Dir = logs;
         b.Connect(100, 100000);
         const long total = 200L * seconds;
@@ -696,7 +697,7 @@ int main(int argc, char **argv) {
                     writer->Stop();
                     pulledAt = sent->load();
                     b.Machine->Close();
-                    RunUntil([&] { return !main.IsConnected(); }, 10000);
+                    RunUntil([&] { return !probe::PortOpen(main); }, 10000);
                     Find<QPushButton>(&main, "ButtonConnectDisconnect")->setEnabled(true);
                     b.Machine = std::make_unique<Pty>();
                     Find<QComboBox>(&main, "EditPort")->setCurrentText(QString::fromStdString(b.Machine->SlavePath()));
@@ -712,8 +713,8 @@ int main(int argc, char **argv) {
         // and the operator answers by choosing another folder.
         QDir(logs).rename(logs, logs + "-gone");
         Find<QPushButton>(&main, "ButtonConnectDisconnect")->click();
-        RunUntil([&] { return !main.IsConnected(); }, 10000);
-        const long unsaved = main.LogModel().Count();
+        RunUntil([&] { return !probe::PortOpen(main); }, 10000);
+        const long unsaved = probe::LogModel(main).Count();
         SetDialogHooks({[](QWidget *, const QString &) {}, [](QWidget *, const QString &) { return true; },
                         [](QWidget *, const QString &) { return false; },
                         [&](QWidget *, const QString &) { return rescue; }});

@@ -1,5 +1,7 @@
 #include "PlantSettings.h"
 
+#include "ConsoleSettings.h"
+
 #include "CsvLog.h"
 #include "DeviceStatus.h"
 #include "IniFile.h"
@@ -172,8 +174,9 @@ std::string ParseHeadlessArguments(const std::vector<std::string> &arguments, He
     }
     if (autosave) {
         int32_t value = 0;
-        if (!ParseCount(*autosave, 1, 9999, value))
-            return "--autosave takes a number of rows from 1 to 9999, not \"" + *autosave + "\"";
+        if (!ParseCount(*autosave, ConsoleSettings::MinAutosave, ConsoleSettings::MaxAutosave, value))
+            return "--autosave takes a number of rows from " + std::to_string(ConsoleSettings::MinAutosave) + " to " +
+                   std::to_string(ConsoleSettings::MaxAutosave) + ", not \"" + *autosave + "\"";
         out.Autosave = value;
     }
     if (queue) {
@@ -193,19 +196,15 @@ std::string ParseHeadlessArguments(const std::vector<std::string> &arguments, He
 std::string ResolveHeadlessSettings(const HeadlessArguments &a, const IniFile &ini, HeadlessSettings &out) {
     out = HeadlessSettings();
     SettingsReader r(ini);
-    std::string port, output;
-    int32_t autosave = 0;
-    bool useDg = false;
-    if (!r.Text("Settings", "InterfacePort", "", port) ||
-        !r.Boolean("Settings", "EnableLogging", "true", out.Logging) || !r.Text("Settings", "OutputPath", "", output) ||
-        !r.Integer("Settings", "SaveEveryXMs", "0", autosave) || !r.Boolean("Settings", "UseDg", "false", useDg) ||
-        !r.Boolean("Settings", "Reconnect", "false", out.Reconnect) || !ReadMqttSettings(r, out.Mqtt))
+    ConsoleSettings window;
+    if (!ReadConsoleSettings(r, window) || !ReadMqttSettings(r, out.Mqtt))
         return "Settings.ini: " + r.Error();
-    out.Port = a.Port.value_or(port);
-    out.Output = a.Output.value_or(output.empty() ? std::string(".") : output);
-    out.Autosave = a.Autosave.value_or(ClampToRange(autosave, 1, 9999));
-    out.Units = a.Units.value_or(useDg ? "dg" : "gr");
-    out.Reconnect = a.Reconnect || out.Reconnect;
+    out.Logging = window.EnableLogging;
+    out.Port = a.Port.value_or(window.InterfacePort);
+    out.Output = a.Output.value_or(window.OutputPath.empty() ? std::string(".") : window.OutputPath);
+    out.Autosave = a.Autosave.value_or(window.Autosave);
+    out.Units = a.Units.value_or(window.UseDg ? "dg" : "gr");
+    out.Reconnect = a.Reconnect || window.Reconnect;
     MqttSettings &m = out.Mqtt;
     if (a.MqttUrl || a.MachineId) {
         m.Enabled = true;
@@ -238,12 +237,16 @@ std::string HeadlessUsage(const std::string &program) {
            " --headless --port PORT [options]\n"
            "\n"
            "Logs the machine on PORT without a window: CSV log and fills files as the window writes them,\n"
-           "one line per connection event on standard error. Ends on SIGINT or SIGTERM, saving every row.\n"
+           "one line per connection event on standard error. Ends on SIGINT, SIGTERM, SIGHUP or SIGQUIT,\n"
+           "saving every row.\n"
            "Options not given come from Settings.ini in the working directory, when it exists.\n"
            "\n"
            "  --port PORT              serial port (/dev/ttyUSB0, ttyUSB0)\n"
            "  --output DIR             folder of the CSV files (default: the working directory)\n"
-           "  --autosave N             write the log every N rows, 1 to 9999 (default 1)\n"
+           "  --autosave N             write the log every N rows, " +
+           std::to_string(ConsoleSettings::MinAutosave) + " to " + std::to_string(ConsoleSettings::MaxAutosave) +
+           " (default " + std::to_string(ConsoleSettings::MinAutosave) +
+           ")\n"
            "  --units gr|dg            the machine's weight unit (default gr)\n"
            "  --reconnect              wait for the machine when it goes, and log on when it is back\n"
            "  --mqtt URL               publish to the broker at mqtt://HOST[:PORT] or mqtts://HOST[:PORT]\n"

@@ -58,7 +58,7 @@ LineOutcome Session::Line(const std::string &line, const Instant &at) {
         KeepFill(out.Fills.back().Record);
     }
     if (!out.Fills.empty())
-        out.FillsError = SaveFills();
+        out.FillsSaved = SaveFills();
     if (out.Frame.Row) {
         Rows.Append(*out.Frame.Row, CsvBaseName(Current.Stamp, Current.Units));
         out.Frame.Row.reset();
@@ -94,20 +94,44 @@ void Session::KeepFill(const FillRecord &record) {
         PendingFills.emplace_back(FillsBaseName(Current.Stamp, Current.Units), FillsRowLine(record));
 }
 
-std::string Session::SaveFills() {
-    // One line per write, whole or not at all, oldest first; what fails waits for the next fill,
-    // the disconnect or the close.
+FillsSave Session::SaveFills() {
+    // One line per write, whole or not at all, oldest first; what fails waits for the next try.
+    FillsSave out;
+    out.Tried = true;
     if (!PendingFills.empty() && BeforeSave)
         BeforeSave();
     while (!PendingFills.empty()) {
         const auto &[file, line] = PendingFills.front();
         const std::string path = WithTrailingSeparator(Directory) + file;
         const FileResult result = AppendWithHeader(path, FillsHeaderLine(), line);
-        if (!result.Ok)
-            return path + " not saved (" + result.Error + ")";
+        if (!result.Ok) {
+            out.Ok = false;
+            out.Path = path;
+            out.Error = result.Error;
+            out.EpisodeStarted = !FillsFailing;
+            FillsFailing = true;
+            FillsLastTryMs = NowMs;
+            return out;
+        }
         PendingFills.erase(PendingFills.begin());
     }
-    return std::string();
+    out.Recovered = FillsFailing;
+    FillsFailing = false;
+    return out;
+}
+
+SaveOutcome Session::RetryRows(int64_t steadyMs) {
+    if (!Failing || Rows.Empty() || steadyMs - LastTryMs < Limits.CsvRetryMs)
+        return SaveOutcome();
+    NowMs = steadyMs;
+    return SaveRows();
+}
+
+FillsSave Session::RetryFills(int64_t steadyMs) {
+    if (PendingFills.empty() || steadyMs - FillsLastTryMs < Limits.CsvRetryMs)
+        return FillsSave();
+    NowMs = steadyMs;
+    return SaveFills();
 }
 
 SaveOutcome Session::SaveRows() {
@@ -145,7 +169,7 @@ EndOutcome Session::Disconnect() {
         out.Fills.push_back(Ended(*last));
         KeepFill(out.Fills.back().Record);
     }
-    out.FillsError = SaveFills();
+    out.FillsSaved = SaveFills();
     if (Current.Logging) {
         out.Save = SaveRows();
         if (out.Save.Ok) {
@@ -163,7 +187,7 @@ EndOutcome Session::Disconnect() {
     } else if (!Rows.Empty()) {
         out.Save = SaveRows(); // rows left over from an earlier connection
     }
-    out.Saved = out.Save.Ok && out.FillsError.empty();
+    out.Saved = out.Save.Ok && out.FillsSaved.Ok;
     IsConnected = false;
     return out;
 }

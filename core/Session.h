@@ -48,6 +48,18 @@ struct SaveOutcome {
     bool Recovered = false;      // a good save that ended a failure episode
 };
 
+// A save of the fills file.
+struct FillsSave {
+    bool Tried = false;
+    bool Ok = true;
+    std::string Path;  // the file a failed line went to
+    std::string Error; // and why it failed
+    bool EpisodeStarted = false; // the first failure since the last good save
+    bool Recovered = false;      // a good save that ended a failure episode
+    // "<path> not saved (<reason>)", or empty.
+    std::string Text() const { return Ok ? std::string() : Path + " not saved (" + Error + ")"; }
+};
+
 struct EndedFill {
     FillRecord Record;
     std::string Message; // the plant's message, when publishing
@@ -60,13 +72,13 @@ struct LineOutcome {
     bool Logged = false;
     std::string FrameMessage; // the plant's message of a decoded frame, when publishing
     std::vector<EndedFill> Fills;
-    std::string FillsError; // "<path> not saved (<reason>)" when the fills file refused a line
+    FillsSave FillsSaved;  // when fills ended
     SaveOutcome Save;      // the autosave this frame made due, if any
 };
 
 struct EndOutcome {
     std::vector<EndedFill> Fills; // the fill still settling, completed
-    std::string FillsError;
+    FillsSave FillsSaved;
     SaveOutcome Save;
     bool Saved = true; // every row and fill of the run is on disk
 };
@@ -85,6 +97,7 @@ public:
     void SetDirectory(std::string directory) { Directory = std::move(directory); }
     const std::string &OutputDirectory() const { return Directory; }
     void SetLimits(SessionLimits limits) { Limits = limits; }
+    const SessionLimits &CurrentLimits() const { return Limits; }
     // Runs before rows or fills are written: the plant's store takes their messages first.
     void SetBeforeSave(std::function<void()> hook) { BeforeSave = std::move(hook); }
     // Where the plant's messages go as soon as they are made (`fill`: a fill's, else a frame's),
@@ -116,8 +129,15 @@ public:
 
     // Saves every unsaved row now, oldest first, each into its own connection's file.
     SaveOutcome SaveRows();
-    // Empty, or "<path> not saved (<reason>)"; what failed waits for the next save.
-    std::string SaveFills();
+    // What failed waits for the next save.
+    FillsSave SaveFills();
+    // The retries of refused saves, made by the clock whether or not frames come: rows while
+    // their saves fail, once the pause since the last try has passed (not tried otherwise), and
+    // fills that wait.
+    SaveOutcome RetryRows(int64_t steadyMs);
+    FillsSave RetryFills(int64_t steadyMs);
+    // Whether a refused save waits to be tried again.
+    bool RetryWaiting() const { return (Failing && !Rows.Empty()) || !PendingFills.empty(); }
 
     const LogBook &Book() const { return Rows; }
     size_t UnsavedRows() const { return Rows.Count(); }
@@ -146,6 +166,8 @@ private:
     std::vector<std::pair<std::string, std::string>> PendingFills; // (file, line)
     bool Failing = false;
     std::string FailReason;
+    bool FillsFailing = false;
+    int64_t FillsLastTryMs = 0;
     int64_t LastTryMs = 0;
     int64_t NowMs = 0;
     std::string BatchName;

@@ -2,8 +2,9 @@
 
 #include "PlantMessages.h"
 
-#include <QElapsedTimer>
 #include <QLocale>
+
+#include <chrono>
 
 namespace brimora {
 
@@ -15,15 +16,6 @@ std::string RegionalSeparator(const QString &format, const char *fallback) {
         if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('\''))
             return QString(c).toUtf8().toStdString();
     return fallback;
-}
-
-int64_t SteadyMs() {
-    static QElapsedTimer start = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return start.elapsed();
 }
 
 } // namespace
@@ -43,9 +35,21 @@ LocalTime FrameClock::Local(qint64 utcMs) {
     return LocalTimeFromMs(utcMs + OffsetMs);
 }
 
+int64_t FrameClock::SteadyNowMs() {
+    // The clock the port's reader stamps arrivals with.
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 Instant FrameClock::Now(bool withIsoTime) {
+    using namespace std::chrono;
+    return At({duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(), SteadyNowMs()},
+              withIsoTime);
+}
+
+Instant FrameClock::At(const ArrivalTime &arrival, bool withIsoTime) {
     Instant at;
-    at.SteadyMs = SteadyMs();
+    at.SteadyMs = arrival.SteadyMs;
     if (Override) {
         const QDateTime now = Override();
         const LocalTime local = ToLocalTime(now);
@@ -54,7 +58,7 @@ Instant FrameClock::Now(bool withIsoTime) {
             at.IsoTime = IsoTime(local, now.offsetFromUtc());
         return at;
     }
-    const LocalTime local = Local(QDateTime::currentMSecsSinceEpoch());
+    const LocalTime local = Local(arrival.UtcMs);
     at.LogTime = FormatLogTime(local, DateSep, TimeSep);
     if (withIsoTime)
         at.IsoTime = IsoTime(local, int(OffsetMs / 1000));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LineAssembler.h"
 #include "LogRow.h"
 #include "Session.h"
 
@@ -20,6 +21,9 @@ public:
 
     // `withIsoTime`: also the ISO 8601 text, which only the plant's messages need.
     Instant Now(bool withIsoTime = true);
+    // The instant a line arrived (the port's reader read it), as the frame's time.
+    Instant At(const ArrivalTime &arrival, bool withIsoTime = true);
+    static int64_t SteadyNowMs();
     // "yyyy-mm-dd-hh-nn-ss" of now, which names a connection's files.
     std::string FileStamp();
     // Tests run the clock at their own pace instead of waiting for wall-clock seconds.

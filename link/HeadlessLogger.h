@@ -1,10 +1,7 @@
 #pragma once
 
-#include "FrameClock.h"
+#include "Connection.h"
 #include "PlantSettings.h"
-#include "PortChoice.h"
-#include "PortWatch.h"
-#include "Session.h"
 
 #include <QObject>
 
@@ -12,21 +9,17 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <utility>
-#include <vector>
 
 class QTimer;
 
 namespace brimora {
 
 class MqttPublisher;
-class SerialPort;
 
-// The logger without a window: the window's session (per-frame rule, log rows, CSV and fills files,
-// plant messages) driven from the port, with lost device and reconnect, on the thread of a
-// QCoreApplication. Every connection event
-// is one line to `log`; frames and fills also go to the publisher when there is one.
-class HeadlessLogger : public QObject {
+// The logger without a window: the connection the window drives too, driven from the event loop
+// of a QCoreApplication, its lines handled in batches (each keeps the time it arrived). Every
+// connection event is one line to `log`.
+class HeadlessLogger : public QObject, private ConnectionObserver {
     Q_OBJECT
 
 public:
@@ -42,36 +35,30 @@ public:
     // False when rows remain that could not be saved.
     bool Stop();
 
-    uint64_t FramesLogged() const { return Logging.FramesDecoded(); }
-    size_t UnsavedRows() const { return Logging.UnsavedRows(); }
+    uint64_t FramesLogged() const { return Link->Run().FramesDecoded(); }
 
 private:
-    // `again`: a reconnect after the device was lost.
-    bool Open(const QString &port, bool again, std::string &error);
-    void BeginConnection();
-    void Drain();
     // Called by name from the port's reader thread: Qt then makes and frees the call itself, and
     // a thread checker sees no object of ours handed between threads without a lock it knows.
     Q_INVOKABLE void DrainSoon();
-    void HandleLine(const std::string &line);
-    void ApplySave(const SaveOutcome &save);
-    void OnDeviceLost(const QString &reason);
-    bool EndConnection();
-    void TryReconnect(const QString &port);
+    void Drain();
     void Event(const std::string &text) const;
+
+    void Opened(const QString &port, bool again, const QString &cameBackAs) override;
+    void Began(const ConnectionOptions &options, bool again) override;
+    void BytesDropped(size_t count) override;
+    void RowsSaved(const SaveOutcome &save) override;
+    void FillsSaved(const FillsSave &save) override;
+    void KeyWritten(bool ok, const std::string &reason) override;
+    void DeviceLost(const std::string &reason) override;
+    void Waiting(const std::string &location) override;
 
     const HeadlessSettings Settings;
     const EventLog Log;
-    MqttPublisher *const Publisher;
-    SerialPort *Serial = nullptr;
-    MachineWatch *Watch = nullptr; // looks for a lost machine
+    Connection *Link = nullptr;
     QTimer *DrainTimer = nullptr;
     std::atomic<bool> DrainAsked{false};
-    QTimer *StampTimer = nullptr; // a port opened within a second that already names files
-    bool Again = false;
     QString OpenedPort;
-    FrameClock Clock;
-    Session Logging;
 };
 
 } // namespace brimora

@@ -2,22 +2,32 @@
 
 namespace brimora {
 
-void LineAssembler::Append(const char *data, size_t size) {
+void LineAssembler::Append(const char *data, size_t size, ArrivalTime at) {
+    if (size == 0)
+        return;
     // Drop taken lines before growing, so the buffer holds at most one partial line plus new data.
     if (Start > 0 && Start >= Buffer.size() / 2) {
         Buffer.erase(0, Start);
+        Base += Start;
         ScanFrom = ScanFrom > Start ? ScanFrom - Start : 0;
         if (Terminator != npos())
             Terminator -= Start;
         Start = 0;
     }
     Buffer.append(data, size);
+    if (!Chunks.empty() && Chunks.back().At.UtcMs == at.UtcMs && Chunks.back().At.SteadyMs == at.SteadyMs)
+        Chunks.back().End = Base + Buffer.size(); // the same instant: one entry
+    else
+        Chunks.push_back({Base + Buffer.size(), at});
     if (Pending() > MaxHeldBytes && !HasLine()) {
         // A CR at the very end may still be the start of a line end: it is kept.
         const size_t keep = Buffer.back() == '\r' ? 1 : 0;
         Dropped += Pending() - keep;
+        Base += Buffer.size() - keep;
         Buffer.erase(0, Buffer.size() - keep);
         Start = ScanFrom = 0;
+        while (!Chunks.empty() && Chunks.front().End <= Base)
+            Chunks.pop_front();
     }
 }
 
@@ -41,13 +51,22 @@ bool LineAssembler::HasLine() const {
     return true;
 }
 
-std::string LineAssembler::TakeLine() {
+std::string LineAssembler::TakeLine(ArrivalTime *at) {
     HasLine();
     std::string line = Buffer.substr(Start, Terminator - Start);
     Start = Terminator + 2;
+    // The arrival that brought the line's last byte (its LF) is the line's.
+    const uint64_t end = Base + Start;
+    while (!Chunks.empty() && Chunks.front().End < end)
+        Chunks.pop_front();
+    if (at && !Chunks.empty())
+        *at = Chunks.front().At;
+    if (!Chunks.empty() && Chunks.front().End == end)
+        Chunks.pop_front();
     ScanFrom = Start;
     Terminator = npos();
     if (Start == Buffer.size()) {
+        Base += Buffer.size();
         Buffer.clear();
         Start = ScanFrom = 0;
     }
@@ -55,7 +74,9 @@ std::string LineAssembler::TakeLine() {
 }
 
 void LineAssembler::Clear() {
+    Base += Buffer.size();
     Buffer.clear();
+    Chunks.clear();
     Start = ScanFrom = 0;
     Terminator = npos();
 }

@@ -1,20 +1,31 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
 
 namespace brimora {
+
+// When bytes were read off the line: the wall clock (UTC, ms) for the row's time, and a steady
+// clock (ms) for pauses.
+struct ArrivalTime {
+    int64_t UtcMs = 0;
+    int64_t SteadyMs = 0;
+};
 
 // Gathers bytes from the port and hands out lines ended by CR LF, without the terminator.
 // A lone CR or LF belongs to the line. The search for the terminator resumes where it stopped, so a
 // long line arriving in many chunks costs time linear in its length. What is held without a CR LF
 // is capped: a device that never ends its lines (LF only, say) cannot grow the memory without bound.
+// Each line carries the instant its last byte was appended: a line's time is when it came, not
+// when it is handled.
 class LineAssembler {
 public:
-    void Append(const char *data, size_t size);
+    void Append(const char *data, size_t size, ArrivalTime at = {});
     bool HasLine() const;
-    // Precondition: HasLine().
-    std::string TakeLine();
+    // Precondition: HasLine(). `at`, when given, takes the arrival of the line's last byte.
+    std::string TakeLine(ArrivalTime *at = nullptr);
     // Bytes held that are not yet part of a taken line.
     size_t Pending() const { return Buffer.size() - Start; }
     void Clear();
@@ -30,6 +41,13 @@ private:
     mutable size_t ScanFrom = 0;        // no terminator starts before this offset (after Start)
     mutable size_t Terminator = npos(); // offset of the next CR LF, once found
     size_t Dropped = 0;
+    // The arrivals not yet wholly taken: where each ends in the stream, and when it came.
+    struct Chunk {
+        uint64_t End = 0;
+        ArrivalTime At;
+    };
+    std::deque<Chunk> Chunks;
+    uint64_t Base = 0; // the stream offset of Buffer[0]
 
     static constexpr size_t npos() { return std::string::npos; }
 };

@@ -1,5 +1,7 @@
 #include "SerialPort.h"
 
+#include <chrono>
+
 #ifdef Q_OS_UNIX
 #include <poll.h>
 #endif
@@ -14,6 +16,17 @@
 #endif
 
 namespace brimora {
+
+namespace {
+
+// The instant of a read, taken as the bytes come off the line.
+ArrivalTime Now() {
+    using namespace std::chrono;
+    return {duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(),
+            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()};
+}
+
+} // namespace
 
 SerialPort::SerialPort(QObject *parent) : QObject(parent) {
 #ifndef BRIMORA_READER_THREAD
@@ -236,13 +249,13 @@ size_t SerialPort::Gather() {
     while (got < 0 && errno == EINTR);
     if (got <= 0)
         return 0;
-    Lines.Append(chunk, size_t(got));
+    Lines.Append(chunk, size_t(got), Now());
     return size_t(got);
 #else
     if (!Port.isOpen() || Port.bytesAvailable() <= 0)
         return 0;
     const QByteArray chunk = Port.readAll();
-    Lines.Append(chunk.constData(), size_t(chunk.size()));
+    Lines.Append(chunk.constData(), size_t(chunk.size()), Now());
     return size_t(chunk.size());
 #endif
 }
@@ -279,17 +292,17 @@ size_t SerialPort::TakeDroppedBytes() {
     return Lines.TakeDropped();
 }
 
-bool SerialPort::TakeHeldLine(std::string &line) {
+bool SerialPort::TakeHeldLine(std::string &line, ArrivalTime *at) {
     std::lock_guard<std::recursive_mutex> lock(HeldLock);
     if (Port.isOpen())
         Gather();
     if (!Lines.HasLine())
         return false;
-    line = Lines.TakeLine();
+    line = Lines.TakeLine(at);
     return true;
 }
 
-std::string SerialPort::NextLine() {
+std::string SerialPort::NextLine(ArrivalTime *at) {
     if (!Port.isOpen()) {
         Record(QSerialPort::NotOpenError);
         return std::string();
@@ -301,7 +314,7 @@ std::string SerialPort::NextLine() {
     if (Lines.HasLine()) {
         if (!HasPortFault())
             Record(QSerialPort::NoError);
-        return Lines.TakeLine();
+        return Lines.TakeLine(at);
     }
     if (!HasPortFault()) {
         LastErrorCode = TimeoutCode;

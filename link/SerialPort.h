@@ -49,9 +49,10 @@ public:
     // The next line without its CR LF, from what has arrived. When no whole line is there yet it
     // returns "" with TimeoutCode and keeps the partial line, which begins the next read.
     // HasDataWaiting() tells whether there is anything to take.
-    std::string NextLine();
+    // `at`, when given, takes the instant the line's last byte was read off the line.
+    std::string NextLine(ArrivalTime *at = nullptr);
     // Takes a whole line already received, if there is one; for the last lines of a lost device.
-    bool TakeHeldLine(std::string &line);
+    bool TakeHeldLine(std::string &line, ArrivalTime *at = nullptr);
     // Whether bytes are taken off the line on a thread of the port's own (Linux), rather than by
     // the caller's event loop.
     static bool ReadsOnItsOwnThread();

@@ -40,6 +40,9 @@ public:
     bool FrameValid = false;
     const std::string Units;
 
+    // The state word as the reader sees it.
+    int32_t LinkState() const { return Link->Get(); }
+
 protected:
     void run() override;
 

@@ -5,6 +5,8 @@
 #include "Dialogs.h"
 #include "IniFile.h"
 #include "PlantSettings.h"
+#include "ConsoleSettings.h"
+#include "SettingsPanel.h"
 #include "UiHelpers.h"
 
 namespace brimora {
@@ -23,7 +25,6 @@ void TFormMain::LoadSettings(const QString &fileName) {
 
 bool TFormMain::LoadSettingsFrom(SettingsReader &r) {
     int32_t number = 0;
-    bool flag = false;
     std::string text;
     if (!LoadWindowGeometry(r, "Form", this))
         return false;
@@ -32,38 +33,12 @@ bool TFormMain::LoadSettingsFrom(SettingsReader &r) {
     ui->BitBtnToggleSettings->setText(QString::fromStdString(text));
     if (!r.Integer("Form", "SettingsWidth", "34", number))
         return false;
-    ui->PanelTopRight->setFixedWidth(ClampToRange(number, 0, UnfoldedSettingsWidth));
-    if (!r.Text("Settings", "InterfacePort", "", text))
+    ui->PanelTopRight->setFixedWidth(ClampToRange(number, 0, SettingsPanel::UnfoldedWidth));
+    // Each key takes effect as it is read: those before a bad one keep theirs.
+    ConsoleSettings settings;
+    if (!ReadConsoleSettings(r, settings, [&](ConsoleKey key) { Panel->Apply(key, settings); }))
         return false;
-    ui->EditPort->setCurrentText(QString::fromStdString(text));
-    if (!r.Integer("Settings", "FontSize", "0", number))
-        return false;
-    ui->SpinEditFontSize->setValue(ClampToRange(number, 8, 99));
-    if (!r.Boolean("Settings", "ShowDetails", "true", flag))
-        return false;
-    ui->CheckBoxShowDetails->setChecked(flag);
-    for (const auto &[key, box] :
-         {std::pair{"EnableLogging", ui->CheckBoxEnableLogging}, std::pair{"EnableGraph", ui->CheckBoxEnableGraph}}) {
-        if (!r.Boolean("Settings", key, "true", flag))
-            return false;
-        if (box->isChecked() != flag) {
-            box->setChecked(flag);
-            CheckBoxEnableLoggingClick();
-        }
-    }
-    if (!r.Text("Settings", "OutputPath", "", text))
-        return false;
-    ui->EditOutputPath->setText(QString::fromStdString(text));
-    if (!r.Integer("Settings", "SaveEveryXMs", "0", number))
-        return false;
-    ui->SpinEditSaveEveryXEntries->setValue(ClampToRange(number, 1, 9999));
-    if (!r.Boolean("Settings", "UseDg", "false", flag))
-        return false;
-    ui->CheckBoxUseDgOrGr->setChecked(flag);
-    if (!r.Boolean("Settings", "Reconnect", "false", flag))
-        return false;
-    ui->CheckBoxReconnect->setChecked(flag);
-    return ReadMqttSettings(r, Plant);
+    return ReadMqttSettings(r, Broker);
 }
 
 SettingsSave TFormMain::SaveSettings(const QString &fileName) {
@@ -71,23 +46,14 @@ SettingsSave TFormMain::SaveSettings(const QString &fileName) {
     const std::string unreadable = ini.Load(ToStd(fileName));
     if (!unreadable.empty())
         return {SettingsSave::Unreadable, QString::fromLocal8Bit(unreadable.c_str())};
-    auto number = [](int value) { return std::to_string(value); };
     SaveWindowGeometry(ini, "Form", this);
     ini.WriteString("Form", "SettingsCaption", QuotedIni(ToStd(ui->BitBtnToggleSettings->text())));
-    ini.WriteString("Form", "SettingsWidth", number(ui->PanelTopRight->minimumWidth()));
-    ini.WriteString("Settings", "InterfacePort", ToStd(ui->EditPort->currentText()));
-    ini.WriteString("Settings", "FontSize", number(ui->SpinEditFontSize->value()));
-    ini.WriteString("Settings", "ShowDetails", BooleanToIni(ui->CheckBoxShowDetails->isChecked()));
-    ini.WriteString("Settings", "EnableLogging", BooleanToIni(ui->CheckBoxEnableLogging->isChecked()));
-    ini.WriteString("Settings", "EnableGraph", BooleanToIni(ui->CheckBoxEnableGraph->isChecked()));
-    ini.WriteString("Settings", "OutputPath", QuotedIni(ToStd(ui->EditOutputPath->text())));
-    ini.WriteString("Settings", "SaveEveryXMs", number(ui->SpinEditSaveEveryXEntries->value()));
-    ini.WriteString("Settings", "UseDg", BooleanToIni(ui->CheckBoxUseDgOrGr->isChecked()));
-    ini.WriteString("Settings", "Reconnect", BooleanToIni(ui->CheckBoxReconnect->isChecked()));
+    ini.WriteString("Form", "SettingsWidth", std::to_string(ui->PanelTopRight->minimumWidth()));
+    WriteConsoleSettings(ini, Panel->Collect());
     // A settings file that never had a broker gets no section for one.
-    if (Plant.Enabled || !Plant.Broker.empty() || !Plant.MachineId.empty() ||
+    if (Broker.Enabled || !Broker.Broker.empty() || !Broker.MachineId.empty() ||
         !ini.ReadString("Mqtt", "Enabled", std::string()).empty())
-        WriteMqttSettings(ini, Plant);
+        WriteMqttSettings(ini, Broker);
     const std::string error = ini.Save(ToStd(fileName));
     if (error.empty())
         return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WindowProbe.h"
 #include "GuiTestSupport.h"
 #include "LogTableModel.h"
 #include "Pty.h"
@@ -57,14 +58,14 @@ protected:
     QPushButton *Button(const char *name) { return M<QPushButton>(name); }
     QString Status() { return M<QLabel>("StatusPanel0")->text(); }
     QString Code() {
-        Main->RefreshView();
+        probe::RefreshView(*Main);
         return M<QLabel>("StatusPanel1")->text();
     }
     QString Screen() {
-        Main->RefreshView();
+        probe::RefreshView(*Main);
         return M<QLabel>("LabelScreen")->text();
     }
-    int Rows() { return Main->LogModel().Count(); }
+    int Rows() { return probe::LogModel(*Main).Count(); }
 
     // Creates the windows and connects them to the pseudo-terminal, logging into the work directory.
     void Connect(int autosave = 100) { ConnectTo(QString::fromStdString(Machine->SlavePath()), Dir(), autosave); }
@@ -77,7 +78,7 @@ protected:
         M<QLineEdit>("EditOutputPath")->setText(folder);
         M<QSpinBox>("SpinEditSaveEveryXEntries")->setValue(autosave);
         Button("ButtonConnectDisconnect")->click();
-        ASSERT_TRUE(Main->IsConnected()) << Messages.join("|").toStdString();
+        ASSERT_TRUE(probe::PortOpen(*Main)) << Messages.join("|").toStdString();
     }
 
     // Frames numbered by their container, from..to.
@@ -108,7 +109,7 @@ protected:
 
     void Disconnect() {
         Button("ButtonConnectDisconnect")->click();
-        ASSERT_TRUE(WaitUntil([this] { return !Main->IsConnected(); }));
+        ASSERT_TRUE(WaitUntil([this] { return !probe::PortOpen(*Main); }));
     }
 
     // What the program wrote to the machine, while the window thread goes on running its steps.

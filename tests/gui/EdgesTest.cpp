@@ -1,3 +1,4 @@
+#include "WindowProbe.h"
 #include "ConsoleFixture.h"
 
 #include "KeyButtons.h"
@@ -180,7 +181,7 @@ TEST_F(ConsoleTest, UnreadableSettingsFileIsReportedOnceAndNotSavedOver) {
     EXPECT_TRUE(Graph->close());
     EXPECT_FALSE(Graph->isVisible());
     EXPECT_TRUE(Main->close()) << "the window still closes";
-    EXPECT_EQ(Main->LinkStateValue(), LinkStop);
+    EXPECT_EQ(probe::LinkState(*Main), LinkStop);
     ASSERT_EQ(Messages.size(), 3) << Messages.join("|").toStdString();
     EXPECT_TRUE(Messages[1].contains("were not saved")) << Messages[1].toStdString();
     EXPECT_TRUE(Messages[2].contains("were not saved")) << Messages[2].toStdString();
@@ -199,8 +200,8 @@ TEST_F(ConsoleTest, KeyThatCannotBeWrittenLeavesTheLinkUp) {
     Button("BitBtnStartStop")->click();
     ASSERT_TRUE(WaitUntil([&] { return Status().startsWith("Status : KEY NOT SENT ("); })) << Status().toStdString();
     Pump(50);
-    EXPECT_TRUE(Main->IsConnected());
-    EXPECT_EQ(Main->LinkStateValue(), LinkReceiving);
+    EXPECT_TRUE(probe::PortOpen(*Main));
+    EXPECT_EQ(probe::LinkState(*Main), LinkReceiving);
     EXPECT_EQ(Button("ButtonConnectDisconnect")->text(), "Disconnect");
 
     ASSERT_EQ(tcflow(line, TCOON), 0);

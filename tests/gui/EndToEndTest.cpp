@@ -1,3 +1,4 @@
+#include "WindowProbe.h"
 #include "ConsoleFixture.h"
 
 #include <QProcess>
@@ -19,7 +20,7 @@ protected:
         M<QLineEdit>("EditOutputPath")->setText(Dir());
         M<QSpinBox>("SpinEditSaveEveryXEntries")->setValue(10);
         Button("ButtonConnectDisconnect")->click();
-        ASSERT_TRUE(Main->IsConnected()) << Messages.join("|").toStdString();
+        ASSERT_TRUE(probe::PortOpen(*Main)) << Messages.join("|").toStdString();
     }
     void TearDown() override {
         Simulator.terminate();

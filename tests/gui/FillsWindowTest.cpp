@@ -1,3 +1,4 @@
+#include "WindowProbe.h"
 #include "ConsoleFixture.h"
 
 #include "Batch.h"
@@ -90,12 +91,12 @@ TEST_F(ConsoleTest, FillsWindowReportsEachTargetOfABatch) {
     auto *batch = Child<QLineEdit>(Fills.get(), "EditBatch");
     auto *article = Child<QLineEdit>(Fills.get(), "EditArticle");
     EXPECT_FALSE(batch->text().isEmpty()) << "a batch starts with the program";
-    EXPECT_EQ(Main->Logging().Batch(), batch->text().toStdString());
+    EXPECT_EQ(probe::Run(*Main).Batch(), batch->text().toStdString());
     batch->setText("L-17");
     article->setText("Sunflower oil 1 l");
     emit article->editingFinished();
-    EXPECT_EQ(Main->Logging().Batch(), "L-17");
-    EXPECT_EQ(Main->Logging().Article(), "Sunflower oil 1 l");
+    EXPECT_EQ(probe::Run(*Main).Batch(), "L-17");
+    EXPECT_EQ(probe::Run(*Main).Article(), "Sunflower oil 1 l");
 
     const std::vector<FillRecord> fills = BatchOfTwoTargets();
     // A connection's start does not touch the window: the batch's fills stay until "New batch".
@@ -152,7 +153,7 @@ TEST_F(ConsoleTest, FillsWindowReportsEachTargetOfABatch) {
     Child<QPushButton>(Fills.get(), "ButtonNewBatch")->click();
     EXPECT_NE(batch->text(), before);
     EXPECT_TRUE(Fills->Fills().empty());
-    EXPECT_EQ(Main->Logging().Batch(), batch->text().toStdString());
-    EXPECT_EQ(Main->Logging().Article(), "Sunflower oil 1 l");
+    EXPECT_EQ(probe::Run(*Main).Batch(), batch->text().toStdString());
+    EXPECT_EQ(probe::Run(*Main).Article(), "Sunflower oil 1 l");
     EXPECT_EQ(targets->rowCount(), 0);
 }

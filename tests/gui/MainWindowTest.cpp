@@ -1,3 +1,4 @@
+#include "WindowProbe.h"
 #include "ConsoleFixture.h"
 
 #include <QAccessible>
@@ -45,8 +46,8 @@ TEST_F(ConsoleTest, StartsWithTheDefaultsWhenThereIsNoSettingsFile) {
     EXPECT_EQ(Code(), "Code");
     for (const char *name : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet", "BitBtnHold", "ButtonShowGraph"})
         EXPECT_FALSE(Button(name)->isEnabled()) << name;
-    EXPECT_EQ(Main->LinkStateValue(), 0);
-    EXPECT_FALSE(Main->Reader()->isRunning());
+    EXPECT_EQ(probe::LinkState(*Main), 0);
+    EXPECT_FALSE(probe::Reader(*Main)->isRunning());
 
     const QStringList captions = {"TIME",         "CONTAINER NUMBER", "WEIGHT",      "WEIGHT TARED", "TARE",
                                   "WEIGHT LIMIT", "ACTION",           "FILL STATUS", "DURATION",     "HOLD"};
@@ -135,8 +136,8 @@ TEST_F(ConsoleTest, ConnectRefusals) {
     connect->click();
     EXPECT_EQ(Messages, QStringList({"Select a valid output directory", "Output directory is not writable"}));
     EXPECT_EQ(connect->text(), "Connect");
-    EXPECT_FALSE(Main->IsConnected());
-    EXPECT_FALSE(Main->Reader()->isRunning());
+    EXPECT_FALSE(probe::PortOpen(*Main));
+    EXPECT_FALSE(probe::Reader(*Main)->isRunning());
 
     Messages.clear();
     output->setText(Dir());
@@ -146,9 +147,9 @@ TEST_F(ConsoleTest, ConnectRefusals) {
     EXPECT_TRUE(Messages[0].contains("no-such-device")) << Messages[0].toStdString();
     EXPECT_EQ(Status(), "Status : CONNECTION ERROR");
     EXPECT_EQ(connect->text(), "Connect");
-    EXPECT_FALSE(Main->IsConnected());
-    EXPECT_FALSE(Main->Reader()->isRunning());
-    EXPECT_EQ(Main->LinkStateValue(), 0);
+    EXPECT_FALSE(probe::PortOpen(*Main));
+    EXPECT_FALSE(probe::Reader(*Main)->isRunning());
+    EXPECT_EQ(probe::LinkState(*Main), 0);
 
     // Without logging there is no directory test at all.
     Messages.clear();
@@ -156,7 +157,7 @@ TEST_F(ConsoleTest, ConnectRefusals) {
     output->setText("");
     port->setCurrentText(QString::fromStdString(Machine->SlavePath()));
     connect->click();
-    EXPECT_TRUE(Main->IsConnected());
+    EXPECT_TRUE(probe::PortOpen(*Main));
     EXPECT_TRUE(Messages.isEmpty());
     EXPECT_FALSE(Button("BitBtnHold")->isEnabled());
     Disconnect();
@@ -170,7 +171,7 @@ TEST_F(ConsoleTest, FramesFlowToScreenButtonsLogAndCsv) {
     EXPECT_FALSE(M<QWidget>("GroupBoxLogAndGraph")->isEnabled());
     EXPECT_TRUE(Button("BitBtnHold")->isEnabled());
     EXPECT_TRUE(Button("ButtonShowGraph")->isEnabled());
-    EXPECT_EQ(Main->LinkStateValue(), 2);
+    EXPECT_EQ(probe::LinkState(*Main), 2);
 
     Send("garbage");
     ASSERT_TRUE(WaitUntil([&] { return Code() == "Code : garbage [invalid]"; }));
@@ -195,7 +196,7 @@ TEST_F(ConsoleTest, FramesFlowToScreenButtonsLogAndCsv) {
     ASSERT_TRUE(WaitUntil([&] { return Rows() == 2; }));
     EXPECT_EQ(Code(), QString::fromStdString("Code : " + second + " [valid]"));
     EXPECT_EQ(Screen(), ">STARTED\r\n450/300tar gr\r\n#Container : 2\r\nDuration : 0");
-    EXPECT_TRUE(Main->PanelIsRed());
+    EXPECT_TRUE(probe::PanelIsRed(*Main));
     EXPECT_EQ(Button("BitBtnStartStop")->text(), "Stop"); // set by the first, kept by the second
     EXPECT_FALSE(Button("BitBtnMenu")->isEnabled());
 
@@ -207,11 +208,11 @@ TEST_F(ConsoleTest, FramesFlowToScreenButtonsLogAndCsv) {
     Send(f.Line()); // the third row makes the autosave
     ASSERT_TRUE(WaitUntil([&] { return Rows() == 0; }));
     EXPECT_EQ(Button("BitBtnStartStop")->text(), "Start");
-    EXPECT_FALSE(Main->PanelIsRed());
+    EXPECT_FALSE(probe::PanelIsRed(*Main));
     f.Container = 4;
     Send(f.Line());
     ASSERT_TRUE(WaitUntil([&] { return Rows() == 1; }));
-    EXPECT_EQ(Main->LogModel().Rows()[0][9], "false");
+    EXPECT_EQ(probe::LogModel(*Main).Rows()[0][9], "false");
 
     Disconnect();
     EXPECT_EQ(Status(), "Status : DISCONNECTED");
@@ -251,7 +252,7 @@ TEST_F(ConsoleTest, ShortFramesAreShownButChangeNothing) {
     later.Container = 9;
     Send(later.Line());
     ASSERT_TRUE(WaitUntil([&] { return Rows() == 2; }));
-    EXPECT_EQ(Main->LogModel().Rows()[1][1], "9");
+    EXPECT_EQ(probe::LogModel(*Main).Rows()[1][1], "9");
     Send("#1,2,3$");
     ASSERT_TRUE(WaitUntil([&] { return Code() == "Code : #1,2,3$ [valid]"; }));
     Send(""); // an empty line is like no data
@@ -346,8 +347,8 @@ TEST_F(ConsoleTest, HoldMarksOneRowEvenAcrossAReconnect) {
     Send(f.Line());
     Send(f.Line());
     ASSERT_TRUE(WaitUntil([&] { return Rows() == 2; }));
-    EXPECT_EQ(Main->LogModel().Rows()[0][9], "true");
-    EXPECT_EQ(Main->LogModel().Rows()[1][9], "false");
+    EXPECT_EQ(probe::LogModel(*Main).Rows()[0][9], "true");
+    EXPECT_EQ(probe::LogModel(*Main).Rows()[1][9], "false");
     Disconnect();
 }
 
@@ -358,16 +359,16 @@ TEST_F(ConsoleTest, ClosingIsRefusedWhileConnected) {
     EXPECT_TRUE(Main->isVisible());
     Disconnect();
     EXPECT_TRUE(Main->close());
-    EXPECT_EQ(Main->LinkStateValue(), 5);
-    EXPECT_TRUE(WaitUntil([&] { return Main->Reader()->isFinished(); }, 1000));
+    EXPECT_EQ(probe::LinkState(*Main), 5);
+    EXPECT_TRUE(WaitUntil([&] { return probe::Reader(*Main)->isFinished(); }, 1000));
     EXPECT_TRUE(QFile::exists(Dir() + "/Settings.ini"));
 }
 
 TEST_F(ConsoleTest, ClosingWithoutEverConnecting) {
     Create();
     EXPECT_TRUE(Main->close());
-    EXPECT_EQ(Main->LinkStateValue(), 5);
-    EXPECT_FALSE(Main->Reader()->isRunning());
+    EXPECT_EQ(probe::LinkState(*Main), 5);
+    EXPECT_FALSE(probe::Reader(*Main)->isRunning());
 }
 
 TEST_F(ConsoleTest, DisconnectRacesLoseNothing) {
@@ -377,20 +378,20 @@ TEST_F(ConsoleTest, DisconnectRacesLoseNothing) {
     // The reader may already have taken the request (4 -> 1) on its way to the disconnect step, so
     // what is guaranteed is: a disconnect is requested or running, never a key request.
     auto disconnecting = [&] {
-        const int32_t state = Main->LinkStateValue();
+        const int32_t state = probe::LinkState(*Main);
         return state == LinkDisconnectRequest || state == LinkIdle;
     };
     Button("BitBtnStartStop")->click();
     Button("ButtonConnectDisconnect")->click();
-    EXPECT_TRUE(disconnecting()) << Main->LinkStateValue();
+    EXPECT_TRUE(disconnecting()) << probe::LinkState(*Main);
     Main->BitBtnMenuClick();
-    EXPECT_TRUE(disconnecting()) << Main->LinkStateValue();
+    EXPECT_TRUE(disconnecting()) << probe::LinkState(*Main);
     // Connect cannot act before the pending disconnect has closed the port.
     EXPECT_FALSE(Button("ButtonConnectDisconnect")->isEnabled());
     Main->ButtonConnectDisconnectClick();
-    ASSERT_TRUE(WaitUntil([&] { return !Main->IsConnected(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !probe::PortOpen(*Main); }));
     EXPECT_EQ(Status(), "Status : DISCONNECTED");
-    EXPECT_EQ(Main->LinkStateValue(), LinkIdle);
+    EXPECT_EQ(probe::LinkState(*Main), LinkIdle);
     EXPECT_TRUE(Button("ButtonConnectDisconnect")->isEnabled());
     for (const char *name : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet"})
         EXPECT_FALSE(Button(name)->isEnabled()) << name;
@@ -401,7 +402,7 @@ TEST_F(ConsoleTest, DisconnectRacesLoseNothing) {
     Send(f.Line());
     Send(f.Line());
     Button("ButtonConnectDisconnect")->click();
-    ASSERT_TRUE(WaitUntil([&] { return !Main->IsConnected(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !probe::PortOpen(*Main); }));
     Pump(50);
     for (const char *name : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet"})
         EXPECT_FALSE(Button(name)->isEnabled()) << name;
@@ -418,7 +419,7 @@ TEST_F(ConsoleTest, DeviceLostSavesTheLogAndAllowsANewConnect) {
     Write("#7,1,2"); // cut off mid-line
     Pump(20);
     Machine->Close();
-    ASSERT_TRUE(WaitUntil([&] { return !Main->IsConnected(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !probe::PortOpen(*Main); }));
     EXPECT_EQ(Status(), "Status : CONNECTION LOST");
     EXPECT_EQ(Button("ButtonConnectDisconnect")->text(), "Connect");
     EXPECT_TRUE(Button("ButtonConnectDisconnect")->isEnabled());
@@ -427,7 +428,7 @@ TEST_F(ConsoleTest, DeviceLostSavesTheLogAndAllowsANewConnect) {
 
     Machine = std::make_unique<Pty>();
     const QDateTime later = QDateTime::currentDateTime().addSecs(5);
-    Main->SetClock([later] { return later; }); // a new second, so a new file
+    probe::SetClock(*Main, [later] { return later; }); // a new second, so a new file
     Connect();
     EXPECT_EQ(Status(), "Status : CONNECTED");
     Send(f.Line());
@@ -437,7 +438,7 @@ TEST_F(ConsoleTest, DeviceLostSavesTheLogAndAllowsANewConnect) {
 
 TEST_F(ConsoleTest, FailedAutosaveKeepsTheRowsAndReportsOnce) {
     Create();
-    Main->SetCsvRetryInterval(300);
+    probe::SetCsvRetryInterval(*Main, 300);
     Connect(2);
     const QString logs = Dir() + "/logs";
     QDir().mkdir(logs);
@@ -446,7 +447,7 @@ TEST_F(ConsoleTest, FailedAutosaveKeepsTheRowsAndReportsOnce) {
     QFile::remove(QDir(Dir()).filePath(QDir(Dir()).entryList({"*-gr.csv", "*-dg.csv"}).value(0)));
     M<QLineEdit>("EditOutputPath")->setText(logs);
     Button("ButtonConnectDisconnect")->click();
-    ASSERT_TRUE(Main->IsConnected());
+    ASSERT_TRUE(probe::PortOpen(*Main));
     // Permissions removed; root writes through permissions, so there the directory goes away instead.
     const bool root = geteuid() == 0;
     auto takeAway = [&] {
@@ -473,14 +474,15 @@ TEST_F(ConsoleTest, FailedAutosaveKeepsTheRowsAndReportsOnce) {
     EXPECT_TRUE(Status().startsWith("Status : LOG NOT SAVED")) << Status().toStdString();
 
     giveBack();
-    QTest::qWait(350); // past the retry pause
+    // The clock tries again, past the retry pause, without waiting for the next frame.
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 0; }, 2000)) << "rows 1 to 6 went out with the first save that worked";
+    EXPECT_EQ(Status(), "Status : CONNECTED");
     for (int i = 7; i <= 8; ++i) {
         f.Container = i;
         Send(f.Line());
     }
     ASSERT_TRUE(WaitUntil([&] { return Code() == QString::fromStdString("Code : " + f.Line() + " [valid]"); }));
-    EXPECT_EQ(Rows(), 1) << "rows 1 to 7 went out with the first save that worked";
-    EXPECT_EQ(Status(), "Status : CONNECTED");
+    EXPECT_EQ(Rows(), 0);
     Disconnect();
     EXPECT_EQ(Messages.size(), 1);
 
@@ -517,7 +519,7 @@ TEST_F(ConsoleTest, GarbageOnTheLineDoesNotStopValidFrames) {
     }
     WaitForContainer(3, 60000);
     EXPECT_GT(heartbeats, 0);
-    const auto &rows = Main->LogModel().Rows();
+    const auto &rows = probe::LogModel(*Main).Rows();
     ASSERT_GE(rows.size(), 3u);
     EXPECT_EQ(rows[rows.size() - 3][1], "1");
     EXPECT_EQ(rows[rows.size() - 1][1], "3");

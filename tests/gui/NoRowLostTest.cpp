@@ -1,3 +1,4 @@
+#include "WindowProbe.h"
 #include "ConsoleFixture.h"
 
 #include "CsvLog.h"
@@ -53,7 +54,7 @@ protected:
     void ConnectInto(const QString &folder, int autosave) {
         QDir().mkpath(folder);
         Create();
-        Main->SetCsvRetryInterval(0);
+        probe::SetCsvRetryInterval(*Main, 0);
         ConnectTo(QString::fromStdString(Machine->SlavePath()), folder, autosave);
     }
 };
@@ -105,11 +106,11 @@ TEST_F(NoRowLostTest, ClosingAndLosingTheRowsIsTheOperatorsChoice) {
 TEST_F(NoRowLostTest, AFullDiskTakesWhatFitsAndRecovers) {
     const QString logs = Dir() + "/logs";
     ConnectInto(logs, 1000);
-    Main->SetCsvBatchRows(3);
+    probe::SetCsvBatchRows(*Main, 3);
     SendContainers(1, 20);
     WaitForContainer(20);
     ASSERT_EQ(Rows(), 20);
-    const auto &rows = Main->LogModel().Rows();
+    const auto &rows = probe::LogModel(*Main).Rows();
     size_t room = CsvHeaderLine().size();
     for (size_t i = 0; i < 7; ++i)
         room += CsvRowLine(rows[i]).size();
@@ -151,7 +152,7 @@ TEST_F(NoRowLostTest, LinesReceivedBeforeTheDeviceVanishedAreLogged) {
         QThread::msleep(1);
     Machine->Close();
     EXPECT_EQ(port->HeldBytes(), burst.size()) << "the bytes were not taken off the line";
-    ASSERT_TRUE(WaitUntil([&] { return !Main->IsConnected(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !probe::PortOpen(*Main); }));
     EXPECT_EQ(Status(), "Status : CONNECTION LOST");
     EXPECT_EQ(Containers(Dir()), OneTo(50));
 }
@@ -177,6 +178,8 @@ TEST_F(NoRowLostTest, LatestReasonAndRowsStayWithTheirConnection) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder was
     blocker.close();
     SendContainers(2, 2);
+    WaitForContainer(2);
+    // Tried again by the clock, without waiting for a frame.
     ASSERT_TRUE(WaitUntil([&] { return Status() == "Status : LOG NOT SAVED (Not a directory)"; }))
         << Status().toStdString();
     Disconnect();
@@ -186,9 +189,9 @@ TEST_F(NoRowLostTest, LatestReasonAndRowsStayWithTheirConnection) {
     QFile::remove(logs);
     QDir().mkpath(logs);
     const QDateTime later = QDateTime::currentDateTime().addSecs(5);
-    Main->SetClock([later] { return later; });
+    probe::SetClock(*Main, [later] { return later; });
     Button("ButtonConnectDisconnect")->click();
-    ASSERT_TRUE(Main->IsConnected());
+    ASSERT_TRUE(probe::PortOpen(*Main));
     SendContainers(3, 4);
     WaitForContainer(4);
     ASSERT_TRUE(WaitUntil([&] { return Rows() == 0; }));
@@ -270,7 +273,7 @@ TEST_F(NoRowLostTest, ControlBytesInALineDoNotReshapeTheWindow) {
     EXPECT_TRUE(shown.contains(QString::fromUtf8("\u2409\u240a\u240a\u240a\u2421"))) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(" [valid]"));
     EXPECT_EQ(bar->height(), height);
-    EXPECT_EQ(Main->LogModel().Rows().back()[1], "9");
+    EXPECT_EQ(probe::LogModel(*Main).Rows().back()[1], "9");
 }
 
 // The graph's maximum fits in 1 GiB: a larger stored value is brought down to it.

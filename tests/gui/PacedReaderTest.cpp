@@ -1,3 +1,4 @@
+#include "WindowProbe.h"
 #include "ConsoleFixture.h"
 
 #include "FramePipeline.h"
@@ -46,14 +47,14 @@ TEST_F(ConsoleTest, ABatchOfLinesGivesWhatSingleStepsGive) {
     FrameOptions options;
     options.ShowDetails = true;
     FrameResult last;
-    const auto &rows = Main->LogModel().Rows();
+    const auto &rows = probe::LogModel(*Main).Rows();
     for (size_t i = 0; i < lines.size(); ++i) {
         last = ApplyFrame(lines[i], status, notice, hold, options, rows[i][0]);
         ASSERT_TRUE(last.Row.has_value());
         EXPECT_EQ(*last.Row, rows[i]) << "row " << i;
     }
     EXPECT_EQ(Screen(), QString::fromStdString(last.Screen.Text));
-    EXPECT_EQ(Main->Logging().Notice(), notice);
+    EXPECT_EQ(probe::Run(*Main).Notice(), notice);
     Disconnect();
 }
 
@@ -70,7 +71,7 @@ TEST_F(ConsoleTest, ALineSplitOverTwoWakesIsOneRow) {
     EXPECT_EQ(Rows(), 0);
     Write("\n");
     ASSERT_TRUE(WaitUntil([&] { return Rows() == 1; }));
-    EXPECT_EQ(Main->LogModel().Rows()[0][1], "77");
+    EXPECT_EQ(probe::LogModel(*Main).Rows()[0][1], "77");
     Disconnect();
 }
 
@@ -88,7 +89,7 @@ TEST_F(ConsoleTest, KeysAndDisconnectDuringABurst) {
     Button("BitBtnMenu")->click();
     EXPECT_EQ(Received(1, 2000), std::string(1, KeyMenu));
     Button("ButtonConnectDisconnect")->click();
-    ASSERT_TRUE(WaitUntil([&] { return !Main->IsConnected(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !probe::PortOpen(*Main); }));
     const QStringList lines = CsvContent().split("\r\n", Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2);
     for (int i = 1; i < lines.size(); ++i)

@@ -1,3 +1,4 @@
+#include "WindowProbe.h"
 #include "Broker.h"
 #include "ConsoleFixture.h"
 #include "UnitMqtt.h"
@@ -11,7 +12,7 @@ using namespace brimora;
 // frames and fills going out while the window logs.
 class PlantWindowTest : public ConsoleTest {
 protected:
-    QWidget *Dialog() { return Main->MqttWindow(); }
+    QWidget *Dialog() { return probe::MqttWindow(*Main); }
     template <class T> T *D(const char *name) { return Child<T>(Dialog(), name); }
     void Accept() { D<QDialogButtonBox>("ButtonBoxMqtt")->button(QDialogButtonBox::Ok)->click(); }
 };
@@ -35,8 +36,8 @@ TEST_F(PlantWindowTest, TheDialogKeepsTheBrokerAndNeverThePassword) {
     D<QLineEdit>("EditMqttPasswordFile")->setText("/etc/brimora/mqtt-password");
     Accept();
     EXPECT_FALSE(Dialog()->isVisible());
-    EXPECT_TRUE(Main->PlantBroker().Enabled);
-    EXPECT_EQ(Main->PlantBroker().Broker, "mqtts://broker.plant:8883");
+    EXPECT_TRUE(probe::BrokerShown(*Main).Enabled);
+    EXPECT_EQ(probe::BrokerShown(*Main).Broker, "mqtts://broker.plant:8883");
 
     ASSERT_EQ(Main->SaveSettings("Settings.ini").Result, SettingsSave::Saved);
     const QByteArray text = ReadText("Settings.ini");
@@ -51,8 +52,8 @@ TEST_F(PlantWindowTest, TheDialogKeepsTheBrokerAndNeverThePassword) {
     // A second window reads it back.
     DestroyWindows();
     Create();
-    EXPECT_EQ(Main->PlantBroker().MachineId, "line-1");
-    EXPECT_EQ(Main->PlantBroker().User, "filler");
+    EXPECT_EQ(probe::BrokerShown(*Main).MachineId, "line-1");
+    EXPECT_EQ(probe::BrokerShown(*Main).User, "filler");
 }
 
 TEST_F(PlantWindowTest, FramesAndFillsGoToTheBrokerAsTheyAreLogged) {

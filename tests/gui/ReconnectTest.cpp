@@ -1,3 +1,4 @@
+#include "WindowProbe.h"
 #include "ConsoleFixture.h"
 
 #include <QElapsedTimer>
@@ -55,7 +56,7 @@ TEST_F(ReconnectTest, LostAndBackUnderTheSameNameLosesNoRow) {
     SendAndWait(1, 5);
     Button("BitBtnHold")->click(); // for the next row, which comes after the loss
     Unplug();
-    ASSERT_TRUE(WaitUntil([&] { return Main->IsWaiting(); }));
+    ASSERT_TRUE(WaitUntil([&] { return probe::IsWaiting(*Main); }));
     EXPECT_EQ(Status(), "Status : WAITING FOR THE DEVICE");
     EXPECT_EQ(Screen(), "");
     for (const char *name : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet", "BitBtnHold"})
@@ -67,14 +68,14 @@ TEST_F(ReconnectTest, LostAndBackUnderTheSameNameLosesNoRow) {
     EXPECT_EQ(ContainersOfEachFile(Logs()), QStringList({"1,2,3,4,5"})) << "saved at the loss";
 
     Pump(700);
-    EXPECT_TRUE(Main->IsWaiting()) << "nothing is back yet";
+    EXPECT_TRUE(probe::IsWaiting(*Main)) << "nothing is back yet";
     PlugBackIn();
     QElapsedTimer back;
     back.start();
-    ASSERT_TRUE(WaitUntil([&] { return Main->IsConnected(); }, 2000)) << Status().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return probe::PortOpen(*Main); }, 2000)) << Status().toStdString();
     EXPECT_LT(back.elapsed(), 2000);
     EXPECT_EQ(Status(), "Status : CONNECTED");
-    EXPECT_FALSE(Main->IsWaiting());
+    EXPECT_FALSE(probe::IsWaiting(*Main));
     EXPECT_TRUE(Button("BitBtnHold")->isEnabled());
     SendAndWait(6, 8);
     Disconnect();
@@ -88,30 +89,30 @@ TEST_F(ReconnectTest, LostAndBackUnderTheSameNameLosesNoRow) {
 TEST_F(ReconnectTest, DisconnectStopsTheWaitingAndClosingIsRefusedMeanwhile) {
     ConnectThroughTheLink(true);
     Unplug();
-    ASSERT_TRUE(WaitUntil([&] { return Main->IsWaiting(); }));
+    ASSERT_TRUE(WaitUntil([&] { return probe::IsWaiting(*Main); }));
     EXPECT_FALSE(Main->close());
     EXPECT_EQ(Status(), "Status : DISCONNECT the device!");
     Button("ButtonConnectDisconnect")->click();
-    EXPECT_FALSE(Main->IsWaiting());
+    EXPECT_FALSE(probe::IsWaiting(*Main));
     EXPECT_EQ(Status(), "Status : DISCONNECTED");
     EXPECT_EQ(Button("ButtonConnectDisconnect")->text(), "Connect");
     EXPECT_TRUE(M<QWidget>("EditPort")->isEnabled());
     PlugBackIn();
     Pump(1200);
-    EXPECT_FALSE(Main->IsConnected());
+    EXPECT_FALSE(probe::PortOpen(*Main));
     EXPECT_TRUE(Main->close());
 }
 
 TEST_F(ReconnectTest, UntickedTheLostDeviceStaysDisconnected) {
     ConnectThroughTheLink(false);
     Unplug();
-    ASSERT_TRUE(WaitUntil([&] { return !Main->IsConnected(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !probe::PortOpen(*Main); }));
     EXPECT_EQ(Status(), "Status : CONNECTION LOST");
-    EXPECT_FALSE(Main->IsWaiting());
+    EXPECT_FALSE(probe::IsWaiting(*Main));
     EXPECT_EQ(Button("ButtonConnectDisconnect")->text(), "Connect");
     PlugBackIn();
     Pump(1200);
-    EXPECT_FALSE(Main->IsConnected());
+    EXPECT_FALSE(probe::PortOpen(*Main));
     EXPECT_EQ(Status(), "Status : CONNECTION LOST");
 }
 

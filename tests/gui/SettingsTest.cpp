@@ -1,3 +1,4 @@
+#include "WindowProbe.h"
 #include "ConsoleFixture.h"
 
 #include "FileSizeLimit.h"
@@ -57,7 +58,7 @@ TEST_F(ConsoleTest, SettingsSurviveARestart) {
     EXPECT_EQ(M<QLineEdit>("EditOutputPath")->text(), " /data/logs ");
     EXPECT_EQ(M<QSpinBox>("SpinEditSaveEveryXEntries")->value(), 250);
     EXPECT_EQ(Main->UseDgOrGr(), "dg");
-    EXPECT_EQ(Main->Reader()->Units, "dg");
+    EXPECT_EQ(probe::Reader(*Main)->Units, "dg");
     EXPECT_EQ(Graph->size(), QSize(700, 300));
     EXPECT_EQ(Graph->minimumHeight(), 240);
     EXPECT_EQ(Child<QSpinBox>(Graph.get(), "SpinEditMaxXValues")->value(), 5000);
@@ -92,7 +93,7 @@ TEST_F(ConsoleTest, AValueThatDoesNotConvertStopsTheLoad) {
     // The rest of the start-up still ran.
     EXPECT_FALSE(M<QGroupBox>("GroupBoxSettings")->isVisible());
     EXPECT_EQ(M<QLineEdit>("EditOutputPath")->text(), QDir::currentPath() + "/");
-    EXPECT_NE(Main->Reader(), nullptr);
+    EXPECT_NE(probe::Reader(*Main), nullptr);
 
     WriteText(Dir() + "/Settings.ini", "[Settings]\nShowDetails=yes\n");
     DestroyWindows();
@@ -113,7 +114,7 @@ TEST_F(ConsoleTest, SettingsThatCannotBeWrittenOfferToCloseAnyway) {
         CloseWithoutSaving = false;
         closedFirst = Main->close();
         visible = Main->isVisible();
-        state = Main->LinkStateValue();
+        state = probe::LinkState(*Main);
         CloseWithoutSaving = true;
         closedSecond = Main->close();
     }
@@ -124,7 +125,7 @@ TEST_F(ConsoleTest, SettingsThatCannotBeWrittenOfferToCloseAnyway) {
     ASSERT_EQ(Messages.size(), 2);
     EXPECT_TRUE(Messages[0].contains("Settings.ini")) << Messages[0].toStdString();
     EXPECT_TRUE(closedSecond);
-    EXPECT_EQ(Main->LinkStateValue(), 5);
+    EXPECT_EQ(probe::LinkState(*Main), 5);
     EXPECT_EQ(ReadText(Dir() + "/Settings.ini"), "[Form]\r\nWidth=1000\r\n");
     EXPECT_EQ(QDir(Dir()).entryList(QDir::Files).size(), 1) << "no temporary file left";
 }

@@ -122,3 +122,58 @@ TEST(LineAssembler, HeldBytesAreCappedWithoutALineEnd) {
     EXPECT_EQ(a.TakeLine().size(), 3 * cap);
     EXPECT_EQ(a.TakeDropped(), 0u);
 }
+
+// A line's time is the arrival of its last byte: a line split over arrivals takes the later one, a
+// line end split between arrivals takes the LF's, and lines of one arrival share it.
+TEST(LineAssembler, LinesCarryTheArrivalOfTheirLastByte) {
+    struct Case {
+        std::vector<std::pair<std::string, int64_t>> chunks; // bytes, arrival (ms)
+        std::vector<std::pair<std::string, int64_t>> lines;
+    };
+    const Case cases[] = {
+        {{{"#1$\r\n", 10}}, {{"#1$", 10}}},
+        {{{"#1", 10}, {"$\r\n", 20}}, {{"#1$", 20}}},
+        {{{"#1$\r", 10}, {"\n", 20}}, {{"#1$", 20}}},
+        {{{"a\r\nb\r\n", 10}}, {{"a", 10}, {"b", 10}}},
+        {{{"a\r\nb", 10}, {"\r\nc\r\n", 30}}, {{"a", 10}, {"b", 30}, {"c", 30}}},
+        {{{"a\r\n", 10}, {"", 15}, {"b\r\n", 20}}, {{"a", 10}, {"b", 20}}},
+    };
+    for (const Case &c : cases) {
+        LineAssembler a;
+        std::vector<std::pair<std::string, int64_t>> lines;
+        for (const auto &[bytes, ms] : c.chunks) {
+            a.Append(bytes.data(), bytes.size(), ArrivalTime{ms, ms});
+            while (a.HasLine()) {
+                ArrivalTime at;
+                const std::string line = a.TakeLine(&at);
+                EXPECT_EQ(at.UtcMs, at.SteadyMs);
+                lines.emplace_back(line, at.UtcMs);
+            }
+        }
+        EXPECT_EQ(lines, c.lines) << c.chunks.front().first;
+    }
+}
+
+// Arrivals keep their times however the buffer is compacted or capped over a long run.
+TEST(LineAssembler, ArrivalsFollowALongStream) {
+    LineAssembler a;
+    const std::string line = "#" + std::string(100, 'x') + "$\r\n";
+    for (int64_t i = 0; i < 5000; ++i) {
+        // Each line in three arrivals, the last with the line end.
+        a.Append(line.data(), 40, {i * 3, 0});
+        a.Append(line.data() + 40, 40, {i * 3 + 1, 0});
+        a.Append(line.data() + 80, line.size() - 80, {i * 3 + 2, 0});
+        ASSERT_TRUE(a.HasLine());
+        ArrivalTime at;
+        a.TakeLine(&at);
+        ASSERT_EQ(at.UtcMs, i * 3 + 2);
+    }
+    // A run without a line end is dropped; the lines after it still have their own times.
+    const std::string junk(LineAssembler::MaxHeldBytes + 10, 'j');
+    a.Append(junk.data(), junk.size(), {1, 0});
+    a.Append("\r\n#2$\r\n", 7, {2, 0});
+    ArrivalTime at;
+    while (a.HasLine())
+        a.TakeLine(&at);
+    EXPECT_EQ(at.UtcMs, 2);
+}

@@ -2,6 +2,7 @@
 // tests that end the window from outside (signals) and compare it with the headless logger. The
 // settings come from Settings.ini in the working directory, as always. Each new text of the
 // status bar is printed on a line of its own.
+#include "WindowProbe.h"
 #include "Program.h"
 #include "UnitAbout.h"
 #include "UnitGraph.h"
@@ -26,7 +27,7 @@ int main(int argc, char *argv[]) {
     return brimora::RunProgram([port](brimora::TFormMain &main, brimora::TFormGraph &, brimora::TFormAbout &) {
         main.findChild<QComboBox *>(QStringLiteral("EditPort"))->setCurrentText(port);
         main.findChild<QPushButton *>(QStringLiteral("ButtonConnectDisconnect"))->click();
-        std::printf("%s\n", main.IsConnected() ? "connected" : "not connected");
+        std::printf("%s\n", probe::PortOpen(main) ? "connected" : "not connected");
         std::fflush(stdout);
         auto *status = main.findChild<QLabel *>(QStringLiteral("StatusPanel0"));
         auto *watch = new QTimer(&main);

@@ -1,0 +1,47 @@
+#include "ConsoleSettings.h"
+
+#include "IniFile.h"
+
+namespace brimora {
+
+namespace {
+
+constexpr const char *Section = "Settings";
+
+} // namespace
+
+bool ReadConsoleSettings(SettingsReader &r, ConsoleSettings &s, const std::function<void(ConsoleKey)> &applied) {
+    auto done = [&](bool ok, ConsoleKey key) {
+        if (ok && applied)
+            applied(key);
+        return ok;
+    };
+    int32_t fontSize = 0, autosave = 0;
+    return done(r.Text(Section, "InterfacePort", "", s.InterfacePort), ConsoleKey::InterfacePort) &&
+           done(r.Integer(Section, "FontSize", "0", fontSize) &&
+                    (s.FontSize = ClampToRange(fontSize, ConsoleSettings::MinFontSize, ConsoleSettings::MaxFontSize), true),
+                ConsoleKey::FontSize) &&
+           done(r.Boolean(Section, "ShowDetails", "true", s.ShowDetails), ConsoleKey::ShowDetails) &&
+           done(r.Boolean(Section, "EnableLogging", "true", s.EnableLogging), ConsoleKey::EnableLogging) &&
+           done(r.Boolean(Section, "EnableGraph", "true", s.EnableGraph), ConsoleKey::EnableGraph) &&
+           done(r.Text(Section, "OutputPath", "", s.OutputPath), ConsoleKey::OutputPath) &&
+           done(r.Integer(Section, "SaveEveryXMs", "0", autosave) &&
+                    (s.Autosave = ClampToRange(autosave, ConsoleSettings::MinAutosave, ConsoleSettings::MaxAutosave), true),
+                ConsoleKey::Autosave) &&
+           done(r.Boolean(Section, "UseDg", "false", s.UseDg), ConsoleKey::UseDg) &&
+           done(r.Boolean(Section, "Reconnect", "false", s.Reconnect), ConsoleKey::Reconnect);
+}
+
+void WriteConsoleSettings(IniFile &ini, const ConsoleSettings &s) {
+    ini.WriteString(Section, "InterfacePort", s.InterfacePort);
+    ini.WriteString(Section, "FontSize", std::to_string(s.FontSize));
+    ini.WriteString(Section, "ShowDetails", BooleanToIni(s.ShowDetails));
+    ini.WriteString(Section, "EnableLogging", BooleanToIni(s.EnableLogging));
+    ini.WriteString(Section, "EnableGraph", BooleanToIni(s.EnableGraph));
+    ini.WriteString(Section, "OutputPath", QuotedIni(s.OutputPath));
+    ini.WriteString(Section, "SaveEveryXMs", std::to_string(s.Autosave));
+    ini.WriteString(Section, "UseDg", BooleanToIni(s.UseDg));
+    ini.WriteString(Section, "Reconnect", BooleanToIni(s.Reconnect));
+}
+
+} // namespace brimora

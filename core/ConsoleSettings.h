@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace brimora {
+
+class IniFile;
+class SettingsReader;
+
+// The "[Settings]" section of Settings.ini, which the window reads and writes and the headless
+// logger reads: each key's default and range are here and nowhere else.
+struct ConsoleSettings {
+    static constexpr int32_t MinFontSize = 8, MaxFontSize = 99;
+    static constexpr int32_t MinAutosave = 1, MaxAutosave = 9999;
+
+    std::string InterfacePort;
+    int32_t FontSize = MinFontSize;
+    bool ShowDetails = true;
+    bool EnableLogging = true;
+    bool EnableGraph = true;
+    std::string OutputPath;
+    int32_t Autosave = MinAutosave; // rows that make a save due ("SaveEveryXMs")
+    bool UseDg = false;
+    bool Reconnect = false;
+};
+
+enum class ConsoleKey { InterfacePort, FontSize, ShowDetails, EnableLogging, EnableGraph, OutputPath, Autosave, UseDg, Reconnect };
+
+// Reads the keys in the file's order, each clamped into its range, and calls `applied` (when
+// given) after each, so that the window applies them key by key. Stops at a key that does not
+// convert: false with the reader's message; the keys before it stay read and applied.
+bool ReadConsoleSettings(SettingsReader &reader, ConsoleSettings &settings,
+                         const std::function<void(ConsoleKey)> &applied = {});
+// Writes the keys in the same order; the output path quoted.
+void WriteConsoleSettings(IniFile &ini, const ConsoleSettings &settings);
+
+} // namespace brimora

@@ -1,0 +1,365 @@
+#include "Connection.h"
+
+#include "FramePipeline.h"
+#include "KeyButtons.h"
+#include "MqttPublisher.h"
+#include "PortWatch.h"
+#include "SerialPort.h"
+
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace brimora {
+
+namespace {
+
+// A second that already names files: looked at again this often.
+constexpr int StampCheckMs = 50;
+// Tries to begin a connection at the program's end, when its second is taken, 50 ms apart.
+constexpr int FinalStampTries = 30;
+
+} // namespace
+
+Connection::Connection(ConnectionObserver &observer, QObject *parent) : QObject(parent), Observer(observer) {
+    Watch = new MachineWatch(this);
+    connect(Watch, &MachineWatch::Found, this, &Connection::TryReconnect);
+    StampTimer = new QTimer(this);
+    StampTimer->setSingleShot(true);
+    StampTimer->setInterval(StampCheckMs);
+    connect(StampTimer, &QTimer::timeout, this, &Connection::Begin);
+    RetryTimer = new QTimer(this);
+    connect(RetryTimer, &QTimer::timeout, this, &Connection::Retry);
+    SetLimits(SessionLimits());
+}
+
+Connection::~Connection() { delete Port; }
+
+void Connection::SetPublisher(MqttPublisher *publisher) {
+    Publisher = publisher;
+    if (!publisher) {
+        Logbook.SetMessageSink({});
+        Logbook.SetBeforeSave({});
+        return;
+    }
+    Logbook.SetMessageSink([publisher](bool fill, std::string json) {
+        fill ? publisher->PublishFill(std::move(json)) : publisher->PublishFrame(std::move(json));
+    });
+    Logbook.SetBeforeSave([publisher] { publisher->Persist(); });
+}
+
+void Connection::SetLimits(SessionLimits limits) {
+    Logbook.SetLimits(limits);
+    // The session keeps the pause between tries; the clock looks a few times per pause.
+    RetryTimer->setInterval(int(std::clamp<int64_t>(limits.CsvRetryMs / 4, 10, 250)));
+}
+
+// --- opening -------------------------------------------------------------------------------------
+
+bool Connection::OpenPort(const QString &port, std::string &error) {
+    delete Port;
+    Port = new SerialPort(this);
+    // On the port's reader thread: the hook only wakes whoever drains.
+    Port->SetArrivalHook(ArrivalHook);
+    if (!Port->Open(port)) {
+        error = Port->LastErrorText().toStdString();
+        if (Port->PermissionDenied())
+            error += "; the user must belong to the group that owns the device (usually dialout)";
+        delete Port;
+        Port = nullptr;
+        return false;
+    }
+    connect(Port, &SerialPort::DeviceLost, this, &Connection::OnDeviceLost);
+    return true;
+}
+
+void Connection::ClosePort() {
+    if (!Port)
+        return;
+    Port->Purge();
+    Port->Close();
+    Port->deleteLater();
+    Port = nullptr;
+}
+
+bool Connection::Open(const LinkOptions &options, std::string &error) {
+    if (Current != Phase::Idle) {
+        error = "the last connection has not ended yet";
+        return false;
+    }
+    Options = options;
+    Ending = false;
+    Logbook.SetDirectory(options.Output);
+    Watch->Remember(options.Port);
+    if (!OpenPort(options.Port, error))
+        return false;
+    Again = false;
+    Current = Phase::Starting;
+    Observer.Opened(options.Port, false, QString());
+    Begin();
+    return true;
+}
+
+void Connection::Wait(const LinkOptions &options) {
+    if (Current != Phase::Idle)
+        return;
+    Options = options;
+    Logbook.SetDirectory(options.Output);
+    Watch->Remember(options.Port);
+    StartWaiting();
+}
+
+// The connection begins once its second names no files yet (a connect within the second of the
+// last one, a service restarted at once): a connection has its files, and its name in the plant's
+// messages, to itself. Until then the port keeps what comes.
+void Connection::Begin() {
+    if (Current != Phase::Starting)
+        return;
+    ConnectionOptions options;
+    options.Stamp = Time.FileStamp();
+    options.Units = Options.Units;
+    options.Logging = Options.Logging;
+    options.ShowDetails = Options.ShowDetails;
+    options.Autosave = Options.Autosave;
+    options.Publishing = Publisher != nullptr;
+    if (!Logbook.StampFree(options.Stamp, options.Units, options.Logging)) {
+        StampTimer->start();
+        return;
+    }
+    KeyFailing = false;
+    Logbook.Connect(options);
+    Current = Phase::Connected;
+    Observer.Began(options, Again);
+    // Bytes that came before the connection began.
+    if (ArrivalHook && HasData())
+        ArrivalHook();
+}
+
+// --- lines -----------------------------------------------------------------------------------------
+
+bool Connection::HasData() const { return Port && Port->HasDataWaiting(); }
+
+size_t Connection::Drain(size_t limit, const std::function<bool()> &goOn) {
+    size_t taken = 0;
+    ArrivalTime at;
+    while (taken < limit && Current == Phase::Connected && Port && Port->HasDataWaiting()) {
+        const std::string line = Port->NextLine(&at);
+        if (const size_t dropped = Port->TakeDroppedBytes())
+            Observer.BytesDropped(dropped);
+        // Only part of a line: the rest begins a later drain.
+        if (line.empty() && Port->LastError() == SerialPort::TimeoutCode)
+            break;
+        HandleLine(line, at);
+        ++taken;
+        if (goOn && !goOn())
+            break;
+    }
+    return taken;
+}
+
+void Connection::TakeTheRest() {
+    if (!Port || Current != Phase::Connected)
+        return;
+    Port->ReadPending();
+    Drain();
+    std::string line;
+    ArrivalTime at;
+    while (Port && Current == Phase::Connected && Port->TakeHeldLine(line, &at))
+        HandleLine(line, at);
+}
+
+// One line through the session, at the instant it arrived; the observer applies what it did.
+void Connection::HandleLine(const std::string &line, const ArrivalTime &at) {
+    if (line.empty())
+        return; // a bare line end is no data
+    const bool framed = IsFrame(line);
+    Observer.LineRead(line, framed);
+    if (!framed)
+        return;
+    const LineOutcome out = Logbook.Line(line, Time.At(at, Publisher != nullptr));
+    if (!out.Frame.Decoded)
+        return;
+    // The machine waits for Set at calibration step 22 whichever program is attached.
+    if (out.Frame.RequestSetShort)
+        AskKey(KeySetShort);
+    Observer.FrameDone(out, Logbook.Status());
+    if (!out.Fills.empty())
+        Observer.FillsEnded(out.Fills);
+    if (out.FillsSaved.Tried)
+        Observer.FillsSaved(out.FillsSaved);
+    if (out.Save.Tried)
+        Observer.RowsSaved(out.Save);
+    if (!out.FillsSaved.Ok || !out.Save.Ok)
+        ArmRetry();
+}
+
+// --- keys ------------------------------------------------------------------------------------------
+
+void Connection::AskKey(char key) {
+    if (Steps)
+        Steps->AskKey(key);
+    else
+        WriteKey(key);
+}
+
+bool Connection::WriteKey(char key) {
+    if (!Port)
+        return false;
+    // A machine that does not take bytes leaves the link up: the key is said not to be sent, and
+    // the next key that goes out says so too.
+    if (!Port->WaitWritable(1) || Port->HasPortFault() || !Port->WriteByte(key)) {
+        const std::string reason = Port->LastErrorText().isEmpty() ? "port busy" : Port->LastErrorText().toStdString();
+        KeyFailing = true;
+        Observer.KeyWritten(false, reason);
+        return false;
+    }
+    if (KeyFailing) {
+        KeyFailing = false;
+        Observer.KeyWritten(true, std::string());
+    }
+    return true;
+}
+
+// --- the end ---------------------------------------------------------------------------------------
+
+void Connection::Close() {
+    switch (Current) {
+    case Phase::Waiting:
+        Watch->Stop();
+        Current = Phase::Idle;
+        Observer.StoppedWaiting();
+        break;
+    case Phase::Starting:
+        LostEnd = WaitAfterEnd = false;
+        End(); // the link never started: no step to wait for
+        break;
+    case Phase::Connected:
+        LostEnd = WaitAfterEnd = false;
+        RequestEnd();
+        break;
+    case Phase::Idle:
+    case Phase::Closing:
+        break;
+    }
+}
+
+void Connection::RequestEnd() {
+    if (Current == Phase::Connected && Steps && Steps->AskEnd()) {
+        Current = Phase::Closing;
+        return;
+    }
+    End();
+}
+
+void Connection::OnDeviceLost(const QString &reason) {
+    if (Current != Phase::Connected && Current != Phase::Starting)
+        return;
+    // Whole lines the machine sent before it went are the operator's data: they are logged before
+    // the end saves the log and purges what is left.
+    std::string line;
+    ArrivalTime at;
+    while (Port && Current == Phase::Connected && Port->TakeHeldLine(line, &at))
+        HandleLine(line, at);
+    Observer.DeviceLost(reason.toStdString());
+    LostEnd = true;
+    WaitAfterEnd = Options.Reconnect;
+    RequestEnd();
+}
+
+void Connection::End() {
+    if (Current == Phase::Idle || Current == Phase::Waiting)
+        return;
+    StampTimer->stop();
+    const EndOutcome end = Logbook.Disconnect();
+    if (!end.Fills.empty())
+        Observer.FillsEnded(end.Fills);
+    if (end.FillsSaved.Tried)
+        Observer.FillsSaved(end.FillsSaved);
+    if (end.Save.Tried)
+        Observer.RowsSaved(end.Save);
+    ClosePort();
+    const bool lost = LostEnd;
+    const bool wait = WaitAfterEnd && !Ending;
+    LostEnd = WaitAfterEnd = false;
+    Current = Phase::Idle;
+    Observer.Ended(end, lost);
+    if (wait)
+        StartWaiting();
+    ArmRetry();
+}
+
+bool Connection::Finish() {
+    Ending = true;
+    if (Current == Phase::Waiting) {
+        Watch->Stop();
+        Current = Phase::Idle;
+    }
+    // What the port holds is logged: a connection still waiting for a second of its own gets one.
+    for (int i = 0; i < FinalStampTries && Current == Phase::Starting; ++i) {
+        Begin();
+        if (Current == Phase::Starting)
+            QThread::msleep(StampCheckMs);
+    }
+    TakeTheRest();
+    LostEnd = WaitAfterEnd = false;
+    End();
+    RetryTimer->stop();
+    // Rows and fills an earlier connection left.
+    if (Logbook.UnsavedFills() > 0)
+        Observer.FillsSaved(Logbook.SaveFills());
+    if (Logbook.UnsavedRows() > 0)
+        Observer.RowsSaved(Logbook.SaveRows());
+    return Logbook.UnsavedRows() == 0 && Logbook.UnsavedFills() == 0;
+}
+
+// --- waiting and reconnecting --------------------------------------------------------------------
+
+void Connection::StartWaiting() {
+    Current = Phase::Waiting;
+    Observer.Waiting(Watch->Port().Location);
+    Watch->Start();
+}
+
+void Connection::TryReconnect(const QString &choice) {
+    if (Current != Phase::Waiting)
+        return;
+    // A reconnect is a new connection with files of its own: not within a second that names one.
+    if (!Logbook.StampFree(Time.FileStamp(), Options.Units, Options.Logging))
+        return;
+    std::string error;
+    if (!OpenPort(choice, error))
+        return; // not ready to be opened yet: the next look tries again
+    Watch->Stop();
+    const bool renamed = choice.toStdString() != Watch->Port().Location;
+    Options.Port = choice;
+    Watch->Remember(choice);
+    Again = true;
+    Current = Phase::Starting;
+    Observer.Opened(choice, true, renamed ? choice : QString());
+    Begin();
+}
+
+// --- refused saves ---------------------------------------------------------------------------------
+
+// Rows and fills the disk refused are tried again by the clock, whether or not frames come: also
+// while the device is away or the link is down, when nothing else would save them.
+void Connection::ArmRetry() {
+    if (!Logbook.RetryWaiting())
+        RetryTimer->stop();
+    else if (!RetryTimer->isActive())
+        RetryTimer->start();
+}
+
+void Connection::Retry() {
+    const int64_t now = FrameClock::SteadyNowMs();
+    const FillsSave fills = Logbook.RetryFills(now);
+    if (fills.Tried)
+        Observer.FillsSaved(fills);
+    const SaveOutcome rows = Logbook.RetryRows(now);
+    if (rows.Tried)
+        Observer.RowsSaved(rows);
+    ArmRetry();
+}
+
+} // namespace brimora

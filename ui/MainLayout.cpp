@@ -1,0 +1,71 @@
+// The main window's look as designed: fonts, icons, the port list, the splitter.
+#include "MainLayout.h"
+#include "ui_UnitMain.h"
+
+#include "LogRow.h"
+#include "UiHelpers.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QSerialPortInfo>
+#include <QStyle>
+
+#include <algorithm>
+#include <cstring>
+
+namespace brimora {
+
+namespace {
+
+constexpr int LogColumnWidths[LogColumnCount] = {220, 80, 100, 120, 100, 120, 80, 80, 80, 280};
+
+} // namespace
+
+void DressMainWindow(Ui::TFormMain &ui, QWidget *window) {
+    ui.ListViewLog->verticalHeader()->setVisible(false);
+    ui.ListViewLog->verticalHeader()->setDefaultSectionSize(ui.ListViewLog->fontMetrics().height() + 6);
+    for (int i = 0; i < LogColumnCount; ++i)
+        ui.ListViewLog->setColumnWidth(i, LogColumnWidths[i]);
+    SetPixelFont(ui.LabelScreen, 27, true);
+    for (QWidget *w : {static_cast<QWidget *>(ui.BitBtnStartStop), static_cast<QWidget *>(ui.BitBtnMenu),
+                       static_cast<QWidget *>(ui.BitBtnSet), static_cast<QWidget *>(ui.ButtonConnectDisconnect),
+                       static_cast<QWidget *>(ui.ButtonShowGraph), static_cast<QWidget *>(ui.BitBtnHold),
+                       static_cast<QWidget *>(ui.BitBtnInfo), static_cast<QWidget *>(ui.ButtonShowFills)})
+        SetPixelFont(w, 21, true);
+    SetPixelFont(ui.GroupBoxSettings, 16, false);
+    SetPixelFont(ui.GroupBoxLog, 16, false);
+    SetPixelFont(ui.ButtonOutputPath, 16, true);
+    SetPixelFont(ui.BitBtnToggleSettings, 16, true);
+
+    QStyle *style = window->style();
+    ui.BitBtnStartStop->setIcon(style->standardIcon(QStyle::SP_MediaPlay));
+    ui.BitBtnMenu->setIcon(style->standardIcon(QStyle::SP_FileDialogListView));
+    ui.BitBtnSet->setIcon(style->standardIcon(QStyle::SP_DialogApplyButton));
+    ui.ButtonConnectDisconnect->setIcon(style->standardIcon(QStyle::SP_DriveNetIcon));
+    ui.ButtonShowGraph->setIcon(style->standardIcon(QStyle::SP_FileDialogContentsView));
+    ui.BitBtnHold->setIcon(style->standardIcon(QStyle::SP_DialogYesButton));
+    ui.BitBtnInfo->setIcon(style->standardIcon(QStyle::SP_MessageBoxInformation));
+    ui.ImageSettings->setPixmap(style->standardIcon(QStyle::SP_ComputerIcon).pixmap(26, 26));
+    ui.ImageLog->setPixmap(style->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(26, 26));
+
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+        ui.EditPort->addItem(info.systemLocation());
+    ui.EditPort->setCurrentText(QStringLiteral("COM1"));
+    // A whole "/dev/ttyUSB0" or "COM10" in the field, and the longest name the system lists in its
+    // drop-down.
+    // (Average characters are narrower than a device name's: a few more of them.)
+    ui.EditPort->setMinimumContentsLength(int(std::strlen("/dev/ttyUSB0")) + 3);
+    ui.EditPort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    int longest = 0;
+    for (int i = 0; i < ui.EditPort->count(); ++i)
+        longest = std::max(longest, ui.EditPort->fontMetrics().horizontalAdvance(ui.EditPort->itemText(i)));
+    ui.EditPort->view()->setMinimumWidth(longest + 4 * ui.EditPort->fontMetrics().averageCharWidth());
+
+    ui.SplitterBottom->setStretchFactor(0, 0);
+    ui.SplitterBottom->setStretchFactor(1, 1);
+    ui.SplitterBottom->setSizes({210, 294});
+    ui.PanelTopRight->setFixedWidth(600);
+
+}
+
+} // namespace brimora

@@ -1,0 +1,131 @@
+#include "SettingsPanel.h"
+#include "ui_UnitMain.h"
+
+#include "Dialogs.h"
+#include "UiHelpers.h"
+
+#include <QDir>
+
+namespace brimora {
+
+SettingsPanel::SettingsPanel(Ui::TFormMain &form, QWidget *window) : QObject(window), ui(form), Window(window) {
+    connect(ui.BitBtnToggleSettings, &QPushButton::clicked, this, &SettingsPanel::BitBtnToggleSettingsClick);
+    connect(ui.SpinEditFontSize, &QSpinBox::valueChanged, this, &SettingsPanel::SpinEditFontSizeChange);
+    // The rules follow the state however it changes: mouse, keyboard, an assistive tool, the settings.
+    connect(ui.CheckBoxEnableLogging, &QCheckBox::toggled, this, &SettingsPanel::CheckBoxEnableLoggingClick);
+    connect(ui.CheckBoxEnableGraph, &QCheckBox::toggled, this, &SettingsPanel::CheckBoxEnableLoggingClick);
+    connect(ui.ButtonOutputPath, &QPushButton::clicked, this, &SettingsPanel::ButtonOutputPathClick);
+}
+
+void SettingsPanel::BitBtnToggleSettingsClick() {
+    if (ui.BitBtnToggleSettings->text() == QLatin1String(">>")) {
+        ui.PanelTopRight->setFixedWidth(FoldedWidth);
+        ui.BitBtnToggleSettings->setText(QStringLiteral("<<"));
+        ui.BitBtnToggleSettings->setToolTip(QStringLiteral("Show settings"));
+        ui.GroupBoxSettings->hide();
+    } else {
+        ui.PanelTopRight->setFixedWidth(UnfoldedWidth);
+        ui.BitBtnToggleSettings->setText(QStringLiteral(">>"));
+        ui.BitBtnToggleSettings->setToolTip(QStringLiteral("Hide settings"));
+        ui.GroupBoxSettings->show();
+    }
+}
+
+void SettingsPanel::SpinEditFontSizeChange() {
+    QFont font = ui.LabelScreen->font();
+    font.setPointSize(ui.SpinEditFontSize->value());
+    ui.LabelScreen->setFont(font);
+}
+
+void SettingsPanel::CheckBoxEnableLoggingClick() {
+    const bool logging = ui.CheckBoxEnableLogging->isChecked();
+    const bool graph = ui.CheckBoxEnableGraph->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(ui.LabelOutputPath), static_cast<QWidget *>(ui.LabelAutoSaveEveryX),
+                       static_cast<QWidget *>(ui.SpinEditSaveEveryXEntries), static_cast<QWidget *>(ui.LabelEntries)})
+        w->setEnabled(logging);
+    ui.EditOutputPath->setEnabled(logging || graph);
+    ui.ButtonOutputPath->setEnabled(logging || graph);
+}
+
+void SettingsPanel::ButtonOutputPathClick() {
+    const QString chosen = SelectDirectory(Window, QStringLiteral("Select Ouput Directory"));
+    if (!chosen.isEmpty())
+        ui.EditOutputPath->setText(QDir::toNativeSeparators(chosen));
+}
+
+void SettingsPanel::SetLocked(bool locked) {
+    ui.EditPort->setEnabled(!locked);
+    ui.CheckBoxReconnect->setEnabled(!locked);
+    ui.ButtonMqtt->setEnabled(!locked);
+    ui.GroupBoxLogAndGraph->setEnabled(!locked);
+}
+
+void SettingsPanel::Apply(ConsoleKey key, const ConsoleSettings &s) {
+    switch (key) {
+    case ConsoleKey::InterfacePort:
+        ui.EditPort->setCurrentText(QString::fromStdString(s.InterfacePort));
+        break;
+    case ConsoleKey::FontSize:
+        ui.SpinEditFontSize->setValue(s.FontSize);
+        break;
+    case ConsoleKey::ShowDetails:
+        ui.CheckBoxShowDetails->setChecked(s.ShowDetails);
+        break;
+    case ConsoleKey::EnableLogging:
+    case ConsoleKey::EnableGraph: {
+        const bool logging = key == ConsoleKey::EnableLogging;
+        QCheckBox *box = logging ? ui.CheckBoxEnableLogging : ui.CheckBoxEnableGraph;
+        const bool flag = logging ? s.EnableLogging : s.EnableGraph;
+        if (box->isChecked() != flag) {
+            box->setChecked(flag);
+            CheckBoxEnableLoggingClick();
+        }
+        break;
+    }
+    case ConsoleKey::OutputPath:
+        ui.EditOutputPath->setText(QString::fromStdString(s.OutputPath));
+        break;
+    case ConsoleKey::Autosave:
+        ui.SpinEditSaveEveryXEntries->setValue(s.Autosave);
+        break;
+    case ConsoleKey::UseDg:
+        ui.CheckBoxUseDgOrGr->setChecked(s.UseDg);
+        break;
+    case ConsoleKey::Reconnect:
+        ui.CheckBoxReconnect->setChecked(s.Reconnect);
+        break;
+    }
+}
+
+ConsoleSettings SettingsPanel::Collect() const {
+    ConsoleSettings s;
+    s.InterfacePort = ToStd(ui.EditPort->currentText());
+    s.FontSize = ui.SpinEditFontSize->value();
+    s.ShowDetails = ui.CheckBoxShowDetails->isChecked();
+    s.EnableLogging = ui.CheckBoxEnableLogging->isChecked();
+    s.EnableGraph = ui.CheckBoxEnableGraph->isChecked();
+    s.OutputPath = ToStd(ui.EditOutputPath->text());
+    s.Autosave = ui.SpinEditSaveEveryXEntries->value();
+    s.UseDg = ui.CheckBoxUseDgOrGr->isChecked();
+    s.Reconnect = ui.CheckBoxReconnect->isChecked();
+    return s;
+}
+
+LinkOptions SettingsPanel::ForLink() const {
+    LinkOptions options;
+    options.Port = ui.EditPort->currentText();
+    options.Output = ToStd(ui.EditOutputPath->text());
+    options.Logging = ui.CheckBoxEnableLogging->isChecked();
+    options.ShowDetails = ui.CheckBoxShowDetails->isChecked();
+    options.Autosave = size_t(ui.SpinEditSaveEveryXEntries->value());
+    options.Reconnect = ui.CheckBoxReconnect->isChecked();
+    return options;
+}
+
+QString SettingsPanel::UseDgOrGr() const {
+    return ui.CheckBoxUseDgOrGr->isChecked() ? QStringLiteral("dg") : QStringLiteral("gr");
+}
+
+QString SettingsPanel::OutputPath() const { return ui.EditOutputPath->text(); }
+
+} // namespace brimora

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Connection.h"
+#include "ConsoleSettings.h"
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace Ui {
+class TFormMain;
+}
+
+namespace brimora {
+
+// The main window's settings panel: its fold, its controls and their rules, the settings it loads
+// and saves, and what a connection takes from it.
+class SettingsPanel : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int FoldedWidth = 34;
+    static constexpr int UnfoldedWidth = 750;
+
+    SettingsPanel(Ui::TFormMain &form, QWidget *window);
+
+    // Handlers, connected explicitly in the constructor.
+    void BitBtnToggleSettingsClick();
+    void SpinEditFontSizeChange();
+    void CheckBoxEnableLoggingClick();
+    void ButtonOutputPathClick();
+
+    // While connected (or waiting for the machine) nothing a connection took may change.
+    void SetLocked(bool locked);
+    // One key of the settings file, as it is read.
+    void Apply(ConsoleKey key, const ConsoleSettings &settings);
+    ConsoleSettings Collect() const;
+    // What a connection takes from the panel.
+    LinkOptions ForLink() const;
+    QString UseDgOrGr() const;
+    QString OutputPath() const;
+
+private:
+    Ui::TFormMain &ui;
+    QWidget *Window;
+};
+
+} // namespace brimora
