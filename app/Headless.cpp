@@ -44,6 +44,9 @@ int BadArguments(const std::string &program, const std::string &message) {
 
 int RunHeadless(int argc, char *argv[]) {
     MqttPublisher::PasswordFromEnvironment(); // out of the environment at once
+    // A full disk (or a file-size limit) fails a write, from the first check of the output
+    // folder on, instead of ending the program.
+    IgnoreWriteSignals();
     const std::string program = argc > 0 ? argv[0] : "brimora-datalogger";
     HeadlessArguments arguments;
     std::string error = ParseHeadlessArguments(std::vector<std::string>(argv + 1, argv + argc), arguments);

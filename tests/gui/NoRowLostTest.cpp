@@ -285,3 +285,88 @@ TEST_F(NoRowLostTest, GraphMaximumIsCappedToFitInMemory) {
     EXPECT_EQ(maximum->value(), 50000000);
     EXPECT_TRUE(maximum->toolTip().contains("8 MB")) << "the field says what the maximum costs";
 }
+
+namespace {
+
+// An automatic fill of container `n` stopped at 497 and taken off: the fill ends.
+void AddFill(std::vector<std::string> &frames, int n) {
+    FrameFields f;
+    f.Container = n;
+    f.Limit = 500;
+    f.AutoFill = 1;
+    for (const auto &[weight, status] : {std::pair{200, 2}, std::pair{497, 4}, std::pair{0, 0}}) {
+        f.Weight = weight;
+        f.FillStatus = status;
+        frames.push_back(f.Line());
+    }
+}
+
+int FillLines(const QString &directory) {
+    int lines = 0;
+    for (const QString &name : QDir(directory).entryList({"*-fills.csv"})) {
+        const QString text = QString::fromLatin1(ReadText(QDir(directory).filePath(name)));
+        lines += int(text.split("\r\n", Qt::SkipEmptyParts).size()) - 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+// A fills file the disk refuses is said in the status bar and once in a message; the clock saves
+// it when the disk takes it again, no frame needed.
+TEST_F(NoRowLostTest, AFillsFileTheDiskRefusesIsSaidAndSavedByTheClock) {
+    const QString logs = Dir() + "/logs";
+    ConnectInto(logs, 1000); // no row is due: only the fills file is written
+    probe::SetCsvRetryInterval(*Main, 100);
+    auto full = std::make_unique<FileSizeLimit>(0);
+    BRIMORA_SKIP_WITHOUT_LIMIT(*full);
+    std::vector<std::string> frames;
+    AddFill(frames, 1);
+    for (const std::string &frame : frames)
+        Send(frame);
+    ASSERT_TRUE(WaitUntil([&] { return Status().startsWith("Status : FILLS NOT SAVED ("); })) << Status().toStdString();
+    EXPECT_TRUE(Status().contains("File too large")) << Status().toStdString();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith("The fills could not be written to")) << Messages[0].toStdString();
+    Pump(300);
+    EXPECT_EQ(Messages.size(), 1) << "one message for the episode";
+
+    full.reset(); // room again
+    ASSERT_TRUE(WaitUntil([&] { return FillLines(logs) == 1; }, 2000));
+    EXPECT_TRUE(WaitUntil([&] { return Status() == "Status : CONNECTED"; })) << Status().toStdString();
+    Disconnect();
+    EXPECT_EQ(FillLines(logs), 1);
+}
+
+// Rows and fills the disk refused, while the device is away and nothing more comes, are on disk
+// within the retry pause once the disk has room again.
+TEST_F(NoRowLostTest, RefusedRowsAndFillsAreSavedByTheClockWhileTheDeviceIsAway) {
+    const QString logs = Dir() + "/logs";
+    QDir().mkpath(logs);
+    Create();
+    M<QCheckBox>("CheckBoxReconnect")->setChecked(true);
+    probe::SetCsvRetryInterval(*Main, 200);
+    ConnectTo(QString::fromStdString(Machine->SlavePath()), logs, 50);
+    auto full = std::make_unique<FileSizeLimit>(0);
+    BRIMORA_SKIP_WITHOUT_LIMIT(*full);
+    std::vector<std::string> frames;
+    for (int n = 1; n <= 40; ++n)
+        AddFill(frames, n); // 120 rows, 40 fills
+    for (const std::string &frame : frames)
+        Send(frame);
+    WaitForContainer(40);
+    ASSERT_TRUE(WaitUntil([&] { return Status().startsWith("Status : LOG NOT SAVED ("); })) << Status().toStdString();
+
+    Machine.reset(); // the device hangs up
+    ASSERT_TRUE(WaitUntil([&] { return probe::IsWaiting(*Main); })) << Status().toStdString();
+    EXPECT_EQ(Rows(), 120);
+    Pump(500);
+    EXPECT_EQ(Containers(logs).size(), 0u);
+
+    full.reset(); // room again; no frame comes
+    ASSERT_TRUE(WaitUntil([&] { return Containers(logs).size() == 120u && FillLines(logs) == 40; }, 1000))
+        << Containers(logs).size() << " rows, " << FillLines(logs) << " fills";
+    EXPECT_EQ(Status(), "Status : WAITING FOR THE DEVICE (log saved)");
+    EXPECT_EQ(Rows(), 0);
+    Button("ButtonConnectDisconnect")->click(); // stop waiting
+}

@@ -1,7 +1,29 @@
 #include "BatchLog.h"
 #include "PlantFixture.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// The text of the fills files of a folder, in the order of their names.
+std::string FillsText(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().string().find("-fills.csv") != std::string::npos)
+            names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string &name : names)
+        text += ReadFile(name);
+    return text;
+}
+
+} // namespace
 
 // The headless logger's command line and its link, without a broker.
 class HeadlessTest : public PlantTest {};
@@ -117,16 +139,24 @@ TEST_F(HeadlessTest, SettingsFileFillsInAndIsNeverWritten) {
 }
 
 // A closed terminal or SSH session (SIGHUP) ends the logger as SIGTERM does: every row is saved.
-TEST_F(HeadlessTest, AClosedTerminalLosesNoRow) {
-    Pty line;
-    StartLogger({"--autosave", "500"}, line.SlavePath());
-    ASSERT_TRUE(LogSays("connected to " + line.SlavePath())) << LoggerText();
-    const std::vector<std::string> frames = MachineFrames(300);
-    Send(line, frames, 0, frames.size());
-    Logger->Signal(SIGHUP);
-    EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
-    EXPECT_EQ(CsvRows(Dir.Dir()).size(), frames.size());
-    EXPECT_NE(LoggerText().find("stopped"), std::string::npos) << LoggerText();
+// A closed terminal (SIGHUP) and Ctrl+\\ in it (SIGQUIT) end the logger as SIGTERM does.
+TEST_F(HeadlessTest, AClosedTerminalOrQuitLosesNoRow) {
+    for (const int signal : {SIGHUP, SIGQUIT}) {
+        const std::string folder = Dir.File("signal-" + std::to_string(signal));
+        std::filesystem::create_directories(folder);
+        Pty line;
+        Logger = std::make_unique<ChildProcess>();
+        ASSERT_TRUE(Logger->Start({BRIMORA_DATALOGGER_PATH, "--headless", "--port", line.SlavePath(), "--output",
+                                   folder, "--autosave", "500"},
+                                  folder, LoggerLog()));
+        ASSERT_TRUE(LogSays("connected to " + line.SlavePath())) << LoggerText();
+        const std::vector<std::string> frames = MachineFrames(300);
+        Send(line, frames, 0, frames.size());
+        Logger->Signal(signal);
+        EXPECT_EQ(Logger->Wait(10000), 0) << signal << ": " << LoggerText();
+        EXPECT_EQ(CsvRows(folder).size(), frames.size()) << signal;
+        EXPECT_NE(LoggerText().find("stopped"), std::string::npos) << LoggerText();
+    }
 }
 
 // A reader of the logger's standard error that goes away (`... 2>&1 | head -n 1`) never ends it:
@@ -221,6 +251,52 @@ TEST_F(HeadlessTest, AFailedSaveIsSaidAndTheExitCodeTellsIt) {
     EXPECT_LT(rows.size(), 100u);
     for (const auto &row : rows)
         EXPECT_EQ(row.size(), 10u);
+}
+
+// Rows and fills the disk refused are tried again by the clock: with the device gone and no
+// frame to come, they are on disk within the retry pause once the disk has room.
+TEST_F(HeadlessTest, RefusedRowsAndFillsAreSavedByTheClockWhileTheDeviceIsAway) {
+    const std::string port = Dir.File("machine");
+    auto machine = std::make_unique<Pty>();
+    std::filesystem::create_symlink(machine->SlavePath(), port);
+    // The event lines go through a pipe, which no file-size limit stops.
+    const std::string events = Dir.File("events");
+    ASSERT_EQ(mkfifo(events.c_str(), 0600), 0);
+    ChildProcess eventReader;
+    ASSERT_TRUE(eventReader.Start({"/bin/cat", events}, Dir.Dir(), LoggerLog()));
+    Logger = std::make_unique<ChildProcess>();
+    ASSERT_TRUE(Logger->Start({BRIMORA_DATALOGGER_PATH, "--headless", "--port", port, "--output", Dir.Dir(),
+                               "--autosave", "50", "--reconnect"},
+                              Dir.Dir(), events));
+    ASSERT_TRUE(LogSays("connected to " + port)) << LoggerText();
+    // A soft file-size limit of nothing stands for a full disk; it is raised from here when the
+    // disk has room again.
+    rlimit room{};
+    getrlimit(RLIMIT_FSIZE, &room);
+    rlimit full = room;
+    full.rlim_cur = 0;
+    ASSERT_EQ(prlimit(Logger->Pid(), RLIMIT_FSIZE, &full, nullptr), 0) << std::strerror(errno);
+    const std::vector<std::string> frames = MachineFrames(400);
+    Send(*machine, frames, 0, frames.size());
+    ASSERT_TRUE(LogSays("CSV save failed: ")) << LoggerText();
+    ASSERT_TRUE(LogSays("fills file ")) << LoggerText();
+    machine.reset(); // the device hangs up
+    ASSERT_TRUE(LogSays("waiting for the device")) << LoggerText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(CsvRows(Dir.Dir()).size(), 0u);
+
+    ASSERT_EQ(prlimit(Logger->Pid(), RLIMIT_FSIZE, &room, nullptr), 0) << std::strerror(errno);
+    // The retry pause is a second.
+    ASSERT_TRUE(WaitUntil([&] { return CsvRows(Dir.Dir()).size() == frames.size(); }, 2500)) << LoggerText();
+    ASSERT_TRUE(LogSays("fills file saved again", 2500)) << LoggerText();
+    EXPECT_TRUE(LogSays("CSV saved again", 0)) << LoggerText();
+    const std::string fills = FillsText(Dir.Dir());
+    EXPECT_GT(std::count(fills.begin(), fills.end(), '\n'), 1) << fills;
+
+    Logger->Signal(SIGTERM);
+    EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
+    EXPECT_EQ(FillsText(Dir.Dir()), fills) << "every fill was on disk already";
+    EXPECT_EQ(eventReader.Wait(5000), 0);
 }
 
 // The report of old logs: the fills as CSV on standard output, the summary on standard error, and

@@ -43,10 +43,10 @@ std::vector<std::string> Containers(size_t from, size_t to) {
 
 } // namespace
 
-// A logout, a shutdown or `kill` ends the window as a close does: every frame received is in the
+// A logout, a shutdown, `kill` or Ctrl+\\ in its terminal ends the window as a close does: every frame received is in the
 // CSV (with autosave 100, most of the last ones were only on screen), the settings are written.
 TEST_F(WindowProcessTest, EndingSignalsLoseNoRow) {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         const std::string folder = Dir.File("signal-" + std::to_string(signal));
         Pty line;
         StartWindow(folder, line.SlavePath());
