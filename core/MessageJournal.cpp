@@ -2,10 +2,12 @@
 
 #include "FileWrite.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <unordered_set>
 
@@ -17,20 +19,37 @@ std::string EntryLine(const MessageJournal::Entry &e) {
     return "M " + std::to_string(e.Id) + " " + e.Leaf + " " + e.Payload + "\n";
 }
 
-bool ParseId(const std::string &text, uint64_t &id) {
-    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+// An id of any length: its digits without leading zeros (what tells ids apart), and its value,
+// held at the largest there is when it is larger (only for ordering against the mark).
+bool ParseId(const std::string &text, uint64_t &id, std::string &digits) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    id = std::stoull(text);
+    const size_t first = text.find_first_not_of('0');
+    digits = first == std::string::npos ? "0" : text.substr(first);
+    constexpr uint64_t Max = std::numeric_limits<uint64_t>::max();
+    id = 0;
+    for (const char c : digits) {
+        const auto digit = uint64_t(c - '0');
+        if (id > (Max - digit) / 10) {
+            id = Max;
+            break;
+        }
+        id = id * 10 + digit;
+    }
     return true;
 }
+
+// The largest id the mark's 19 digits hold; a larger one is marked as this, so that the messages
+// past it are sent again rather than taken for delivered.
+constexpr uint64_t MaxMarkId = 9999999999999999999ull;
 
 } // namespace
 
 MessageJournal::~MessageJournal() { Close(); }
 
 std::deque<MessageJournal::Entry> MessageJournal::Replay(const std::string &text, uint64_t &nextId) {
-    std::deque<Entry> entries;
-    std::unordered_set<uint64_t> done;
+    std::deque<std::pair<Entry, std::string>> entries;
+    std::unordered_set<std::string> done;
     nextId = 1;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -40,24 +59,26 @@ std::deque<MessageJournal::Entry> MessageJournal::Replay(const std::string &text
         const std::string line = text.substr(pos, end - pos);
         pos = end + 1;
         uint64_t id = 0;
-        if (line.size() > 2 && line[0] == 'A' && line[1] == ' ' && ParseId(line.substr(2), id)) {
-            done.insert(id);
+        std::string digits;
+        if (line.size() > 2 && line[0] == 'A' && line[1] == ' ' && ParseId(line.substr(2), id, digits)) {
+            done.insert(digits);
         } else if (line.size() > 2 && line[0] == 'M' && line[1] == ' ') {
             const size_t idEnd = line.find(' ', 2);
             const size_t leafEnd = idEnd == std::string::npos ? idEnd : line.find(' ', idEnd + 1);
-            if (leafEnd == std::string::npos || !ParseId(line.substr(2, idEnd - 2), id))
+            if (leafEnd == std::string::npos || !ParseId(line.substr(2, idEnd - 2), id, digits))
                 continue;
-            entries.push_back({id, line.substr(idEnd + 1, leafEnd - idEnd - 1), line.substr(leafEnd + 1)});
+            entries.emplace_back(Entry{id, line.substr(idEnd + 1, leafEnd - idEnd - 1), line.substr(leafEnd + 1)},
+                                 digits);
         } else {
             continue;
         }
         if (id >= nextId)
-            nextId = id + 1;
+            nextId = id == std::numeric_limits<uint64_t>::max() ? id : id + 1;
     }
     std::deque<Entry> waiting;
-    for (Entry &e : entries)
-        if (!done.count(e.Id))
-            waiting.push_back(std::move(e));
+    for (auto &[entry, digits] : entries)
+        if (!done.count(digits))
+            waiting.push_back(std::move(entry));
     return waiting;
 }
 
@@ -141,7 +162,7 @@ bool MessageJournal::WriteMark(uint64_t id) {
     if (!Mark)
         return false;
     char text[MarkSize + 1];
-    std::snprintf(text, sizeof text, "%019llu\n", static_cast<unsigned long long>(id));
+    std::snprintf(text, sizeof text, "%019llu\n", static_cast<unsigned long long>(std::min(id, MaxMarkId)));
     std::rewind(Mark);
     return std::fwrite(text, 1, MarkSize, Mark) == MarkSize && std::fflush(Mark) == 0;
 }

@@ -1,6 +1,8 @@
 #include "IniFile.h"
 #include "FileSizeLimit.h"
 #include "MessageJournal.h"
+
+#include <limits>
 #include "PlantMessages.h"
 #include "PlantSettings.h"
 #include "TestFiles.h"
@@ -250,6 +252,41 @@ TEST(MessageJournalTest, ReplayKeepsWhatHasNoDoneLine) {
     EXPECT_EQ(waiting[0].Payload, "{\"a\":\"b c\"}");
     EXPECT_EQ(waiting[1].Id, 3u);
     EXPECT_EQ(next, 10u) << "ids are never reused, not even those of done lines";
+}
+
+// Ids of 20 digits and more (a store edited by hand, or one from a very long life) are taken,
+// told apart and numbered again; a mark past the largest it holds sends them again, never drops them.
+TEST(MessageJournalTest, AnyIdIsTakenAndNumberedAgain) {
+    ScratchDirectory dir;
+    const std::string path = dir.File("queue");
+    WriteFile(path, "M 9999999999999999999 frame {\"n\":1}\n"
+                    "M 10000000000000000000 frame {\"n\":2}\n"
+                    "M 18446744073709551615 fill {\"n\":3}\n"
+                    "M 18446744073709551616 frame {\"n\":4}\n"
+                    "M 000123456789012345678901234567890 frame {\"n\":5}\n"
+                    "M 123456789012345678901234567891 frame {\"n\":6}\n"
+                    "A 123456789012345678901234567890\n");
+    uint64_t next = 0;
+    EXPECT_EQ(MessageJournal::Replay(ReadFile(path), next).size(), 5u);
+    EXPECT_EQ(next, std::numeric_limits<uint64_t>::max());
+
+    std::deque<MessageJournal::Entry> waiting;
+    {
+        MessageJournal journal;
+        ASSERT_EQ(journal.Open(path, waiting), "");
+        ASSERT_EQ(waiting.size(), 5u);
+        for (size_t i = 0; i < waiting.size(); ++i)
+            EXPECT_EQ(waiting[i].Id, i + 1);
+        EXPECT_EQ(waiting[2].Leaf, "fill");
+        EXPECT_EQ(waiting[4].Payload, "{\"n\":6}");
+        // The first is delivered, as the ids of the file still say until it is written anew.
+        EXPECT_TRUE(journal.MarkDelivered(1));
+        journal.Close();
+    }
+    MessageJournal journal;
+    ASSERT_EQ(journal.Open(path, waiting), "");
+    ASSERT_GE(waiting.size(), 4u);
+    EXPECT_EQ(waiting.back().Payload, "{\"n\":6}");
 }
 
 TEST(MessageJournalTest, WhatWaitsOutlivesTheProcessAndTheFileStaysSmall) {

@@ -92,8 +92,8 @@ std::vector<std::string> WithoutFirstCell(const std::vector<std::vector<std::str
     return out;
 }
 
-// The lines of the fills files of a folder without their end time.
-std::vector<std::string> FillsWithoutTimeAndBatch(const std::string &folder) {
+// The lines of the fills files of a folder, in the order of their names.
+std::vector<std::string> FillsLines(const std::string &folder) {
     std::vector<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(folder))
         if (entry.path().string().find("-fills.csv") != std::string::npos)
@@ -102,20 +102,28 @@ std::vector<std::string> FillsWithoutTimeAndBatch(const std::string &folder) {
     std::vector<std::string> lines;
     for (const std::string &name : names) {
         std::istringstream in(ReadFile(name));
-        for (std::string line; std::getline(in, line);) {
-            // Each program names its batch after the second it started, and times its fills itself.
-            std::vector<std::string> fields;
-            std::istringstream cells(line);
-            for (std::string cell; std::getline(cells, cell, ',');)
-                fields.push_back(cell);
-            if (fields.size() > 10 && fields[0] != "END TIME")
-                fields[10] = "batch";
-            fields[0].clear();
-            std::string kept;
-            for (size_t i = 0; i < fields.size(); ++i)
-                kept += (i ? "," : "") + fields[i];
-            lines.push_back(kept);
-        }
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines of the fills files of a folder without their end time.
+std::vector<std::string> FillsWithoutTimeAndBatch(const std::string &folder) {
+    std::vector<std::string> lines;
+    for (const std::string &line : FillsLines(folder)) {
+        // Each program names its batch after the second it started, and times its fills itself.
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');)
+            fields.push_back(cell);
+        if (fields.size() > 10 && fields[0] != "END TIME")
+            fields[10] = "batch";
+        fields[0].clear();
+        std::string kept;
+        for (size_t i = 0; i < fields.size(); ++i)
+            kept += (i ? "," : "") + fields[i];
+        lines.push_back(kept);
     }
     return lines;
 }
@@ -134,9 +142,29 @@ std::string LogTimeOf(const std::string &frameJson) {
 
 } // namespace
 
-// The window and the headless logger are one session driven two ways: fed the same stream, with
-// a reconnect and a fill whose settling the 3-second rule ends, they write the same rows, the same
-// fills and messages whose time is their row's.
+// The milliseconds of the day of a row's or fill's time ("yyyy/mm/dd hh:nn:ss.zzz").
+long MsOfDay(const std::string &time) {
+    if (time.size() < 12)
+        return -1;
+    const std::string t = time.substr(time.size() - 12);
+    return ((std::stol(t.substr(0, 2)) * 60 + std::stol(t.substr(3, 2))) * 60 + std::stol(t.substr(6, 2))) * 1000 +
+           std::stol(t.substr(9, 3));
+}
+
+// The END TIME of each fill of a folder's fills files.
+std::vector<long> FillEndTimes(const std::string &folder) {
+    std::vector<long> times;
+    for (const std::string &line : FillsLines(folder))
+        if (line.rfind("END TIME", 0) != 0)
+            times.push_back(MsOfDay(line.substr(0, line.find(','))));
+    return times;
+}
+
+// The window and the headless logger are one connection driven two ways: fed the same stream at
+// 20 frames a second, with a reconnect and a fill whose settling frame comes 2.95 s after its
+// stop, they write the same rows, each stamped within a few milliseconds of the other program's
+// (when it arrived, not when a batch was handled), the same fills, and messages whose time is
+// their row's.
 TEST_F(WindowProcessTest, WindowAndHeadlessLoggerLogTheSameStream) {
     Broker server{Dir.Dir()};
     ASSERT_TRUE(server.Start()) << ReadFile(Dir.File("mosquitto.log"));
@@ -158,23 +186,32 @@ TEST_F(WindowProcessTest, WindowAndHeadlessLoggerLogTheSameStream) {
                               headlessFolder, LoggerLog()));
     ASSERT_TRUE(LogSays("connected to " + headlessPort)) << LoggerText();
 
-    // Both lines get each frame at the same moment.
-    auto both = [&](const std::string &frame) {
+    // Both lines get each frame at the same moment, one every 50 ms; `skip` leaves out that many
+    // frames' time.
+    auto next = std::chrono::steady_clock::now();
+    auto both = [&](const std::string &frame, int skip = 0) {
+        next += std::chrono::milliseconds(50 * (1 + skip));
+        std::this_thread::sleep_until(next);
         lines->first.Write(frame + "\r\n");
         lines->second.Write(frame + "\r\n");
     };
-    auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    auto pause = [&](int ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        next = std::chrono::steady_clock::now();
+    };
     int container = 1;
-    // An automatic fill, stopped at 497; the weight creeps for 2.5 s, the machine is silent past
-    // the 3 s of the settling rule, then reports more: the settled weight is 502.
-    for (int w = 0; w <= 400; w += 100, pause(100))
+    // An automatic fill, stopped at 497; the weight settles at 500, and the last frame within the
+    // 3 s of the settling rule, 2.95 s after the stop, reports 519: the settled weight. A batch
+    // handled 100 ms late would have timed it past the 3 s and kept 500.
+    for (int w = 0; w <= 400; w += 100)
         both(Frame(container, w, 2, 1));
     both(Frame(container, 497, 4));
-    for (int w = 498; w <= 502; ++w, pause(500))
-        both(Frame(container, w, 4));
-    pause(1500);
-    for (int i = 0; i < 5; ++i, pause(100))
-        both(Frame(container, 510, 4));
+    for (int i = 1; i <= 58; ++i) // 0.05 s to 2.90 s after the stop
+        both(Frame(container, 500, 4));
+    both(Frame(container, 519, 4));    // 2.95 s
+    both(Frame(container, 530, 4), 8); // 3.40 s: past the rule
+    for (int i = 0; i < 5; ++i)
+        both(Frame(container, 530, 4));
     both(Frame(++container, 0, 0));
     pause(300);
 
@@ -198,13 +235,12 @@ TEST_F(WindowProcessTest, WindowAndHeadlessLoggerLogTheSameStream) {
         15000))
         << ReadFile(WindowLog(windowFolder));
     pause(300);
-    // After the reconnect: a manual fill, stopped, taken off.
-    for (int w = 0; w <= 300; w += 150, pause(100))
+    // After the reconnect: a manual fill, stopped, taken off, and more containers.
+    for (int w = 0; w <= 300; w += 150)
         both(Frame(++container, w, 2));
     both(Frame(container, 305, 3));
-    pause(100);
     both(Frame(container, 0, 0));
-    for (int i = 0; i < 10; ++i, pause(20))
+    for (int i = 0; i < 10; ++i)
         both(Frame(++container, 7, 0));
     pause(500);
     Window->Signal(SIGTERM);
@@ -217,12 +253,24 @@ TEST_F(WindowProcessTest, WindowAndHeadlessLoggerLogTheSameStream) {
     const auto headlessRows = CsvRows(headlessFolder + "/out", &headlessFiles);
     EXPECT_EQ(windowFiles.size(), 2u);
     EXPECT_EQ(headlessFiles.size(), 2u);
-    EXPECT_EQ(windowRows.size(), 32u);
+    EXPECT_EQ(windowRows.size(), 87u);
     EXPECT_EQ(WithoutFirstCell(windowRows), WithoutFirstCell(headlessRows));
+    ASSERT_EQ(windowRows.size(), headlessRows.size());
+    for (const auto *rows : {&windowRows, &headlessRows})
+        for (size_t i = 1; i < rows->size(); ++i)
+            ASSERT_LT((*rows)[i - 1][0], (*rows)[i][0]) << "row " << i << ": no two rows share a time";
+    for (size_t i = 0; i < windowRows.size(); ++i)
+        EXPECT_LE(std::abs(MsOfDay(windowRows[i][0]) - MsOfDay(headlessRows[i][0])), 10)
+            << "row " << i << ": " << windowRows[i][0] << " and " << headlessRows[i][0];
     const std::vector<std::string> fills = FillsWithoutTimeAndBatch(windowOut);
     EXPECT_EQ(fills, FillsWithoutTimeAndBatch(headlessFolder + "/out"));
     ASSERT_EQ(fills.size(), 4u) << "two headers and two fills";
-    EXPECT_NE(fills[1].find(",497,502,2,false,false"), std::string::npos) << fills[1];
+    EXPECT_NE(fills[1].find(",497,519,19,false,false"), std::string::npos) << fills[1];
+    const std::vector<long> windowEnds = FillEndTimes(windowOut), headlessEnds = FillEndTimes(headlessFolder + "/out");
+    ASSERT_EQ(windowEnds.size(), 2u);
+    ASSERT_EQ(headlessEnds.size(), 2u);
+    for (size_t i = 0; i < windowEnds.size(); ++i)
+        EXPECT_LE(std::abs(windowEnds[i] - headlessEnds[i]), 10) << "fill " << i;
 
     // Every frame's message carries its row's time; every fill has its message.
     ASSERT_TRUE(WaitUntil([&] {
