@@ -18,7 +18,6 @@
 #include <memory>
 #include <mutex>
 
-
 namespace brimora {
 
 namespace {

@@ -2,13 +2,12 @@
 // time with a million points, memory and start-up. Prints one "name value" line per figure.
 // Usage: brimora-bench [--quick] [--only idle|line|burst|graph|faults|reconnect|fills] [--faults-seconds N]
 //   --quick shortens the timed phases for a trial run; --only runs one phase (for profiling).
-#include "WindowProbe.h"
 #include "Batch.h"
 #include "CsvLog.h"
 #include "Dialogs.h"
+#include "FileSizeLimit.h"
 #include "Fills.h"
 #include "FillsCommand.h"
-#include "FileSizeLimit.h"
 #include "LogBook.h"
 #include "LogTableModel.h"
 #include "MqttPublisher.h"
@@ -17,6 +16,7 @@
 #include "UnitAbout.h"
 #include "UnitGraph.h"
 #include "UnitMain.h"
+#include "WindowProbe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,11 +33,11 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <sys/mman.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
@@ -542,7 +542,7 @@ int main(int argc, char **argv) {
         auto addRow = [&](const std::string &frame, double seconds) {
             DecodeFrame(frame, status);
             const auto ms = long(seconds * 1000);
-            const LocalTime t{2026, 12, 16, int(ms / 3600000 % 24), int(ms / 60000 % 60), int(ms / 1000 % 60),
+            const LocalTime t{2026,          12, 16, int(ms / 3600000 % 24), int(ms / 60000 % 60), int(ms / 1000 % 60),
                               int(ms % 1000)};
             log += CsvRowLine(BuildLogRow(status, FormatLogTime(t), false));
             ++rows;
@@ -634,8 +634,8 @@ int main(int argc, char **argv) {
                 DecodeFrame("#" + std::to_string(n) + ",1234,180,1000,2,0,0,1,0,0,1,1,2," + std::to_string(n % 90) +
                                 ",0,0,0,0,0,0,200$",
                             status);
-                std::string json = FrameJson(uint64_t(n + 1), "2026-12-16-10-00-00",
-                                             "2026-12-16T10:00:00.000+01:00", "gr", status);
+                std::string json =
+                    FrameJson(uint64_t(n + 1), "2026-12-16-10-00-00", "2026-12-16T10:00:00.000+01:00", "gr", status);
                 payloadBytes += double(json.size());
                 publisher.PublishFrame(std::move(json));
                 if (n % 20 == 19) {

@@ -19,14 +19,16 @@ bool ReadConsoleSettings(SettingsReader &r, ConsoleSettings &s, const std::funct
     int32_t fontSize = 0, autosave = 0;
     return done(r.Text(Section, "InterfacePort", "", s.InterfacePort), ConsoleKey::InterfacePort) &&
            done(r.Integer(Section, "FontSize", "0", fontSize) &&
-                    (s.FontSize = ClampToRange(fontSize, ConsoleSettings::MinFontSize, ConsoleSettings::MaxFontSize), true),
+                    (s.FontSize = ClampToRange(fontSize, ConsoleSettings::MinFontSize, ConsoleSettings::MaxFontSize),
+                     true),
                 ConsoleKey::FontSize) &&
            done(r.Boolean(Section, "ShowDetails", "true", s.ShowDetails), ConsoleKey::ShowDetails) &&
            done(r.Boolean(Section, "EnableLogging", "true", s.EnableLogging), ConsoleKey::EnableLogging) &&
            done(r.Boolean(Section, "EnableGraph", "true", s.EnableGraph), ConsoleKey::EnableGraph) &&
            done(r.Text(Section, "OutputPath", "", s.OutputPath), ConsoleKey::OutputPath) &&
            done(r.Integer(Section, "SaveEveryXMs", "0", autosave) &&
-                    (s.Autosave = ClampToRange(autosave, ConsoleSettings::MinAutosave, ConsoleSettings::MaxAutosave), true),
+                    (s.Autosave = ClampToRange(autosave, ConsoleSettings::MinAutosave, ConsoleSettings::MaxAutosave),
+                     true),
                 ConsoleKey::Autosave) &&
            done(r.Boolean(Section, "UseDg", "false", s.UseDg), ConsoleKey::UseDg) &&
            done(r.Boolean(Section, "Reconnect", "false", s.Reconnect), ConsoleKey::Reconnect);

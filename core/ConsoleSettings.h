@@ -26,7 +26,17 @@ struct ConsoleSettings {
     bool Reconnect = false;
 };
 
-enum class ConsoleKey { InterfacePort, FontSize, ShowDetails, EnableLogging, EnableGraph, OutputPath, Autosave, UseDg, Reconnect };
+enum class ConsoleKey {
+    InterfacePort,
+    FontSize,
+    ShowDetails,
+    EnableLogging,
+    EnableGraph,
+    OutputPath,
+    Autosave,
+    UseDg,
+    Reconnect
+};
 
 // Reads the keys in the file's order, each clamped into its range, and calls `applied` (when
 // given) after each, so that the window applies them key by key. Stops at a key that does not

@@ -65,12 +65,14 @@ std::string BrokerAddress(const std::string &url, std::string &error) {
         int32_t number = 0;
         const bool hostOk = !host.empty() && host.find_first_of("/?# \t") == std::string::npos;
         if (!hostOk || !ParseDecimal32(port, number) || number < 1 || number > 65535 || port[0] == '+') {
-            error = "\"" + url + "\" is not a broker address (mqtt://HOST[:PORT] or mqtts://HOST[:PORT]; tcp:// and ssl:// alike)";
+            error = "\"" + url +
+                    "\" is not a broker address (mqtt://HOST[:PORT] or mqtts://HOST[:PORT]; tcp:// and ssl:// alike)";
             return std::string();
         }
         return std::string(s.Client) + host + ":" + std::to_string(number);
     }
-    error = "\"" + url + "\" is not a broker address (mqtt://HOST[:PORT] or mqtts://HOST[:PORT]; tcp:// and ssl:// alike)";
+    error =
+        "\"" + url + "\" is not a broker address (mqtt://HOST[:PORT] or mqtts://HOST[:PORT]; tcp:// and ssl:// alike)";
     return std::string();
 }
 
@@ -101,10 +103,11 @@ bool ParseCount(const std::string &text, int32_t minimum, int32_t maximum, int32
 } // namespace
 
 std::string CheckWindowArguments(const std::vector<std::string> &arguments) {
-    static const char *const toolkitValued[] = {"-platform", "-platformpluginpath", "-platformtheme", "-plugin",
-                                                "-qwindowgeometry",  "-qwindowicon", "-qwindowtitle", "-session",
-                                                "-style",            "-stylesheet",  "-display",     "-geometry",
-                                                "-name",             "-title",       "-visual",      "-dialogs"};
+    static const char *const toolkitValued[] = {
+        "-platform",    "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry",
+        "-qwindowicon", "-qwindowtitle",       "-session",       "-style",  "-stylesheet",
+        "-display",     "-geometry",           "-name",          "-title",  "-visual",
+        "-dialogs"};
     static const char *const toolkitFlags[] = {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string &a = arguments[i];
@@ -120,9 +123,9 @@ std::string CheckWindowArguments(const std::vector<std::string> &arguments) {
             }
         if (known)
             continue;
-        static const char *const headless[] = {"--port",      "--output",    "--autosave",  "--units",
-                                               "--reconnect", "--mqtt",      "--machine",   "--mqtt-user",
-                                               "--mqtt-password-file", "--mqtt-ca", "--mqtt-queue", "--mqtt-store"};
+        static const char *const headless[] = {
+            "--port",    "--output",    "--autosave",           "--units",   "--reconnect",  "--mqtt",
+            "--machine", "--mqtt-user", "--mqtt-password-file", "--mqtt-ca", "--mqtt-queue", "--mqtt-store"};
         const std::string name = a.substr(0, a.find('='));
         for (const char *option : headless)
             if (name == option)

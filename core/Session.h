@@ -16,8 +16,8 @@ namespace brimora {
 // One reading of the clock, made once per frame: the row, the plant's message and the fill rules
 // all take the frame's time from it.
 struct Instant {
-    std::string LogTime; // "yyyy/mm/dd hh:nn:ss.zzz" with the regional separators
-    std::string IsoTime; // the same moment in ISO 8601 with its offset
+    std::string LogTime;  // "yyyy/mm/dd hh:nn:ss.zzz" with the regional separators
+    std::string IsoTime;  // the same moment in ISO 8601 with its offset
     int64_t SteadyMs = 0; // a steady clock, for the pause between retries of a failed save
 };
 
@@ -33,7 +33,7 @@ struct ConnectionOptions {
 };
 
 struct SessionLimits {
-    int64_t CsvRetryMs = 1000; // while saves fail, the least pause between two tries
+    int64_t CsvRetryMs = 1000;  // while saves fail, the least pause between two tries
     size_t CsvBatchRows = 1000; // rows per write, so that a nearly full disk takes what fits
 };
 
@@ -41,8 +41,8 @@ struct SessionLimits {
 struct SaveOutcome {
     bool Tried = false;
     bool Ok = true;
-    std::string Path;  // the file a failed write went to
-    std::string Error; // and why it failed
+    std::string Path;            // the file a failed write went to
+    std::string Error;           // and why it failed
     bool EpisodeStarted = false; // the first failure since the last good save
     bool ReasonChanged = false;  // a failure for another reason than the last
     bool Recovered = false;      // a good save that ended a failure episode
@@ -52,8 +52,8 @@ struct SaveOutcome {
 struct FillsSave {
     bool Tried = false;
     bool Ok = true;
-    std::string Path;  // the file a failed line went to
-    std::string Error; // and why it failed
+    std::string Path;            // the file a failed line went to
+    std::string Error;           // and why it failed
     bool EpisodeStarted = false; // the first failure since the last good save
     bool Recovered = false;      // a good save that ended a failure episode
     // "<path> not saved (<reason>)", or empty.
@@ -67,13 +67,13 @@ struct EndedFill {
 
 // What one line read from the port did.
 struct LineOutcome {
-    bool Framed = false;   // the line passed the framing rule
-    FrameResult Frame;     // when framed; `Frame.Row` is moved into the log book (`Logged`)
+    bool Framed = false; // the line passed the framing rule
+    FrameResult Frame;   // when framed; `Frame.Row` is moved into the log book (`Logged`)
     bool Logged = false;
     std::string FrameMessage; // the plant's message of a decoded frame, when publishing
     std::vector<EndedFill> Fills;
-    FillsSave FillsSaved;  // when fills ended
-    SaveOutcome Save;      // the autosave this frame made due, if any
+    FillsSave FillsSaved; // when fills ended
+    SaveOutcome Save;     // the autosave this frame made due, if any
 };
 
 struct EndOutcome {

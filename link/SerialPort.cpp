@@ -165,7 +165,7 @@ bool SerialPort::StartReader() {
         const int error = ReadFd < 0 ? openError : errno;
         StopReader();
         Record(error == EACCES || error == EPERM || error == EBUSY ? QSerialPort::PermissionError
-                                                                    : QSerialPort::OpenError);
+                                                                   : QSerialPort::OpenError);
         ErrorText = QString::fromLocal8Bit(std::strerror(error));
         return false;
     }

@@ -65,7 +65,6 @@ void DressMainWindow(Ui::TFormMain &ui, QWidget *window) {
     ui.SplitterBottom->setStretchFactor(1, 1);
     ui.SplitterBottom->setSizes({210, 294});
     ui.PanelTopRight->setFixedWidth(600);
-
 }
 
 } // namespace brimora

@@ -66,4 +66,29 @@ void SaveWindowGeometry(IniFile &ini, const std::string &section, const QWidget 
 
 QString SettingsPath(const QString &fileName) { return QDir::current().absoluteFilePath(fileName); }
 
+namespace {
+
+// Lines longer than this are cut in the status bar.
+constexpr int MaxShownLineLength = 1024;
+
+} // namespace
+
+QString ShownLine(const std::string &line) {
+    const size_t length = std::min<size_t>(line.size(), MaxShownLineLength);
+    QString shown;
+    shown.reserve(qsizetype(length) + 3);
+    for (size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c < 0x20)
+            shown += QChar(0x2400 + c); // the Unicode control pictures
+        else if (c == 0x7F)
+            shown += QChar(0x2421);
+        else
+            shown += QChar(c);
+    }
+    if (line.size() > length)
+        shown += QStringLiteral("...");
+    return shown;
+}
+
 } // namespace brimora

@@ -35,6 +35,14 @@ QString SettingsPath(const QString &fileName);
 // The settings file both windows keep their keys in, in the working directory.
 inline const QString SettingsFile = QStringLiteral("Settings.ini");
 
+// The line as status panel 1 shows it: control bytes as visible symbols, so that a line break or
+// a tab sent by the machine cannot reshape the status bar; very long lines are cut (what is
+// decoded and logged is the whole line).
+QString ShownLine(const std::string &line);
+
+// A text of the system's (an error's reason, say) in its local encoding.
+inline QString FromLocal(const std::string &text) { return QString::fromLocal8Bit(text.c_str()); }
+
 inline std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
 
 // A number with a fixed count of decimals, as the fill report shows them.

@@ -1,6 +1,8 @@
 #include "UnitMain.h"
 #include "ui_UnitMain.h"
 
+#include "BrokerFeed.h"
+#include "ConsoleFace.h"
 #include "CsvLog.h"
 #include "Dialogs.h"
 #include "KeyButtons.h"
@@ -10,13 +12,11 @@
 #include "SettingsPanel.h"
 #include "UnitFills.h"
 #include "UnitGraph.h"
-#include "UnitMqtt.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
-#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
@@ -25,41 +25,18 @@ namespace brimora {
 
 namespace {
 
-// Lines longer than this are cut in the status bar only; what is decoded and logged is the whole line.
-constexpr int MaxShownLineLength = 1024;
 // Lines handled in one receive step at most; more go on in the next step, handed over at once.
 constexpr size_t MaxLinesPerStep = 2000;
 constexpr int DesignLeft = 10;
 constexpr int DesignTop = 384;
-
-// The line as panel 1 shows it: control bytes as visible symbols, so that a line break or a tab
-// sent by the machine cannot reshape the status bar; very long lines are cut.
-QString ShownLine(const std::string &line) {
-    const size_t length = std::min<size_t>(line.size(), MaxShownLineLength);
-    QString shown;
-    shown.reserve(qsizetype(length) + 3);
-    for (size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(line[i]);
-        if (c < 0x20)
-            shown += QChar(0x2400 + c); // the Unicode control pictures
-        else if (c == 0x7F)
-            shown += QChar(0x2421);
-        else
-            shown += QChar(c);
-    }
-    if (line.size() > length)
-        shown += QStringLiteral("...");
-    return shown;
-}
-
-QString Local(const std::string &text) { return QString::fromLocal8Bit(text.c_str()); }
 
 } // namespace
 
 TFormMain::TFormMain(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TFormMain>()), Link(std::make_shared<LinkControl>()) {
     ui->setupUi(this);
-    Machine = new Connection(*this, this);
+    Face = new ConsoleFace([this] { LinkBegan(); }, [this] { LinkEnded(); }, this);
+    Machine = new Connection(*Face, this);
     Machine->setObjectName(QStringLiteral("Connection"));
     Machine->SetSteps(this);
     // On the port's reader thread: only the link's reader is woken, not this thread.
@@ -85,6 +62,7 @@ TFormMain::TFormMain(QWidget *parent)
     ui->ListViewLog->setModel(LogRows);
     View = new PacedView(ui->LabelScreen, StatusPanel1, ui->ListViewLog, LogRows, this);
     View->setObjectName(QStringLiteral("PacedView"));
+    Face->Bind({ui.get(), this, StatusPanel0, TimerButtonDuration, View, Panel, LogRows, Machine});
     DressMainWindow(*ui, this);
 
     ui->BitBtnSet->installEventFilter(this);
@@ -97,12 +75,10 @@ TFormMain::TFormMain(QWidget *parent)
     connect(ui->ButtonShowGraph, &QPushButton::clicked, this, &TFormMain::ButtonShowGraphClick);
     connect(ui->BitBtnInfo, &QPushButton::clicked, this, &TFormMain::BitBtnInfoClick);
     connect(ui->ButtonShowFills, &QPushButton::clicked, this, &TFormMain::ButtonShowFillsClick);
-    connect(ui->ButtonMqtt, &QPushButton::clicked, this, &TFormMain::ButtonMqttClick);
-    FormMqtt = new TFormMqtt(this);
-    connect(FormMqtt, &QDialog::accepted, this, [this] {
-        Broker = FormMqtt->Settings();
+    Broker = new BrokerFeed(ui->ButtonMqtt, this);
+    connect(Broker, &BrokerFeed::MachineIdChanged, this, [this](const QString &id) {
         if (FormFills)
-            FormFills->SetMachineId(QString::fromStdString(Broker.MachineId)); // named in the next report
+            FormFills->SetMachineId(id); // named in the next report
     });
     connect(ui->CheckBoxShowDetails, &QCheckBox::toggled, this, [this](bool on) { Machine->Run().SetShowDetails(on); });
     // Saves take the folder shown at the moment of saving: rows a failed save left can be sent to
@@ -137,6 +113,7 @@ void TFormMain::FormCreate() {
     ui->GroupBoxSettings->hide();
     SerialThread = new TThreadSerial(true, ToStd(UseDgOrGr()), Link, this);
     SerialThread->setParent(this);
+    Face->SetReader(SerialThread);
     Link->Set(LinkNotStarted);
     if (ui->EditOutputPath->text().isEmpty())
         ui->EditOutputPath->setText(QString::fromStdString(WithTrailingSeparator(ToStd(QDir::currentPath()))));
@@ -148,51 +125,26 @@ QString TFormMain::OutputPath() const { return Panel->OutputPath(); }
 
 // --- the other windows -----------------------------------------------------------------------
 
+void TFormMain::SetGraphWindow(TFormGraph *graph) {
+    FormGraph = graph;
+    Face->SetGraphWindow(graph);
+}
+
 void TFormMain::ButtonShowGraphClick() { ShowAndRaise(FormGraph); }
 
 void TFormMain::BitBtnInfoClick() { ShowAndRaise(FormAbout); }
 
 void TFormMain::SetFillsWindow(TFormFills *fills) {
     FormFills = fills;
+    Face->SetFillsWindow(fills);
     Machine->Run().SetBatch(ToStd(fills->Batch()), ToStd(fills->Article()));
-    fills->SetMachineId(QString::fromStdString(Broker.MachineId));
+    fills->SetMachineId(QString::fromStdString(Broker->Settings().MachineId));
     connect(fills, &TFormFills::BatchChanged, this, [this](const QString &batch, const QString &article) {
         Machine->Run().SetBatch(ToStd(batch), ToStd(article));
     });
 }
 
 void TFormMain::ButtonShowFillsClick() { ShowAndRaise(FormFills); }
-
-void TFormMain::ButtonMqttClick() {
-    FormMqtt->ShowSettings(Broker);
-    FormMqtt->SetState(MqttState);
-    FormMqtt->open(); // window-modal, without a nested event loop
-}
-
-void TFormMain::StartPublishing() {
-    QPointer<TFormMain> self(this);
-    Machine->SetPublisher(nullptr); // the publisher may be replaced
-    const std::string error = Publisher.Follow(
-        Broker, WithTrailingSeparator(ToStd(ui->EditOutputPath->text())) + ".mqtt-queue", [self](const std::string &event) {
-            // From the publisher's threads: shown on this one.
-            QMetaObject::invokeMethod(
-                self,
-                [self, text = QString::fromStdString(event)] {
-                    if (self)
-                        self->SetMqttState(text);
-                },
-                Qt::QueuedConnection);
-        });
-    Machine->SetPublisher(Publisher.Get());
-    if (!error.empty())
-        SetMqttState(QStringLiteral("Not publishing: %1").arg(QString::fromStdString(error)));
-}
-
-void TFormMain::SetMqttState(const QString &text) {
-    MqttState = text;
-    FormMqtt->SetState(text);
-    ui->ButtonMqtt->setToolTip(text);
-}
 
 // --- connect and disconnect --------------------------------------------------------------------
 
@@ -212,42 +164,27 @@ void TFormMain::ButtonConnectDisconnectClick() {
                 return;
             }
         }
-        StartPublishing();
-        GraphOn = ui->CheckBoxEnableGraph->isChecked();
+        Machine->SetPublisher(nullptr); // the publisher may be replaced
+        Machine->SetPublisher(Broker->Start(WithTrailingSeparator(ToStd(ui->EditOutputPath->text()))));
+        Face->SetGraphOn(ui->CheckBoxEnableGraph->isChecked());
         LinkOptions options = Panel->ForLink();
         options.Units = SerialThread->Units;
         std::string error;
         if (!Machine->Open(options, error)) {
-            SetStatus(QStringLiteral("Status : CONNECTION ERROR"));
-            ShowMessage(this, QStringLiteral("Could not open the port \"%1\": %2").arg(options.Port, Local(error)));
+            Face->SetStatus(QStringLiteral("Status : CONNECTION ERROR"));
+            ShowMessage(this, QStringLiteral("Could not open the port \"%1\": %2").arg(options.Port, FromLocal(error)));
         }
     } else if (caption == QLatin1String("Disconnect")) {
         Machine->Close();
     }
 }
 
-void TFormMain::Opened(const QString &port, bool again, const QString &cameBackAs) {
-    if (!cameBackAs.isEmpty())
-        ui->EditPort->setCurrentText(port);
-    SetStatus(cameBackAs.isEmpty() ? QStringLiteral("Status : CONNECTED")
-                                   : QStringLiteral("Status : CONNECTED (the machine came back as %1)").arg(port));
-    if (!again) {
-        ui->ButtonConnectDisconnect->setText(QStringLiteral("Disconnect"));
-        Panel->SetLocked(true);
-    }
-}
-
-void TFormMain::Began(const ConnectionOptions &, bool) {
-    ui->ButtonConnectDisconnect->setText(QStringLiteral("Disconnect"));
-    Panel->SetLocked(true);
+void TFormMain::LinkBegan() {
     LookForData();
     const bool start = Link->Get() == LinkNotStarted;
     Link->Set(LinkReceiving);
     if (start)
         SerialThread->start();
-    SetKeyButtonsEnabled(true);
-    ui->BitBtnHold->setEnabled(ui->CheckBoxEnableLogging->isChecked());
-    ui->ButtonShowGraph->setEnabled(GraphOn);
 }
 
 bool TFormMain::AskEnd() {
@@ -255,49 +192,14 @@ bool TFormMain::AskEnd() {
     // since key requests and the send step change the word only from receiving or key request.
     if (!Link->SetIf(LinkReceiving, LinkKeyRequest, LinkDisconnectRequest))
         return false;
-    ui->ButtonConnectDisconnect->setText(QStringLiteral("Connect"));
-    ui->ButtonConnectDisconnect->setEnabled(false); // until the port is really closed
-    ui->BitBtnStartStop->setText(QStringLiteral("Start"));
-    Panel->SetLocked(Machine->WillWait());
-    SetKeyButtonsEnabled(false);
-    ui->BitBtnHold->setEnabled(false);
-    ui->ButtonShowGraph->setEnabled(false);
-    View->SetScreen(QString());
-    View->RefreshNow();
+    Face->Closing(Machine->WillWait());
     return true;
 }
 
-void TFormMain::Ended(const EndOutcome &end, bool lost) {
+void TFormMain::LinkEnded() {
     Link->SetDataPending(false);
-    ui->ButtonConnectDisconnect->setText(QStringLiteral("Connect"));
-    ui->ButtonConnectDisconnect->setEnabled(true);
-    ui->BitBtnStartStop->setText(QStringLiteral("Start"));
-    SetKeyButtonsEnabled(false);
-    ui->BitBtnHold->setEnabled(false);
-    ui->ButtonShowGraph->setEnabled(false);
-    Panel->SetLocked(false);
-    // Rows or fills that could not be saved are what the operator must hear about, not the link.
-    if (!end.Save.Ok)
-        SetStatus(QStringLiteral("Status : LOG NOT SAVED (%1)").arg(Local(Machine->Run().SaveFailReason())));
-    else if (!end.FillsSaved.Ok)
-        SetStatus(QStringLiteral("Status : FILLS NOT SAVED (%1)").arg(Local(end.FillsSaved.Error)));
-    else
-        SetStatus(lost ? QStringLiteral("Status : CONNECTION LOST") : QStringLiteral("Status : DISCONNECTED"));
     if (EndingWithoutQuestions)
         QTimer::singleShot(0, this, &TFormMain::FinishWithoutQuestions);
-}
-
-void TFormMain::Waiting(const std::string &) {
-    SetStatus(QStringLiteral("Status : WAITING FOR THE DEVICE"));
-    ui->ButtonConnectDisconnect->setText(QStringLiteral("Disconnect"));
-    ui->ButtonConnectDisconnect->setEnabled(true);
-    Panel->SetLocked(true);
-}
-
-void TFormMain::StoppedWaiting() {
-    ui->ButtonConnectDisconnect->setText(QStringLiteral("Connect"));
-    Panel->SetLocked(false);
-    SetStatus(QStringLiteral("Status : DISCONNECTED"));
 }
 
 // --- the steps ---------------------------------------------------------------------------------
@@ -337,102 +239,6 @@ void TFormMain::SendKey() {
 }
 
 void TFormMain::DisconnectPort() { Machine->End(); }
-
-// --- what a line did ---------------------------------------------------------------------------
-
-void TFormMain::LineRead(const std::string &line, bool framed) {
-    SerialThread->Frame = line;
-    SerialThread->FrameValid = framed;
-    View->SetCode(QStringLiteral("Code : ") + ShownLine(line) +
-                  (framed ? QStringLiteral(" [valid]") : QStringLiteral(" [invalid]")));
-}
-
-void TFormMain::BytesDropped(size_t count) {
-    View->SetCode(QStringLiteral("Code : %1 bytes without a line end dropped").arg(count));
-}
-
-void TFormMain::FrameDone(const LineOutcome &out, const DeviceStatus &status) {
-    // MirrorDisplay: the display and its colour (its Set request went to the connection).
-    const FrameResult &r = out.Frame;
-    View->SetScreen(QString::fromUtf8(r.Screen.Text));
-    if (r.Screen.Colour != PanelColour::Unchanged)
-        SetPanelRed(r.Screen.Colour == PanelColour::Red);
-    // UpdateKeyButtons.
-    const KeyButtonState &k = r.Keys;
-    if (k.StartStopCaption)
-        ui->BitBtnStartStop->setText(QString::fromStdString(*k.StartStopCaption));
-    if (k.StartStopEnabled)
-        ui->BitBtnStartStop->setEnabled(*k.StartStopEnabled);
-    if (k.MenuEnabled)
-        ui->BitBtnMenu->setEnabled(*k.MenuEnabled);
-    if (k.SetEnabled)
-        ui->BitBtnSet->setEnabled(*k.SetEnabled);
-    if (k.ResetPanelColour)
-        SetPanelRed(false);
-    if (out.Logged)
-        View->RowsAdded();
-    if (GraphOn && FormGraph)
-        FormGraph->AddGraphPoint(status);
-}
-
-void TFormMain::FillsEnded(const std::vector<EndedFill> &fills) {
-    for (const EndedFill &fill : fills)
-        if (FormFills)
-            FormFills->AddFill(fill.Record);
-}
-
-void TFormMain::RowsSaved(const SaveOutcome &save) {
-    LogRows->FollowSaves();
-    if (!save.Ok) {
-        const QString reason = Local(save.Error);
-        // The latest reason, while the episode lasts; one message box for the whole episode.
-        SetStatus(QStringLiteral("Status : LOG NOT SAVED (%1)").arg(reason));
-        if (save.EpisodeStarted && !EndingWithoutQuestions)
-            ShowMessage(this, QStringLiteral("The log could not be written to \"%1\": %2\n"
-                                             "The rows stay in the table and are written at the next save.")
-                                  .arg(QString::fromStdString(save.Path), reason));
-    } else if (save.Recovered) {
-        ShowLinkStatus();
-    }
-}
-
-void TFormMain::FillsSaved(const FillsSave &save) {
-    if (!save.Ok) {
-        SetStatus(QStringLiteral("Status : FILLS NOT SAVED (%1)").arg(Local(save.Error)));
-        if (save.EpisodeStarted && !EndingWithoutQuestions)
-            ShowMessage(this, QStringLiteral("The fills could not be written to \"%1\": %2\n"
-                                             "They are kept and written as soon as the disk takes them.")
-                                  .arg(QString::fromStdString(save.Path), Local(save.Error)));
-    } else if (save.Recovered) {
-        ShowLinkStatus();
-    }
-}
-
-void TFormMain::KeyWritten(bool ok, const std::string &reason) {
-    if (!ok)
-        SetStatus(QStringLiteral("Status : KEY NOT SENT (%1)").arg(QString::fromStdString(reason)));
-    else
-        ShowLinkStatus();
-}
-
-void TFormMain::ShowLinkStatus() {
-    const Session &run = Machine->Run();
-    if ((run.SaveFailing() && run.UnsavedRows() > 0) || run.UnsavedFills() > 0)
-        return; // the files' trouble stays said
-    switch (Machine->State()) {
-    case Connection::Phase::Connected:
-        SetStatus(QStringLiteral("Status : CONNECTED"));
-        break;
-    case Connection::Phase::Waiting:
-        SetStatus(QStringLiteral("Status : WAITING FOR THE DEVICE (log saved)"));
-        break;
-    case Connection::Phase::Idle:
-        SetStatus(QStringLiteral("Status : DISCONNECTED (log saved)"));
-        break;
-    default:
-        break;
-    }
-}
 
 // --- keys --------------------------------------------------------------------------------------
 
@@ -490,19 +296,20 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event) {
 
 bool TFormMain::FormCloseQuery() {
     if (Machine->State() != Connection::Phase::Idle) {
-        SetStatus(QStringLiteral("Status : DISCONNECT the device!"));
+        Face->SetStatus(QStringLiteral("Status : DISCONNECT the device!"));
         return false;
     }
     Session &run = Machine->Run();
     if (run.UnsavedFills() > 0)
-        FillsSaved(run.SaveFills());
+        Face->FillsSaved(run.SaveFills());
     // Rows that a save could not write are tried once more; the operator decides about the rest.
     if (run.UnsavedRows() > 0) {
         const SaveOutcome save = run.SaveRows();
-        RowsSaved(save);
-        if (!save.Ok && !AskYesNo(this, QStringLiteral("%1 log rows could not be saved to %2 (%3). Close and lose them?")
-                                            .arg(run.UnsavedRows())
-                                            .arg(ui->EditOutputPath->text(), Local(run.SaveFailReason()))))
+        Face->RowsSaved(save);
+        if (!save.Ok &&
+            !AskYesNo(this, QStringLiteral("%1 log rows could not be saved to %2 (%3). Close and lose them?")
+                                .arg(run.UnsavedRows())
+                                .arg(ui->EditOutputPath->text(), FromLocal(run.SaveFailReason()))))
             return false;
     }
     if (run.UnsavedFills() > 0 &&
@@ -538,7 +345,7 @@ void TFormMain::StopRun() {
     Link->ReaderExited();
     // What waits for the broker gets two seconds; the rest is sent after the next start.
     Machine->SetPublisher(nullptr);
-    Publisher.Stop(std::chrono::milliseconds(2000));
+    Broker->Stop(std::chrono::milliseconds(2000));
     // The program ends with this window: the others go without their own close handlers, so that
     // none of them can save its settings now or hold the program open.
     if (FormGraph)
@@ -553,6 +360,7 @@ void TFormMain::EndWithoutQuestions() {
     if (EndingWithoutQuestions)
         return;
     EndingWithoutQuestions = true;
+    Face->SetEnding();
     Machine->SetEnding();
     switch (Machine->State()) {
     case Connection::Phase::Connected:
@@ -599,25 +407,6 @@ void TFormMain::closeEvent(QCloseEvent *event) {
     }
     event->accept();
     emit Closed();
-}
-
-// --- helpers -----------------------------------------------------------------------------------
-
-void TFormMain::SetPanelRed(bool red) {
-    QPalette palette = ui->PanelTopLeft->parentWidget()->palette();
-    if (red)
-        palette.setColor(QPalette::Window, QColor(255, 0, 0));
-    ui->PanelTopLeft->setPalette(palette);
-}
-
-void TFormMain::SetStatus(const QString &text) { StatusPanel0->setText(text); }
-
-void TFormMain::SetKeyButtonsEnabled(bool enabled) {
-    ui->BitBtnStartStop->setEnabled(enabled);
-    ui->BitBtnMenu->setEnabled(enabled);
-    ui->BitBtnSet->setEnabled(enabled);
-    if (!enabled && TimerButtonDuration->isActive())
-        TimerButtonDuration->stop();
 }
 
 } // namespace brimora

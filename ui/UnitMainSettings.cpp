@@ -2,10 +2,11 @@
 #include "UnitMain.h"
 #include "ui_UnitMain.h"
 
+#include "BrokerFeed.h"
+#include "ConsoleSettings.h"
 #include "Dialogs.h"
 #include "IniFile.h"
 #include "PlantSettings.h"
-#include "ConsoleSettings.h"
 #include "SettingsPanel.h"
 #include "UiHelpers.h"
 
@@ -38,7 +39,7 @@ bool TFormMain::LoadSettingsFrom(SettingsReader &r) {
     ConsoleSettings settings;
     if (!ReadConsoleSettings(r, settings, [&](ConsoleKey key) { Panel->Apply(key, settings); }))
         return false;
-    return ReadMqttSettings(r, Broker);
+    return ReadMqttSettings(r, Broker->Settings());
 }
 
 SettingsSave TFormMain::SaveSettings(const QString &fileName) {
@@ -51,9 +52,10 @@ SettingsSave TFormMain::SaveSettings(const QString &fileName) {
     ini.WriteString("Form", "SettingsWidth", std::to_string(ui->PanelTopRight->minimumWidth()));
     WriteConsoleSettings(ini, Panel->Collect());
     // A settings file that never had a broker gets no section for one.
-    if (Broker.Enabled || !Broker.Broker.empty() || !Broker.MachineId.empty() ||
+    const MqttSettings &broker = Broker->Settings();
+    if (broker.Enabled || !broker.Broker.empty() || !broker.MachineId.empty() ||
         !ini.ReadString("Mqtt", "Enabled", std::string()).empty())
-        WriteMqttSettings(ini, Broker);
+        WriteMqttSettings(ini, broker);
     const std::string error = ini.Save(ToStd(fileName));
     if (error.empty())
         return {};

@@ -1,11 +1,11 @@
-#include "IniFile.h"
 #include "FileSizeLimit.h"
+#include "IniFile.h"
 #include "MessageJournal.h"
 
-#include <limits>
 #include "PlantMessages.h"
 #include "PlantSettings.h"
 #include "TestFiles.h"
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,9 @@ TEST(PlantMessagesTest, FillJsonHasTheColumnsOfTheFillsFile) {
               "\"Container\":3,\"Kind\":\"Automatic\",\"Target\":500,\"Duration\":40,\"NetAtStop\":495,"
               "\"FinalNet\":503,\"Deviation\":3,\"Aborted\":false,\"Interrupted\":false,"
               "\"Batch\":\"L-17 \\\"night\\\"\",\"Article\":\"Oil, 500 ml\"}");
-    EXPECT_EQ(FillsRowLine(f), "2026/12/16 10:00:05.000,3,Automatic,500,40,495,503,3,false,false,\"L-17 \"\"night\"\"\","
-                               "\"Oil, 500 ml\"\r\n");
+    EXPECT_EQ(FillsRowLine(f),
+              "2026/12/16 10:00:05.000,3,Automatic,500,40,495,503,3,false,false,\"L-17 \"\"night\"\"\","
+              "\"Oil, 500 ml\"\r\n");
 }
 
 TEST(PlantMessagesTest, TextsAreEscapedAndTimesCarryTheirOffset) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "WindowProbe.h"
 #include "GuiTestSupport.h"
 #include "LogTableModel.h"
 #include "Pty.h"
@@ -8,6 +7,7 @@
 #include "UnitFills.h"
 #include "UnitGraph.h"
 #include "UnitMain.h"
+#include "WindowProbe.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "WindowProbe.h"
 #include "ConsoleFixture.h"
+#include "WindowProbe.h"
 
 #include "KeyButtons.h"
 #include "Program.h"
@@ -27,7 +27,6 @@ namespace {
 QRect InWindow(QWidget *w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
 
 } // namespace
-
 
 // --- the settings panel fits the window ----------------------------------------------------------
 
@@ -106,7 +105,8 @@ TEST_F(ConsoleTest, SettingsCaptionsAndThePortAreReadable) {
         auto *port = M<QComboBox>("EditPort");
         const QFontMetrics metrics = port->fontMetrics();
         for (const char *device : {"/dev/ttyUSB0", "COM10"})
-            EXPECT_GE(port->lineEdit()->width(), metrics.horizontalAdvance(QString::fromLatin1(device))) << name << device;
+            EXPECT_GE(port->lineEdit()->width(), metrics.horizontalAdvance(QString::fromLatin1(device)))
+                << name << device;
         DestroyWindows();
     }
 }

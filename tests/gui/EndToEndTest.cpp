@@ -1,5 +1,5 @@
-#include "WindowProbe.h"
 #include "ConsoleFixture.h"
+#include "WindowProbe.h"
 
 #include <QProcess>
 

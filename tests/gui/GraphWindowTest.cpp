@@ -1,11 +1,11 @@
 #include "ConsoleFixture.h"
 
-#include <QDateTime>
 #include "Chart.h"
+#include <QDateTime>
 
+#include <QtEndian>
 #include <climits>
 #include <random>
-#include <QtEndian>
 
 using namespace brimora;
 

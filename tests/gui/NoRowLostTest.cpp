@@ -1,5 +1,5 @@
-#include "WindowProbe.h"
 #include "ConsoleFixture.h"
+#include "WindowProbe.h"
 
 #include "CsvLog.h"
 #include "FileSizeLimit.h"
@@ -21,7 +21,8 @@ namespace {
 
 QStringList CsvLines(const QString &directory) {
     QStringList lines;
-    const QStringList files = QDir(directory).entryList({QStringLiteral("*-gr.csv"), QStringLiteral("*-dg.csv")}, QDir::Files, QDir::Name);
+    const QStringList files =
+        QDir(directory).entryList({QStringLiteral("*-gr.csv"), QStringLiteral("*-dg.csv")}, QDir::Files, QDir::Name);
     for (const QString &name : files) {
         QFile f(QDir(directory).filePath(name));
         f.open(QIODevice::ReadOnly);
@@ -75,8 +76,9 @@ TEST_F(NoRowLostTest, ClosingAfterAFailedSaveAsksAndAnotherFolderTakesTheRows) {
     EXPECT_FALSE(Main->close());
     EXPECT_TRUE(Main->isVisible());
     ASSERT_FALSE(Messages.isEmpty());
-    EXPECT_EQ(Messages.back(),
-              QString("5 log rows could not be saved to %1 (No such file or directory). Close and lose them?").arg(logs));
+    EXPECT_EQ(
+        Messages.back(),
+        QString("5 log rows could not be saved to %1 (No such file or directory). Close and lose them?").arg(logs));
     EXPECT_EQ(Rows(), 5);
 
     // Another folder, chosen while disconnected, takes them at the next save.
@@ -245,11 +247,10 @@ TEST_F(NoRowLostTest, LinesWithoutALineEndAreDroppedAndCounted) {
     while (lfOnly.size() < 3 * 64 * 1024)
         lfOnly += f.Line() + "\n";
     Write(lfOnly);
-    ASSERT_TRUE(WaitUntil([&] { return Code().contains("bytes without a line end dropped"); }))
-        << Code().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Code().contains("bytes without a line end dropped"); })) << Code().toStdString();
     EXPECT_TRUE(Code().startsWith("Code : ")) << Code().toStdString();
     f.Container = 42;
-    Send("");        // ends what is held
+    Send("");       // ends what is held
     Send(f.Line()); // a proper line still comes through
     WaitForContainer(42);
     EXPECT_EQ(Rows(), 1);

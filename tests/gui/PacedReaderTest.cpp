@@ -1,5 +1,5 @@
-#include "WindowProbe.h"
 #include "ConsoleFixture.h"
+#include "WindowProbe.h"
 
 #include "FramePipeline.h"
 #include "KeyButtons.h"
@@ -85,7 +85,8 @@ TEST_F(ConsoleTest, KeysAndDisconnectDuringABurst) {
         f.Container = i;
         burst += f.Line() + "\r\n";
     }
-    Machine->Write(burst.substr(0, burst.size() / 2), [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
+    Machine->Write(burst.substr(0, burst.size() / 2),
+                   [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
     Button("BitBtnMenu")->click();
     EXPECT_EQ(Received(1, 2000), std::string(1, KeyMenu));
     Button("ButtonConnectDisconnect")->click();

@@ -1,7 +1,7 @@
-#include "WindowProbe.h"
 #include "Broker.h"
 #include "ConsoleFixture.h"
 #include "UnitMqtt.h"
+#include "WindowProbe.h"
 
 #include <QDialogButtonBox>
 #include <set>
@@ -41,9 +41,8 @@ TEST_F(PlantWindowTest, TheDialogKeepsTheBrokerAndNeverThePassword) {
 
     ASSERT_EQ(Main->SaveSettings("Settings.ini").Result, SettingsSave::Saved);
     const QByteArray text = ReadText("Settings.ini");
-    EXPECT_TRUE(
-        text.contains("[Mqtt]\r\nEnabled=-1\r\nBroker=\"mqtts://broker.plant:8883\"\r\nMachineId=\"line-1\"\r\n"
-                      "User=\"filler\"\r\nPasswordFile=\"/etc/brimora/mqtt-password\"\r\n"))
+    EXPECT_TRUE(text.contains("[Mqtt]\r\nEnabled=-1\r\nBroker=\"mqtts://broker.plant:8883\"\r\nMachineId=\"line-1\"\r\n"
+                              "User=\"filler\"\r\nPasswordFile=\"/etc/brimora/mqtt-password\"\r\n"))
         << text.toStdString();
     EXPECT_FALSE(text.contains("Password=")) << text.toStdString();
     // The [Settings] keys come first, as they always did.

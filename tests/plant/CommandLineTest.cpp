@@ -307,11 +307,11 @@ TEST_F(HeadlessTest, FillsOfOldLogsAsCsvSummaryAndPdf) {
     WriteFile(log, LogOfBatch(batch));
     const std::string pdf = Dir.File("report.pdf");
     ChildProcess report;
-    ASSERT_TRUE(report.Start({"/bin/sh", "-c",
-                              std::string("unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; exec '") +
-                                  BRIMORA_DATALOGGER_PATH + "' --fills '" + log + "' --pdf '" + pdf + "' >'" +
-                                  Dir.File("fills.csv") + "'"},
-                             Dir.Dir(), LoggerLog()));
+    ASSERT_TRUE(
+        report.Start({"/bin/sh", "-c",
+                      std::string("unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; exec '") + BRIMORA_DATALOGGER_PATH +
+                          "' --fills '" + log + "' --pdf '" + pdf + "' >'" + Dir.File("fills.csv") + "'"},
+                     Dir.Dir(), LoggerLog()));
     ASSERT_EQ(report.Wait(30000), 0) << LoggerText();
     const std::string table = ReadFile(Dir.File("fills.csv"));
     EXPECT_EQ(table.rfind(brimora::FillsHeaderLine(), 0), 0u) << table;
@@ -330,8 +330,7 @@ TEST_F(HeadlessTest, FillsOfOldLogsAsCsvSummaryAndPdf) {
     ASSERT_EQ(text.Wait(30000), 0) << ReadFile(Dir.File("pdftotext.log"));
     const std::string printed = ReadFile(Dir.File("report.txt"));
     for (const char *figure : {"Fill report", "1000 gr", "500 gr", "1001.50", "500.95", "15.0 g", "passes",
-                               "Fills: 40 (1 aborted, 0 interrupted, not counted)", "aborted",
-                               "not a legal"})
+                               "Fills: 40 (1 aborted, 0 interrupted, not counted)", "aborted", "not a legal"})
         EXPECT_NE(printed.find(figure), std::string::npos) << figure << "\n" << printed;
 
     // A report that cannot be written is said, with a failing status.

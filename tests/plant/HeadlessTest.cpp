@@ -181,7 +181,8 @@ TEST_F(HeadlessMqttTest, AStoreThatCannotBeWrittenStopsNothing) {
     EXPECT_EQ(CsvRows(Dir.Dir()).size(), 150u);
     const std::string text = LoggerText();
     size_t said = 0;
-    for (size_t at = text.find("cannot be written"); at != std::string::npos; at = text.find("cannot be written", at + 1))
+    for (size_t at = text.find("cannot be written"); at != std::string::npos;
+         at = text.find("cannot be written", at + 1))
         ++said;
     EXPECT_EQ(said, 1u) << text;
 }
@@ -216,8 +217,8 @@ TEST_F(HeadlessMqttTest, ARowOnDiskHasItsMessageInTheStore) {
     const size_t rows = CsvRows(Dir.Dir()).size();
     uint64_t next = 0;
     size_t messages = 0;
-    for (const auto &entry :
-         brimora::MessageJournal::Replay(ReadFile(Dir.File(".mqtt-queue/brimora-" + std::string(Machine) + ".queue")), next))
+    for (const auto &entry : brimora::MessageJournal::Replay(
+             ReadFile(Dir.File(".mqtt-queue/brimora-" + std::string(Machine) + ".queue")), next))
         messages += entry.Leaf == "frame" ? 1 : 0;
     EXPECT_GE(messages, rows);
 }
@@ -227,8 +228,8 @@ TEST_F(HeadlessMqttTest, AStoreWithAnyIdsIsDelivered) {
     std::filesystem::create_directories(Dir.File(".mqtt-queue"));
     std::string text;
     for (uint64_t i = 0; i < 1500; ++i)
-        text += "M " + std::to_string((uint64_t(1) << 44) + (i % 700) * 3) + " frame {\"old\":" + std::to_string(i) +
-                "}\n";
+        text +=
+            "M " + std::to_string((uint64_t(1) << 44) + (i % 700) * 3) + " frame {\"old\":" + std::to_string(i) + "}\n";
     WriteFile(Dir.File(".mqtt-queue/brimora-" + std::string(Machine) + ".queue"), text);
     Pty line;
     StartPublishing(line.SlavePath());
@@ -239,9 +240,8 @@ TEST_F(HeadlessMqttTest, AStoreWithAnyIdsIsDelivered) {
     EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
     std::deque<brimora::MessageJournal::Entry> left;
     uint64_t next = 0;
-    EXPECT_TRUE(brimora::MessageJournal::Replay(ReadFile(Dir.File(".mqtt-queue/brimora-" + std::string(Machine) +
-                                                                  ".queue")),
-                                                next)
+    EXPECT_TRUE(brimora::MessageJournal::Replay(
+                    ReadFile(Dir.File(".mqtt-queue/brimora-" + std::string(Machine) + ".queue")), next)
                     .empty())
         << "every one was acknowledged";
 }

@@ -43,8 +43,8 @@ std::vector<std::string> Containers(size_t from, size_t to) {
 
 } // namespace
 
-// A logout, a shutdown, `kill` or Ctrl+\\ in its terminal ends the window as a close does: every frame received is in the
-// CSV (with autosave 100, most of the last ones were only on screen), the settings are written.
+// A logout, a shutdown, `kill` or Ctrl+\\ in its terminal ends the window as a close does: every frame received is in
+// the CSV (with autosave 100, most of the last ones were only on screen), the settings are written.
 TEST_F(WindowProcessTest, EndingSignalsLoseNoRow) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         const std::string folder = Dir.File("signal-" + std::to_string(signal));

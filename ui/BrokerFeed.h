@@ -1,0 +1,50 @@
+#pragma once
+
+#include "MqttPublisher.h"
+#include "PlantSettings.h"
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <string>
+
+class QPushButton;
+class QWidget;
+
+namespace brimora {
+
+class TFormMqtt;
+
+// The plant's broker as the window feeds it: the settings the MQTT dialog edits (the "[Mqtt]"
+// section), and the publisher that a connection hands its frames and fills to.
+class BrokerFeed : public QObject {
+    Q_OBJECT
+
+public:
+    // `button` opens the dialog and shows the publisher's latest event as its tool tip.
+    BrokerFeed(QPushButton *button, QWidget *window);
+
+    MqttSettings &Settings() { return Current; }
+    // Publishing as the settings now say, for a connection: the publisher, or none (the reason
+    // is shown).
+    MqttPublisher *Start(const std::string &outputDirectory);
+    // What waits for the broker gets `grace`; the rest is sent after the next start.
+    void Stop(std::chrono::milliseconds grace);
+
+signals:
+    // The machine id changed in the dialog: the next fill report names it.
+    void MachineIdChanged(const QString &machineId);
+
+private:
+    void ShowDialog();
+    void SetState(const QString &text);
+
+    QPushButton *Button;
+    TFormMqtt *Dialog = nullptr;
+    MqttSettings Current;
+    PublisherSlot Publisher;
+    QString State;
+};
+
+} // namespace brimora
