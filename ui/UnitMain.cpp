@@ -180,6 +180,10 @@ void TFormMain::ButtonConnectDisconnectClick() {
 }
 
 void TFormMain::LinkBegan() {
+    // A connection that begins at the program's end is drained and ended there, not by the reader:
+    // the end waits for the reader, which must not be inside a step then.
+    if (EndingWithoutQuestions)
+        return;
     LookForData();
     const bool start = Link->Get() == LinkNotStarted;
     Link->Set(LinkReceiving);

@@ -1,5 +1,5 @@
 #include "MessageJournal.h"
-#include "PlantFixture.h"
+#include "ProgramFixture.h"
 
 #include <regex>
 #include <set>
@@ -38,7 +38,7 @@ bool AllOf(const std::set<uint64_t> &seen, uint64_t count) {
 
 } // namespace
 
-class HeadlessMqttTest : public PlantTest {
+class HeadlessMqttTest : public ProgramTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Server.Start()) << ReadFile(Dir.File("mosquitto.log"));
@@ -315,7 +315,7 @@ TEST_F(HeadlessMqttTest, AFullQueueDropsTheOldestAndSaysSo) {
 
 // A broker that wants TLS and a login, as a plant's usually does; the consumer reads it on an open
 // listener of its own.
-class PlantTlsTest : public PlantTest {
+class PlantTlsTest : public ProgramTest {
 protected:
     void SetUp() override {
         const std::string d = Dir.Dir();

@@ -1,9 +1,9 @@
-#include "PlantFixture.h"
+#include "ProgramFixture.h"
 
 #include <cstdlib>
 
 // The window program as a process: ended from outside, and side by side with the headless logger.
-class WindowProcessTest : public PlantTest {
+class WindowProcessTest : public ProgramTest {
 protected:
     void SetUp() override { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
 

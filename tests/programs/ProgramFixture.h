@@ -89,7 +89,7 @@ inline std::vector<std::vector<std::string>> CsvRows(const std::string &director
 }
 
 // The headless logger, started in a scratch folder with its output there.
-class PlantTest : public ::testing::Test {
+class ProgramTest : public ::testing::Test {
 protected:
     void StartLogger(const std::vector<std::string> &extra, const std::string &port) {
         std::vector<std::string> arguments = {

@@ -1,5 +1,5 @@
 #include "BatchLog.h"
-#include "PlantFixture.h"
+#include "ProgramFixture.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -26,7 +26,7 @@ std::string FillsText(const std::string &folder) {
 } // namespace
 
 // The headless logger's command line and its link, without a broker.
-class HeadlessTest : public PlantTest {};
+class HeadlessTest : public ProgramTest {};
 
 TEST_F(HeadlessTest, BadArgumentsEndWithTwoAndAClearMessage) {
     Pty line;
