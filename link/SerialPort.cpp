@@ -225,15 +225,30 @@ void SerialPort::ReadLoop() {}
 
 bool SerialPort::IsOpen() const { return Port.isOpen(); }
 
-void SerialPort::ReadPending() {
+void SerialPort::ReadPending(int quietMs) {
     if (!Port.isOpen())
         return;
 #ifdef BRIMORA_READER_THREAD
-    // Under the lock the reads of both threads keep their order.
+    for (int round = 0; round < 10; ++round) {
+        {
+            // Under the lock the reads of both threads keep their order.
+            std::lock_guard<std::recursive_mutex> lock(HeldLock);
+            GatherAll();
+        }
+        // Whatever comes meanwhile is taken by this thread or by the reader, into the lines
+        // either way.
+        pollfd watched{ReadFd, POLLIN, 0};
+        int ready = 0;
+        do
+            ready = ::poll(&watched, 1, quietMs);
+        while (ready < 0 && errno == EINTR);
+        if (ready <= 0 || (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+            break;
+    }
     std::lock_guard<std::recursive_mutex> lock(HeldLock);
     GatherAll();
 #else
-    for (int i = 0; i < 1000 && Port.waitForReadyRead(0); ++i) {
+    for (int i = 0; i < 10 && Port.waitForReadyRead(i == 0 ? 0 : quietMs); ++i) {
     }
 #endif
 }

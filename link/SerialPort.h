@@ -60,9 +60,10 @@ public:
     size_t HeldBytes() const;
     // Bytes dropped because no line end came within the held-line cap, since the last call.
     size_t TakeDroppedBytes();
-    // Takes into the input queue what the system holds for the port now: at the end of a run,
-    // bytes already received must not be left behind.
-    void ReadPending();
+    // Takes into the input queue what the system holds for the port, until the line has been
+    // quiet for `quietMs` (at most ten times that): at the end of a run, bytes already sent must
+    // not be left behind, and the system may still be passing the last of them on.
+    void ReadPending(int quietMs = 20);
     // Whether another step would find something to read without waiting.
     bool HasDataWaiting() const;
 

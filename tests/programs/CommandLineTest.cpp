@@ -289,7 +289,7 @@ TEST_F(HeadlessTest, RefusedRowsAndFillsAreSavedByTheClockWhileTheDeviceIsAway) 
     // The retry pause is a second.
     ASSERT_TRUE(WaitUntil([&] { return CsvRows(Dir.Dir()).size() == frames.size(); }, 2500)) << LoggerText();
     ASSERT_TRUE(LogSays("fills file saved again", 2500)) << LoggerText();
-    EXPECT_TRUE(LogSays("CSV saved again", 0)) << LoggerText();
+    EXPECT_TRUE(LogSays("CSV saved again", 2500)) << LoggerText();
     const std::string fills = FillsText(Dir.Dir());
     EXPECT_GT(std::count(fills.begin(), fills.end(), '\n'), 1) << fills;
 

@@ -230,11 +230,15 @@ TEST_F(HeadlessMqttTest, AStoreWithAnyIdsIsDelivered) {
     for (uint64_t i = 0; i < 1500; ++i)
         text +=
             "M " + std::to_string((uint64_t(1) << 44) + (i % 700) * 3) + " frame {\"old\":" + std::to_string(i) + "}\n";
+    // Ids of 20 digits and more are taken too.
+    text += "M 10000000000000000000 frame {\"old\":1500}\n"
+            "M 18446744073709551615 frame {\"old\":1501}\n"
+            "M 123456789012345678901234567890 frame {\"old\":1502}\n";
     WriteFile(Dir.File(".mqtt-queue/brimora-" + std::string(Machine) + ".queue"), text);
     Pty line;
     StartPublishing(line.SlavePath());
-    ASSERT_TRUE(LogSays("1500 MQTT messages of an earlier run wait for the broker")) << LoggerText();
-    ASSERT_TRUE(WaitUntil([&] { return Consumer->Payloads(FrameTopic).size() >= 1500; }, 20000))
+    ASSERT_TRUE(LogSays("1503 MQTT messages of an earlier run wait for the broker")) << LoggerText();
+    ASSERT_TRUE(WaitUntil([&] { return Consumer->Payloads(FrameTopic).size() >= 1503; }, 20000))
         << Consumer->Payloads(FrameTopic).size();
     Logger->Signal(SIGTERM);
     EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
