@@ -347,7 +347,11 @@ TEST_F(NoRowLostTest, RefusedRowsAndFillsAreSavedByTheClockWhileTheDeviceIsAway)
     Create();
     M<QCheckBox>("CheckBoxReconnect")->setChecked(true);
     probe::SetCsvRetryInterval(*Main, 200);
-    ConnectTo(QString::fromStdString(Machine->SlavePath()), logs, 50);
+    // The port is a link to the terminal, which goes with the device: a terminal another test opens
+    // under the same number is never taken for it.
+    const QString port = Dir() + "/machine";
+    ASSERT_TRUE(QFile::link(QString::fromStdString(Machine->SlavePath()), port));
+    ConnectTo(port, logs, 50);
     auto full = std::make_unique<FileSizeLimit>(0);
     BRIMORA_SKIP_WITHOUT_LIMIT(*full);
     std::vector<std::string> frames;
@@ -358,6 +362,7 @@ TEST_F(NoRowLostTest, RefusedRowsAndFillsAreSavedByTheClockWhileTheDeviceIsAway)
     WaitForContainer(40);
     ASSERT_TRUE(WaitUntil([&] { return Status().startsWith("Status : LOG NOT SAVED ("); })) << Status().toStdString();
 
+    QFile::remove(port);
     Machine.reset(); // the device hangs up
     ASSERT_TRUE(WaitUntil([&] { return probe::IsWaiting(*Main); })) << Status().toStdString();
     EXPECT_EQ(Rows(), 120);

@@ -280,7 +280,10 @@ TEST_F(HeadlessTest, RefusedRowsAndFillsAreSavedByTheClockWhileTheDeviceIsAway) 
     Send(*machine, frames, 0, frames.size());
     ASSERT_TRUE(LogSays("CSV save failed: ")) << LoggerText();
     ASSERT_TRUE(LogSays("fills file ")) << LoggerText();
-    machine.reset(); // the device hangs up
+    // The device hangs up and stays away: its link goes first, so that a terminal another test
+    // opens under the same number is never taken for it.
+    std::filesystem::remove(port);
+    machine.reset();
     ASSERT_TRUE(LogSays("waiting for the device")) << LoggerText();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(CsvRows(Dir.Dir()).size(), 0u);
