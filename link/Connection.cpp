@@ -184,14 +184,19 @@ void Connection::HandleLine(const std::string &line, const ArrivalTime &at) {
     if (out.Frame.RequestSetShort)
         AskKey(KeySetShort);
     Observer.FrameDone(out, Logbook.Status());
-    if (!out.Fills.empty())
-        Observer.FillsEnded(out.Fills);
-    if (out.FillsSaved.Tried)
-        Observer.FillsSaved(out.FillsSaved);
-    if (out.Save.Tried)
-        Observer.RowsSaved(out.Save);
+    ReportSaves(out.Fills, out.FillsSaved, out.Save);
     if (!out.FillsSaved.Ok || !out.Save.Ok)
         ArmRetry();
+}
+
+void Connection::ReportSaves(const std::vector<EndedFill> &fills, const FillsSave &fillsSaved,
+                             const SaveOutcome &rowsSaved) {
+    if (!fills.empty())
+        Observer.FillsEnded(fills);
+    if (fillsSaved.Tried)
+        Observer.FillsSaved(fillsSaved);
+    if (rowsSaved.Tried)
+        Observer.RowsSaved(rowsSaved);
 }
 
 // --- keys ------------------------------------------------------------------------------------------
@@ -272,12 +277,7 @@ void Connection::End() {
         return;
     StampTimer->stop();
     const EndOutcome end = Logbook.Disconnect();
-    if (!end.Fills.empty())
-        Observer.FillsEnded(end.Fills);
-    if (end.FillsSaved.Tried)
-        Observer.FillsSaved(end.FillsSaved);
-    if (end.Save.Tried)
-        Observer.RowsSaved(end.Save);
+    ReportSaves(end.Fills, end.FillsSaved, end.Save);
     ClosePort();
     const bool lost = LostEnd;
     const bool wait = WaitAfterEnd && !Ending;
@@ -352,13 +352,10 @@ void Connection::ArmRetry() {
 }
 
 void Connection::Retry() {
-    const int64_t now = FrameClock::SteadyNowMs();
-    const FillsSave fills = Logbook.RetryFills(now);
-    if (fills.Tried)
-        Observer.FillsSaved(fills);
-    const SaveOutcome rows = Logbook.RetryRows(now);
-    if (rows.Tried)
-        Observer.RowsSaved(rows);
+    const int64_t now = ArrivalTime::Now().SteadyMs;
+    // Each reported before the next is tried: the status after one save sees the other still waiting.
+    ReportSaves({}, Logbook.RetryFills(now), SaveOutcome());
+    ReportSaves({}, FillsSave(), Logbook.RetryRows(now));
     ArmRetry();
 }
 

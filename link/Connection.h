@@ -138,6 +138,8 @@ private:
     void ClosePort();
     void Begin();
     void HandleLine(const std::string &line, const ArrivalTime &at);
+    // What a line, an end or a retry did to the files, to the observer.
+    void ReportSaves(const std::vector<EndedFill> &fills, const FillsSave &fillsSaved, const SaveOutcome &rowsSaved);
     void AskKey(char key);
     void RequestEnd();
     void OnDeviceLost(const QString &reason);

@@ -4,8 +4,6 @@
 
 #include <QLocale>
 
-#include <chrono>
-
 namespace brimora {
 
 namespace {
@@ -33,18 +31,6 @@ LocalTime FrameClock::Local(qint64 utcMs) {
         OffsetMs = qint64(QDateTime::fromMSecsSinceEpoch(utcMs).offsetFromUtc()) * 1000;
     }
     return LocalTimeFromMs(utcMs + OffsetMs);
-}
-
-int64_t FrameClock::SteadyNowMs() {
-    // The clock the port's reader stamps arrivals with.
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-Instant FrameClock::Now(bool withIsoTime) {
-    using namespace std::chrono;
-    return At({duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(), SteadyNowMs()},
-              withIsoTime);
 }
 
 Instant FrameClock::At(const ArrivalTime &arrival, bool withIsoTime) {

@@ -12,6 +12,9 @@ namespace brimora {
 struct ArrivalTime {
     int64_t UtcMs = 0;
     int64_t SteadyMs = 0;
+
+    // Both clocks now.
+    static ArrivalTime Now();
 };
 
 // Gathers bytes from the port and hands out lines ended by CR LF, without the terminator.

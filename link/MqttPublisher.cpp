@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <filesystem>
+#include <optional>
 
 namespace brimora {
 
@@ -220,8 +220,8 @@ void MqttPublisher::Run() {
         }
         // Decided on the running count of what waits: a snapshot of a long queue costs a copy of it,
         // and a broker away for hours must not make every step copy everything that waits.
-        bool compact = Journal.FileBytes() > PendingBytes + (Pending.empty() ? IdleJournalSlack
-                                                                               : std::max(JournalSlack, PendingBytes));
+        bool compact = Journal.FileBytes() >
+                       PendingBytes + (Pending.empty() ? IdleJournalSlack : std::max(JournalSlack, PendingBytes));
         std::deque<MessageJournal::Entry> snapshot;
         if (compact)
             snapshot = WaitingMessages();

@@ -1,7 +1,5 @@
 #include "SerialPort.h"
 
-#include <chrono>
-
 #ifdef Q_OS_UNIX
 #include <poll.h>
 #endif
@@ -16,17 +14,6 @@
 #endif
 
 namespace brimora {
-
-namespace {
-
-// The instant of a read, taken as the bytes come off the line.
-ArrivalTime Now() {
-    using namespace std::chrono;
-    return {duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(),
-            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()};
-}
-
-} // namespace
 
 SerialPort::SerialPort(QObject *parent) : QObject(parent) {
 #ifndef BRIMORA_READER_THREAD
@@ -264,13 +251,13 @@ size_t SerialPort::Gather() {
     while (got < 0 && errno == EINTR);
     if (got <= 0)
         return 0;
-    Lines.Append(chunk, size_t(got), Now());
+    Lines.Append(chunk, size_t(got), ArrivalTime::Now());
     return size_t(got);
 #else
     if (!Port.isOpen() || Port.bytesAvailable() <= 0)
         return 0;
     const QByteArray chunk = Port.readAll();
-    Lines.Append(chunk.constData(), size_t(chunk.size()), Now());
+    Lines.Append(chunk.constData(), size_t(chunk.size()), ArrivalTime::Now());
     return size_t(chunk.size());
 #endif
 }
