@@ -1,6 +1,8 @@
 // Figures of the running program: CPU while idle and at line rate, burst throughput, graph redraw
 // time with a million points, memory and start-up. Prints one "name value" line per figure.
 // Usage: brimora-bench [--quick] [--only idle|line|burst|graph|faults|reconnect|fills] [--faults-seconds N]
+//   [--held N] [--no-xvfb]; the line phase runs again under Xvfb when xvfb-run is there (figures
+//   ending in _xvfb)
 //   --quick shortens the timed phases for a trial run; --only runs one phase (for profiling).
 #include "Batch.h"
 #include "CsvLog.h"
@@ -36,6 +38,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <sys/mman.h>
@@ -154,7 +157,11 @@ class Writer {
 public:
     // Frames numbered from `first`; `sent`, when given, is shared memory where the child counts the
     // frames it has handed to the line.
-    Writer(Pty &pty, double rate, long count, long first = 1, std::atomic<long> *sent = nullptr) {
+    Writer(Pty &pty, double rate, long count, long first = 1, std::atomic<long> *sent = nullptr)
+        : Writer(std::vector<Pty *>{&pty}, rate, count, first, sent) {}
+    // The same stream into several lines, each frame to all of them in turn.
+    Writer(const std::vector<Pty *> &lines, double rate, long count, long first = 1,
+           std::atomic<long> *sent = nullptr) {
         Child = fork();
         if (Child != 0)
             return;
@@ -163,14 +170,17 @@ public:
         for (long n = first; n < first + count; ++n) {
             if (rate > 0) {
                 std::this_thread::sleep_until(start + std::chrono::duration<double>(double(n - first) / rate));
-                pty.Write(Frame(n));
+                const std::string frame = Frame(n);
+                for (Pty *line : lines)
+                    line->Write(frame);
                 if (sent)
                     sent->store(n);
                 continue;
             }
             batch += Frame(n);
             if (batch.size() > 8192 || n == first + count - 1) {
-                pty.Write(batch);
+                for (Pty *line : lines)
+                    line->Write(batch);
                 batch.clear();
             }
         }
@@ -256,35 +266,91 @@ double ProcessCpuSeconds(pid_t pid) {
     return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
-// The CPU share of bench/peer_logger.py (Debian's python3 with python3-serial) logging 200 frames
-// a second for `seconds`; 0 when it cannot run here.
-double PeerCpuShare(int seconds, const QString &file) {
-    const std::string script = std::string(BRIMORA_SOURCE_DIR) + "/bench/peer_logger.py";
-    if (access("/usr/bin/python3", X_OK) != 0 || access(script.c_str(), R_OK) != 0)
-        return 0;
-    Pty line;
-    const pid_t peer = fork();
-    if (peer == 0) {
-        execl("/usr/bin/python3", "python3", script.c_str(), line.SlavePath().c_str(), file.toStdString().c_str(),
-              static_cast<char *>(nullptr));
-        _exit(127);
+// bench/peer_logger.py (Debian's python3 with python3-serial), the cheapest useful logger there
+// is, on a line of its own that the writer feeds the same frames as the program's.
+class Peer {
+public:
+    explicit Peer(const QString &file) {
+        const std::string script = std::string(BRIMORA_SOURCE_DIR) + "/bench/peer_logger.py";
+        if (access("/usr/bin/python3", X_OK) != 0 || access(script.c_str(), R_OK) != 0)
+            return;
+        Child = fork();
+        if (Child == 0) {
+            execl("/usr/bin/python3", "python3", script.c_str(), Port.SlavePath().c_str(), file.toStdString().c_str(),
+                  static_cast<char *>(nullptr));
+            _exit(127);
+        }
     }
-    Run(1500); // the interpreter starts
-    const double before = ProcessCpuSeconds(peer);
-    QElapsedTimer wall;
-    wall.start();
-    {
-        Writer writer(line, 200, 200L * seconds);
-        RunUntil([&] { return writer.Done(); }, (seconds + 30) * 1000);
-        Run(300);
+    ~Peer() {
+        if (Child > 0) {
+            kill(Child, SIGTERM);
+            waitpid(Child, nullptr, 0);
+        }
     }
-    const double after = ProcessCpuSeconds(peer);
-    const double elapsed = double(wall.elapsed()) / 1000;
-    kill(peer, SIGTERM);
-    waitpid(peer, nullptr, 0);
-    if (before < 0 || after < 0)
-        return 0;
-    return (after - before) / elapsed * 100;
+    Peer(const Peer &) = delete;
+    Peer &operator=(const Peer &) = delete;
+    bool Running() const { return Child > 0; }
+    Pty &Line() { return Port; }
+    double CpuSeconds() const { return Child > 0 ? ProcessCpuSeconds(Child) : -1; }
+
+private:
+    Pty Port;
+    pid_t Child = -1;
+};
+
+// What each thread of this process did: its CPU time and how often it went to sleep (each such
+// sleep ends in a wake, which on a virtual machine is what a thread pays for most).
+struct ThreadUse {
+    std::string Name;
+    double Cpu = 0;  // seconds
+    long Sleeps = 0; // voluntary context switches
+};
+
+std::map<long, ThreadUse> ThreadUses() {
+    std::map<long, ThreadUse> uses;
+    for (const QString &tid : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const std::string dir = "/proc/self/task/" + tid.toStdString();
+        ThreadUse use;
+        std::ifstream comm(dir + "/comm");
+        std::getline(comm, use.Name);
+        std::ifstream statFile(dir + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        if (stat.empty())
+            continue;
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i <= 15; ++i) {
+            fields >> field;
+            if (i == 14 || i == 15)
+                use.Cpu += std::stod(field) / double(sysconf(_SC_CLK_TCK));
+        }
+        std::ifstream status(dir + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                use.Sleeps = std::stol(line.substr(24));
+        uses[tid.toLong()] = use;
+    }
+    return uses;
+}
+
+// Per thread of the window: wakes per second and CPU share over the interval between two looks.
+void ThreadFigures(const std::map<long, ThreadUse> &before, const std::map<long, ThreadUse> &after, double seconds,
+                   const std::string &suffix) {
+    for (const auto &[tid, use] : after) {
+        const auto was = before.find(tid);
+        if (was == before.end())
+            continue;
+        const double wakes = double(use.Sleeps - was->second.Sleeps) / seconds;
+        const double cpu = (use.Cpu - was->second.Cpu) / seconds * 100;
+        if (wakes < 0.5 && cpu < 0.05)
+            continue; // threads Qt keeps that did nothing here
+        std::string name = tid == long(getpid()) ? "window" : use.Name;
+        for (char &c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        Figure(("wakes_" + name + suffix).c_str(), wakes, "per second");
+        Figure(("cpu_" + name + suffix).c_str(), cpu, "% of one core");
+    }
 }
 
 } // namespace
@@ -293,7 +359,9 @@ int main(int argc, char **argv) {
     bool quick = false;
     std::string only;
     int faultSeconds = 600;
-    long held = 0; // graph points held before the line-rate run
+    long held = 0;      // graph points held before the line-rate run
+    std::string suffix; // of the figures that depend on the platform
+    bool xvfb = true;   // the line phase again under an X server
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--quick")
@@ -304,6 +372,10 @@ int main(int argc, char **argv) {
             faultSeconds = std::stoi(argv[++i]);
         else if (arg == "--held" && i + 1 < argc)
             held = std::stol(argv[++i]);
+        else if (arg == "--under-xvfb")
+            suffix = "_xvfb";
+        else if (arg == "--no-xvfb")
+            xvfb = false;
     }
     // The faults phase is long; it runs when asked for.
     auto phase = [&](const char *name) { return only == name || (only.empty() && std::string(name) != "faults"); };
@@ -340,7 +412,8 @@ int main(int argc, char **argv) {
         b.Disconnect();
     }
 
-    // 2. The line's rate: 200 frames per second, everything on, graph window shown.
+    // 2. The line's rate: 200 frames per second, everything on, graph window shown; the same stream
+    // into the peer logger at the same time, so that both meet the same machine load.
     if (phase("line")) {
         b.ClearCsv();
         graph.show();
@@ -352,17 +425,26 @@ int main(int argc, char **argv) {
         }
         const int seconds = quick ? 5 : 60;
         const long frames = 200L * seconds;
+        Peer peer(b.Dir + "/peer.log");
         Heartbeat heartbeat;
-        Run(300);
+        Run(1500); // the interpreter starts
+        std::vector<Pty *> lines{b.Machine.get()};
+        if (peer.Running())
+            lines.push_back(&peer.Line());
         const double cpu = CpuSeconds();
+        const double peerCpu = peer.CpuSeconds();
+        const auto threads = ThreadUses();
         QElapsedTimer wall;
         wall.start();
         {
-            Writer writer(*b.Machine, 200, frames);
+            Writer writer(lines, 200, frames);
             RunUntil([&] { return writer.Done(); }, (seconds + 30) * 1000);
             Run(300);
         }
-        const double share = (CpuSeconds() - cpu) / (double(wall.elapsed()) / 1000) * 100;
+        const double elapsed = double(wall.elapsed()) / 1000;
+        const double share = (CpuSeconds() - cpu) / elapsed * 100;
+        const double peerShare = peer.Running() ? (peer.CpuSeconds() - peerCpu) / elapsed * 100 : 0;
+        ThreadFigures(threads, ThreadUses(), elapsed, suffix);
         // Measured apart from the CPU share: the heartbeat's own wakes would count in it.
         const long extra = 200L * (quick ? 2 : 10);
         heartbeat.Start();
@@ -373,18 +455,30 @@ int main(int argc, char **argv) {
         }
         heartbeat.Stop();
         Figure("line_rate_graph_points_held", double(graph.PointCount()), "points");
-        Figure("line_rate_longest_window_pause", double(heartbeat.LongestPause()), "ms");
+        Figure(("line_rate_longest_window_pause" + suffix).c_str(), double(heartbeat.LongestPause()), "ms");
         b.Disconnect();
         Figure("line_rate_frames_sent", double(frames + extra), "frames");
         Figure("line_rate_rows_in_csv", double(CsvRows(b.Dir)), "rows");
-        Figure("line_rate_cpu_share", share, "% of one core");
+        Figure(("line_rate_cpu_share" + suffix).c_str(), share, "% of one core");
+        if (peerShare > 0) {
+            Figure(("peer_logger_cpu_share" + suffix).c_str(), peerShare, "% of one core");
+            Figure(("line_rate_cpu_ratio_to_peer" + suffix).c_str(), share / peerShare, "");
+        }
         graph.hide();
-
-        // The same stream into the cheapest useful logger there is, a short Python script.
-        const double peer = PeerCpuShare(seconds, b.Dir + "/peer.log");
-        if (peer > 0) {
-            Figure("peer_logger_cpu_share", peer, "% of one core");
-            Figure("line_rate_cpu_ratio_to_peer", share / peer, "");
+        // The same under an X server, in a process of its own (the platform is chosen at start).
+        if (xvfb && suffix.empty() && access("/usr/bin/xvfb-run", X_OK) == 0) {
+            const std::string self = QCoreApplication::applicationFilePath().toStdString();
+            std::string command =
+                "QT_QPA_PLATFORM=xcb /usr/bin/xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' '" + self +
+                "' --only line --under-xvfb";
+            if (quick)
+                command += " --quick";
+            if (held > 0)
+                command += " --held " + std::to_string(held);
+            command += " 2>/dev/null | grep -E '_xvfb '";
+            std::fflush(stdout);
+            if (std::system(command.c_str()) != 0)
+                std::fprintf(stderr, "the run under Xvfb gave no figures\n");
         }
     }
 

@@ -75,6 +75,7 @@ bool Connection::OpenPort(const QString &port, std::string &error) {
 }
 
 void Connection::ClosePort() {
+    Taken.clear(); // purged with the rest
     if (!Port)
         return;
     Port->Purge();
@@ -138,19 +139,29 @@ void Connection::Begin() {
 
 // --- lines -----------------------------------------------------------------------------------------
 
-bool Connection::HasData() const { return Port && Port->HasDataWaiting(); }
+bool Connection::HasData() const { return Port && (!Taken.empty() || Port->HasDataWaiting()); }
+
+bool Connection::NextLine(ArrivedLine &line, size_t batch) {
+    if (Taken.empty()) {
+        // The port's lock is taken once for the whole batch, not per line: the port's reader
+        // thread takes it at every arrival.
+        size_t dropped = 0;
+        const size_t lines = Port->TakeLines(Taken, std::max<size_t>(batch, 1), dropped);
+        if (dropped > 0)
+            Observer.BytesDropped(dropped);
+        if (lines == 0)
+            return false; // only part of a line: the rest begins a later drain
+    }
+    line = std::move(Taken.front());
+    Taken.pop_front();
+    return true;
+}
 
 size_t Connection::Drain(size_t limit, const std::function<bool()> &goOn) {
     size_t taken = 0;
-    ArrivalTime at;
-    while (taken < limit && Current == Phase::Connected && Port && Port->HasDataWaiting()) {
-        const std::string line = Port->NextLine(&at);
-        if (const size_t dropped = Port->TakeDroppedBytes())
-            Observer.BytesDropped(dropped);
-        // Only part of a line: the rest begins a later drain.
-        if (line.empty() && Port->LastError() == SerialPort::TimeoutCode)
-            break;
-        HandleLine(line, at);
+    ArrivedLine line;
+    while (taken < limit && Current == Phase::Connected && Port && NextLine(line, limit - taken)) {
+        HandleLine(line.Text, line.At);
         ++taken;
         if (goOn && !goOn())
             break;
@@ -262,6 +273,9 @@ void Connection::OnDeviceLost(const QString &reason) {
         return;
     // Whole lines the machine sent before it went are the operator's data: they are logged before
     // the end saves the log and purges what is left.
+    ArrivedLine taken;
+    while (Port && Current == Phase::Connected && !Taken.empty() && NextLine(taken, 0))
+        HandleLine(taken.Text, taken.At);
     std::string line;
     ArrivalTime at;
     while (Port && Current == Phase::Connected && Port->TakeHeldLine(line, &at))

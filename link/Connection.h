@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <string>
@@ -138,6 +139,8 @@ private:
     void ClosePort();
     void Begin();
     void HandleLine(const std::string &line, const ArrivalTime &at);
+    // The next line to handle, from what was taken or the port; false when no whole line is there.
+    bool NextLine(ArrivedLine &line, size_t batch);
     // What a line, an end or a retry did to the files, to the observer.
     void ReportSaves(const std::vector<EndedFill> &fills, const FillsSave &fillsSaved, const SaveOutcome &rowsSaved);
     void AskKey(char key);
@@ -153,6 +156,9 @@ private:
     std::function<void()> ArrivalHook;
     MqttPublisher *Publisher = nullptr;
     SerialPort *Port = nullptr;
+    // Lines taken off the port in one go and not handled yet (a drain stopped for a key or at its
+    // limit): they come before anything the port still holds.
+    std::deque<ArrivedLine> Taken;
     MachineWatch *Watch = nullptr;
     QTimer *StampTimer = nullptr; // a second that already names files: the next is tried
     QTimer *RetryTimer = nullptr; // refused saves, tried again while they wait

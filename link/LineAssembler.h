@@ -17,6 +17,12 @@ struct ArrivalTime {
     static ArrivalTime Now();
 };
 
+// A line without its CR LF, and when its last byte arrived.
+struct ArrivedLine {
+    std::string Text;
+    ArrivalTime At;
+};
+
 // Gathers bytes from the port and hands out lines ended by CR LF, without the terminator.
 // A lone CR or LF belongs to the line. The search for the terminator resumes where it stopped, so a
 // long line arriving in many chunks costs time linear in its length. What is held without a CR LF

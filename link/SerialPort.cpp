@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #define BRIMORA_READER_THREAD 1
@@ -176,6 +177,7 @@ void SerialPort::StopReader() {
 
 // Waits for bytes and takes them into the lines as they come, until stopped or the device is gone.
 void SerialPort::ReadLoop() {
+    pthread_setname_np(pthread_self(), "PortReader"); // as top and the figures show it
     int emptyReads = 0;
     for (;;) {
         pollfd watched[2] = {{ReadFd, POLLIN, 0}, {StopPipe[0], POLLIN, 0}};
@@ -302,6 +304,25 @@ bool SerialPort::TakeHeldLine(std::string &line, ArrivalTime *at) {
         return false;
     line = Lines.TakeLine(at);
     return true;
+}
+
+size_t SerialPort::TakeLines(std::deque<ArrivedLine> &into, size_t limit, size_t &dropped) {
+    dropped = 0;
+    if (!Port.isOpen()) {
+        Record(QSerialPort::NotOpenError);
+        return 0;
+    }
+    std::lock_guard<std::recursive_mutex> lock(HeldLock);
+#ifndef BRIMORA_READER_THREAD
+    Gather();
+#endif
+    size_t taken = 0;
+    for (; taken < limit && Lines.HasLine(); ++taken) {
+        into.emplace_back();
+        into.back().Text = Lines.TakeLine(&into.back().At);
+    }
+    dropped = Lines.TakeDropped();
+    return taken;
 }
 
 std::string SerialPort::NextLine(ArrivalTime *at) {

@@ -6,6 +6,7 @@
 #include <QSerialPort>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -51,6 +52,11 @@ public:
     // HasDataWaiting() tells whether there is anything to take.
     // `at`, when given, takes the instant the line's last byte was read off the line.
     std::string NextLine(ArrivalTime *at = nullptr);
+    // Moves up to `limit` whole lines that have arrived to the end of `into`, in order, under one
+    // take of the lock the reader thread shares, and returns how many; `dropped` takes the bytes
+    // dropped for want of a line end since the last look. The caller handles the lines without
+    // holding the lock.
+    size_t TakeLines(std::deque<ArrivedLine> &into, size_t limit, size_t &dropped);
     // Takes a whole line already received, if there is one; for the last lines of a lost device.
     bool TakeHeldLine(std::string &line, ArrivalTime *at = nullptr);
     // Whether bytes are taken off the line on a thread of the port's own (Linux), rather than by

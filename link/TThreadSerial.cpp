@@ -11,12 +11,16 @@ TThreadSerial::TThreadSerial(bool createSuspended, const std::string &units, std
         start();
 }
 
+// The reader waits until the step has run before it hands another, as the link has it; but it is
+// not woken the moment the step ends. It waits for that end together with its next reason to act
+// (the pace, a request), so a receive step costs it one wake, not two.
 void TThreadSerial::RunStep(void (LinkSteps::*step)()) {
     {
         std::lock_guard<std::mutex> lock(StepLock);
         PendingStep = step;
     }
-    QMetaObject::invokeMethod(this, &TThreadSerial::RunPendingStep, Qt::BlockingQueuedConnection);
+    Link->StepHanded();
+    QMetaObject::invokeMethod(this, &TThreadSerial::RunPendingStep, Qt::QueuedConnection);
 }
 
 void TThreadSerial::RunPendingStep() {
@@ -26,8 +30,10 @@ void TThreadSerial::RunPendingStep() {
         step = PendingStep;
         PendingStep = nullptr;
     }
-    if (step)
+    // A step queued before the reader was told to stop is dropped: the link is over.
+    if (step && Link->Get() != LinkStop)
         (Steps->*step)();
+    Link->StepRun();
 }
 
 void TThreadSerial::run() {
@@ -48,6 +54,7 @@ void TThreadSerial::run() {
                 RunStep(&LinkSteps::DisconnectPort);
             break;
         case LinkStop:
+            // At once, even with a step still queued: the window may be waiting for this thread.
             Link->MarkReaderExited();
             return;
         default:

@@ -22,7 +22,7 @@ public:
 };
 
 // The reader thread. It does no port work itself: it waits on the state word and hands each step to
-// the window thread (the thread this object was created on), blocking until that step has run. It also carries
+// the window thread (the thread this object was created on), handing no other until that step has run. It also carries
 // the last line and the unit text, which only the window thread touches; the decoded status is the
 // session's (core/Session.h), which the window and the headless logger share.
 class TThreadSerial : public QThread {
@@ -33,8 +33,10 @@ public:
 
     // The least time between two receive steps while the line streams: each step takes every line
     // that has come, so frames are never lost, only handled a few at a time. The port itself takes
-    // the bytes off the line as they come.
-    static constexpr std::chrono::milliseconds ReceivePace{15};
+    // the bytes off the line as they come and each line keeps the instant it arrived, so handling
+    // it up to this much later changes nothing written; the display is refreshed at half this
+    // rate. Keys, a disconnect and a backlog are served at once.
+    static constexpr std::chrono::milliseconds ReceivePace{50};
 
     std::string Frame;
     bool FrameValid = false;

@@ -1,5 +1,9 @@
 #include "LogTableModel.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+
 #include <algorithm>
 
 namespace brimora {
@@ -47,6 +51,35 @@ bool LogTableModel::Publish() {
     Published = Count();
     endInsertRows();
     return true;
+}
+
+void LogRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                               : QPalette::Inactive;
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    if (selected)
+        painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (!text.isEmpty()) {
+        // The margins the style gives an item's text, so that the look is the same.
+        const int margin =
+            option.widget && option.widget->style()
+                ? option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1
+                : 3;
+        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(option.font);
+        painter->drawText(option.rect.adjusted(margin, 0, -margin, 0),
+                          int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), text);
+    }
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+        const QWidget *widget = option.widget;
+        (widget ? widget->style() : QApplication::style())
+            ->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
 }
 
 } // namespace brimora

@@ -3,6 +3,7 @@
 #include "LogBook.h"
 
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 
 #include <cstdint>
 #include <deque>
@@ -37,6 +38,17 @@ private:
     const LogBook &Entries;
     int Published = 0;
     uint64_t DroppedSeen = 0;
+};
+
+// Draws a log cell as one line of plain text, clipped to its cell. The rows are plain text in
+// one font, and at the line's rate every shown row is new at each repaint: the general item
+// painting (eliding, sizing the text twice, every role asked for) cost several times the text.
+class LogRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
 } // namespace brimora

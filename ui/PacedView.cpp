@@ -15,15 +15,16 @@ constexpr int TableRefreshMs = 500;
 
 } // namespace
 
-PacedView::PacedView(QLabel *screen, QLabel *code, QTableView *table, LogTableModel *rows, QObject *parent)
-    : QObject(parent), Screen(screen), Code(code), Table(table), Rows(rows) {
+PacedView::PacedView(QLabel *screen, QLabel *code, QTableView *table, LogTableModel *rows, int stepPaceMs,
+                     QObject *parent)
+    : QObject(parent), Screen(screen), Code(code), Table(table), Rows(rows), StepPaceMs(stepPaceMs) {
     Timer = new QTimer(this);
     Timer->setSingleShot(true);
-    Timer->setInterval(RefreshIntervalMs);
     connect(Timer, &QTimer::timeout, this, [this] {
         if (Dirty) {
             RefreshPaced();
-            Timer->start();
+            if (Dirty)
+                Timer->start(FallbackMs());
         }
     });
 }
@@ -42,14 +43,29 @@ void PacedView::SetCode(const QString &text) {
 
 void PacedView::RowsAdded() { Request(); }
 
+// Changes are shown at the end of the step that brought them, so that the window wakes for the
+// steps and for nothing else while the line streams; the timer shows the last change when no
+// step follows.
 void PacedView::Request() {
-    if (Timer->isActive()) {
-        Dirty = true;
-        return;
-    }
-    RefreshPaced();
-    Timer->start();
+    Dirty = true;
+    if (!Timer->isActive())
+        Timer->start(FallbackMs());
 }
+
+void PacedView::StepEnded() {
+    if (!Dirty)
+        return;
+    // The step nearest the refresh's turn takes it: half a pace early rather than a pace late.
+    if (Refreshed.isValid() && Refreshed.elapsed() < RefreshIntervalMs - StepPaceMs / 2)
+        return;
+    RefreshPaced();
+    if (Dirty)
+        Timer->start(FallbackMs());
+    else
+        Timer->stop();
+}
+
+int PacedView::FallbackMs() const { return RefreshIntervalMs + StepPaceMs / 2; }
 
 void PacedView::RefreshNow() {
     RefreshPaced();
@@ -58,6 +74,7 @@ void PacedView::RefreshNow() {
 
 void PacedView::RefreshPaced() {
     Dirty = false;
+    Refreshed.start();
     if (ScreenDirty) {
         Screen->setText(PendingScreen);
         ScreenDirty = false;

@@ -60,7 +60,9 @@ TFormMain::TFormMain(QWidget *parent)
 
     LogRows = new LogTableModel(Machine->Run().Book(), this);
     ui->ListViewLog->setModel(LogRows);
-    View = new PacedView(ui->LabelScreen, StatusPanel1, ui->ListViewLog, LogRows, this);
+    ui->ListViewLog->setItemDelegate(new LogRowDelegate(ui->ListViewLog));
+    View = new PacedView(ui->LabelScreen, StatusPanel1, ui->ListViewLog, LogRows,
+                         int(TThreadSerial::ReceivePace.count()), this);
     View->setObjectName(QStringLiteral("PacedView"));
     Face->Bind({ui.get(), this, StatusPanel0, TimerButtonDuration, View, Panel, LogRows, Machine});
     DressMainWindow(*ui, this);
@@ -113,6 +115,7 @@ void TFormMain::FormCreate() {
     ui->GroupBoxSettings->hide();
     SerialThread = new TThreadSerial(true, ToStd(UseDgOrGr()), Link, this);
     SerialThread->setParent(this);
+    SerialThread->setObjectName(QStringLiteral("SerialThread")); // the thread's name in top and the figures
     Face->SetReader(SerialThread);
     Link->Set(LinkNotStarted);
     if (ui->EditOutputPath->text().isEmpty())
@@ -224,6 +227,7 @@ void TFormMain::ReceiveAndDispatch() {
     }
     const bool more = LookForData();
     Link->SetBacklog(more && taken >= MaxLinesPerStep);
+    View->StepEnded();
 }
 
 bool TFormMain::LookForData() {

@@ -86,6 +86,44 @@ TEST(LinkControl, ReaderWakesOnlyForWork) {
     EXPECT_EQ(link.Get(), LinkDisconnectRequest);
 }
 
+// A streaming line wakes the reader once per step: data that comes while it waits out the pace
+// does not hand a step over early, and nothing new is handed over before the last step has run,
+// except that a stop is seen at once.
+TEST(LinkControl, OneStepAtATimeAtThePace) {
+    using namespace std::chrono;
+    LinkControl link;
+    link.Set(LinkReceiving);
+    const auto notBefore = steady_clock::now() + milliseconds(400);
+    auto paced = std::async(std::launch::async, [&] { return link.WaitForWork(notBefore); });
+    link.SetDataPending(true);
+    EXPECT_EQ(paced.wait_for(milliseconds(50)), std::future_status::timeout) << "data within the pace waits";
+    EXPECT_EQ(paced.get(), LinkReceiving);
+    EXPECT_GE(steady_clock::now(), notBefore);
+
+    // A backlog is not paced.
+    link.SetBacklog(true);
+    auto backlog = std::async(std::launch::async, [&] { return link.WaitForWork(steady_clock::now() + hours(1)); });
+    EXPECT_EQ(backlog.get(), LinkReceiving);
+    link.SetBacklog(false);
+
+    // A step handed over and not yet run holds back the next one, and a key request too.
+    link.StepHanded();
+    EXPECT_TRUE(link.StepPending());
+    auto held = std::async(std::launch::async, [&] { return link.WaitForWork(); });
+    EXPECT_EQ(held.wait_for(milliseconds(50)), std::future_status::timeout) << "the last step has not run";
+    link.Set(LinkKeyRequest);
+    EXPECT_EQ(held.wait_for(milliseconds(50)), std::future_status::timeout) << "nor for a key";
+    link.StepRun();
+    EXPECT_EQ(held.get(), LinkKeyRequest);
+    EXPECT_FALSE(link.StepPending());
+
+    // A stop is seen even with a step waiting to run: the window may be waiting for the reader.
+    link.StepHanded();
+    auto stopped = std::async(std::launch::async, [&] { return link.WaitForWork(); });
+    link.Set(LinkStop);
+    EXPECT_EQ(stopped.get(), LinkStop);
+}
+
 // What is held without a CR LF is capped; lines within the cap are untouched, and one whose end
 // arrives with it is whole however long it is.
 TEST(LineAssembler, HeldBytesAreCappedWithoutALineEnd) {
