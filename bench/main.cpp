@@ -438,7 +438,10 @@ int main(int argc, char **argv) {
         wall.start();
         {
             Writer writer(lines, 200, frames);
-            RunUntil([&] { return writer.Done(); }, (seconds + 30) * 1000);
+            // One stretch of the event loop for the stream's known length: the bench's own checks
+            // would wake the window's thread and count in its figures.
+            Run(seconds * 1000);
+            RunUntil([&] { return writer.Done(); }, 30000);
             Run(300);
         }
         const double elapsed = double(wall.elapsed()) / 1000;

@@ -13,10 +13,31 @@ const std::array<const char *, LogColumnCount> &LogColumnCaptions() {
 
 namespace {
 
+// As "%0*d" does; written out by hand, as every row's time is made of seven of them.
+void AppendPadded(std::string &out, int value, int width) {
+    if (value < 0) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
+        out += buffer;
+        return;
+    }
+    char digits[12];
+    int count = 0;
+    unsigned rest = unsigned(value);
+    do {
+        digits[count++] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    for (int i = count; i < width; ++i)
+        out += '0';
+    while (count > 0)
+        out += digits[--count];
+}
+
 std::string Padded(int value, int width) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
-    return buffer;
+    std::string out;
+    AppendPadded(out, value, width);
+    return out;
 }
 
 } // namespace
@@ -39,19 +60,27 @@ LocalTime LocalTimeFromMs(int64_t ms) {
     const int64_t day = doy - (153 * mp + 2) / 5 + 1;
     const int64_t month = mp < 10 ? mp + 3 : mp - 9;
     const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-    return {int(year),
-            int(month),
-            int(day),
-            int(rest / 3600000),
-            int(rest / 60000 % 60),
-            int(rest / 1000 % 60),
+    return {int(year),       int(month), int(day), int(rest / 3600000), int(rest / 60000 % 60), int(rest / 1000 % 60),
             int(rest % 1000)};
 }
 
 std::string FormatLogTime(const LocalTime &t, const std::string &dateSeparator, const std::string &timeSeparator) {
-    return Padded(t.Year, 4) + dateSeparator + Padded(t.Month, 2) + dateSeparator + Padded(t.Day, 2) + " " +
-           Padded(t.Hour, 2) + timeSeparator + Padded(t.Minute, 2) + timeSeparator + Padded(t.Second, 2) + "." +
-           Padded(t.Millisecond, 3);
+    std::string out;
+    out.reserve(17 + 2 * dateSeparator.size() + 2 * timeSeparator.size());
+    AppendPadded(out, t.Year, 4);
+    out += dateSeparator;
+    AppendPadded(out, t.Month, 2);
+    out += dateSeparator;
+    AppendPadded(out, t.Day, 2);
+    out += ' ';
+    AppendPadded(out, t.Hour, 2);
+    out += timeSeparator;
+    AppendPadded(out, t.Minute, 2);
+    out += timeSeparator;
+    AppendPadded(out, t.Second, 2);
+    out += '.';
+    AppendPadded(out, t.Millisecond, 3);
+    return out;
 }
 
 std::string FormatFileStamp(const LocalTime &t) {

@@ -27,6 +27,16 @@ void DressMainWindow(Ui::TFormMain &ui, QWidget *window) {
     for (int i = 0; i < LogColumnCount; ++i)
         ui.ListViewLog->setColumnWidth(i, LogColumnWidths[i]);
     SetPixelFont(ui.LabelScreen, 27, true);
+    // The texts that change many times a second are plain ASCII from the machine: laid out
+    // without shaping, which costs more than drawing them.
+    for (QWidget *w : {static_cast<QWidget *>(ui.LabelScreen), static_cast<QWidget *>(ui.ListViewLog)}) {
+        QFont font = w->font();
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        w->setFont(font);
+    }
+    // The log table's scroll bar changes with every batch of rows: a table that paints its own
+    // background spares the group box and the window being painted again beneath it.
+    ui.ListViewLog->setAutoFillBackground(true);
     for (QWidget *w : {static_cast<QWidget *>(ui.BitBtnStartStop), static_cast<QWidget *>(ui.BitBtnMenu),
                        static_cast<QWidget *>(ui.BitBtnSet), static_cast<QWidget *>(ui.ButtonConnectDisconnect),
                        static_cast<QWidget *>(ui.ButtonShowGraph), static_cast<QWidget *>(ui.BitBtnHold),

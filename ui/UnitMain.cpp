@@ -50,6 +50,10 @@ TFormMain::TFormMain(QWidget *parent)
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     StatusPanel1->setMinimumWidth(50);
     StatusPanel1->setTextFormat(Qt::PlainText);
+    QFont lineFont = StatusPanel1->font();
+    lineFont.setStyleStrategy(QFont::PreferNoShaping); // a machine's line, many times a second
+    StatusPanel1->setFont(lineFont);
+    StatusPanel1->setAutoFillBackground(true); // repainted alone, not with the bar and window beneath
     StatusPanel0->setTextFormat(Qt::PlainText);
     ui->StatusBar->addWidget(StatusPanel0);
     ui->StatusBar->addWidget(StatusPanel1, 1);

@@ -16,6 +16,8 @@ TEST(LogRow, TimeTexts) {
     EXPECT_EQ(FormatLogTime({2015, 8, 16, 14, 3, 27, 45}), "2015/08/16 14:03:27.045");
     EXPECT_EQ(FormatLogTime({2015, 8, 16, 9, 0, 1, 5}), "2015/08/16 09:00:01.005");
     EXPECT_EQ(FormatLogTime({2015, 8, 16, 9, 0, 1, 5}, ".", "-"), "2015.08.16 09-00-01.005");
+    EXPECT_EQ(FormatLogTime({0, 1, 1, 0, 0, 0, 0}), "0000/01/01 00:00:00.000");
+    EXPECT_EQ(FormatLogTime({10000, 12, 31, 23, 59, 59, 999}, "", ""), "100001231 235959.999");
     EXPECT_EQ(FormatFileStamp({2015, 8, 16, 14, 3, 27, 999}), "2015-08-16-14-03-27");
 }
 
