@@ -149,7 +149,8 @@ void PlotDeviations(QCustomPlot *chart, const std::vector<FillRecord> &fills, in
     QCPGraph *others = AddGraph(chart, QStringLiteral("Aborted or interrupted"), QPen(QColor(230, 120, 0), 2),
                                 QCPScatterStyle(QCPScatterStyle::ssCross, 8), QCPGraph::lsNone);
     const QPen band(QColor(0, 128, 0), 1, Qt::DashLine);
-    QCPGraph *upper = AddGraph(chart, QStringLiteral("Tolerance band"), band, QCPScatterStyle(), QCPGraph::lsStepCenter);
+    QCPGraph *upper =
+        AddGraph(chart, QStringLiteral("Tolerance band"), band, QCPScatterStyle(), QCPGraph::lsStepCenter);
     QCPGraph *lower = AddGraph(chart, QString(), band, QCPScatterStyle(), QCPGraph::lsStepCenter);
     lower->removeFromLegend();
     QCPGraph *tne = AddGraph(chart, QStringLiteral("- TNE"), QPen(QColor(200, 0, 0), 1, Qt::DotLine), QCPScatterStyle(),
@@ -217,8 +218,9 @@ QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const s
     if (!heading.MachineId.isEmpty())
         page.Line(QStringLiteral("Machine: %1").arg(heading.MachineId));
     if (!fills.empty())
-        page.Line(QStringLiteral("Period: %1 to %2")
-                      .arg(QString::fromStdString(fills.front().EndTime), QString::fromStdString(fills.back().EndTime)));
+        page.Line(
+            QStringLiteral("Period: %1 to %2")
+                .arg(QString::fromStdString(fills.front().EndTime), QString::fromStdString(fills.back().EndTime)));
     page.Line(QString::fromStdString(FillCountsLine(fills)));
     page.Skip();
 

@@ -1,8 +1,11 @@
 #include "LogTableModel.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 
@@ -79,6 +82,43 @@ void LogRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         const QWidget *widget = option.widget;
         (widget ? widget->style() : QApplication::style())
             ->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+}
+
+LogScrollBar::LogScrollBar(QWidget *parent) : QScrollBar(Qt::Vertical, parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent); // each band brings its background
+}
+
+void LogScrollBar::paintEvent(QPaintEvent *event) {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    if (isSliderDown()) {
+        option.activeSubControls = QStyle::SC_ScrollBarSlider;
+        option.state |= QStyle::State_Sunken;
+    } else if (underMouse()) {
+        option.activeSubControls =
+            style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, mapFromGlobal(QCursor::pos()), this);
+    }
+    // Each band is drawn into an image of its own height: the style may set clips of its own, but
+    // nothing it draws there can be taller than the image.
+    constexpr int Band = 64;
+    const qreal ratio = devicePixelRatioF();
+    const QSize bandSize = (QSizeF(width(), Band) * ratio).toSize();
+    if (BandImage.size() != bandSize) {
+        BandImage = QImage(bandSize, QImage::Format_ARGB32_Premultiplied);
+        BandImage.setDevicePixelRatio(ratio);
+    }
+    const QRect area = event->rect();
+    QPainter painter(this);
+    for (int top = area.top() - area.top() % Band; top <= area.bottom(); top += Band) {
+        BandImage.fill(palette().color(backgroundRole()));
+        {
+            QPainter band(&BandImage);
+            band.translate(0, -top);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &band, this);
+        }
+        painter.drawImage(QPoint(0, top), BandImage);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "LogBook.h"
 
 #include <QAbstractTableModel>
+#include <QImage>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <cstdint>
@@ -49,6 +51,23 @@ class LogRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+// The log table's vertical scroll bar, which changes with every batch of rows. Drawn in bands of
+// at most 64 pixels: Qt's raster engine hands any fill or line taller than about a hundred pixels to
+// its thread pool and waits for it, which made each repaint of a tall scroll bar wake three
+// threads dozens of times. The look is the style's own.
+class LogScrollBar : public QScrollBar {
+    Q_OBJECT
+
+public:
+    explicit LogScrollBar(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage BandImage;
 };
 
 } // namespace brimora

@@ -34,9 +34,18 @@ void DressMainWindow(Ui::TFormMain &ui, QWidget *window) {
         font.setStyleStrategy(QFont::PreferNoShaping);
         w->setFont(font);
     }
+    // White behind the display, from the palette rather than a style sheet: a label that fills
+    // its own background with a plain colour is repainted alone, without the panel beneath it,
+    // at every change of the display.
+    QPalette screen = ui.LabelScreen->palette();
+    screen.setColor(QPalette::Window, Qt::white);
+    ui.LabelScreen->setPalette(screen);
     // The log table's scroll bar changes with every batch of rows: a table that paints its own
     // background spares the group box and the window being painted again beneath it.
     ui.ListViewLog->setAutoFillBackground(true);
+    // Scrolled sideways by the pixel: by the column, the view works out its sideways range again
+    // for every batch of rows and repaints both scroll bars and its frame.
+    ui.ListViewLog->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     for (QWidget *w : {static_cast<QWidget *>(ui.BitBtnStartStop), static_cast<QWidget *>(ui.BitBtnMenu),
                        static_cast<QWidget *>(ui.BitBtnSet), static_cast<QWidget *>(ui.ButtonConnectDisconnect),
                        static_cast<QWidget *>(ui.ButtonShowGraph), static_cast<QWidget *>(ui.BitBtnHold),

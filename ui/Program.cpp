@@ -9,8 +9,8 @@
 #include "UnitMain.h"
 
 #include <QApplication>
-#include <QSessionManager>
 #include <QIcon>
+#include <QSessionManager>
 
 namespace brimora {
 
@@ -37,9 +37,8 @@ int RunProgram(const std::function<void(TFormMain &, TFormGraph &, TFormAbout &)
     QObject::connect(&formMain, &TFormMain::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     // A logout, a shutdown or `kill` ends the program as a close does, without questions.
     HandleProcessSignals(&formMain, [&formMain](int) { formMain.EndWithoutQuestions(); });
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &formMain, [&formMain] {
-        formMain.EndWithoutQuestions();
-    });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &formMain,
+                     [&formMain] { formMain.EndWithoutQuestions(); });
 
     formMain.show();
     if (started)

@@ -22,9 +22,18 @@ namespace {
 
 const char *const Columns[] = {"END TIME",  "CONTAINER NUMBER", "KIND",    "TARGET",      "DURATION", "NET AT STOP",
                                "FINAL NET", "DEVIATION",        "ABORTED", "INTERRUPTED", "BATCH",    "ARTICLE"};
-const char *const TargetColumns[] = {"Target", "Fills",  "Aborted or interrupted", "Mean",
-                                     "SD",     "Min",    "Max",                    "TNE",
-                                     "Below nominal - TNE", "Below nominal - 2 TNE", "Cpk", "Verdict"};
+const char *const TargetColumns[] = {"Target",
+                                     "Fills",
+                                     "Aborted or interrupted",
+                                     "Mean",
+                                     "SD",
+                                     "Min",
+                                     "Max",
+                                     "TNE",
+                                     "Below nominal - TNE",
+                                     "Below nominal - 2 TNE",
+                                     "Cpk",
+                                     "Verdict"};
 
 // A batch's name until the user gives one: when it started.
 QString NewBatchName() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss")); }
@@ -156,7 +165,8 @@ void TFormFills::ButtonSaveReportClick() {
         return;
     const QString error = SaveReport(path);
     if (!error.isEmpty())
-        QMessageBox::warning(this, QStringLiteral("Save report"), QStringLiteral("The report was not saved: %1").arg(error));
+        QMessageBox::warning(this, QStringLiteral("Save report"),
+                             QStringLiteral("The report was not saved: %1").arg(error));
 }
 
 void TFormFills::AddFill(const FillRecord &record) {

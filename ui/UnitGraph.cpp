@@ -167,8 +167,8 @@ void TFormGraph::RedrawNow() {
         // The axis labels take their room first, so that the columns of the reduction are the
         // pixel columns the line is drawn on.
         QCPLayout *layout = chart->plotLayout();
-        for (const auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
-                                 QCPLayoutElement::upLayout})
+        for (const auto phase :
+             {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins, QCPLayoutElement::upLayout})
             layout->update(phase);
         const QCPRange x = chart->xAxis->range();
         const int columns = std::max(1, chart->axisRect()->width());

@@ -65,6 +65,7 @@ TFormMain::TFormMain(QWidget *parent)
     LogRows = new LogTableModel(Machine->Run().Book(), this);
     ui->ListViewLog->setModel(LogRows);
     ui->ListViewLog->setItemDelegate(new LogRowDelegate(ui->ListViewLog));
+    ui->ListViewLog->setVerticalScrollBar(new LogScrollBar(ui->ListViewLog));
     View = new PacedView(ui->LabelScreen, StatusPanel1, ui->ListViewLog, LogRows,
                          int(TThreadSerial::ReceivePace.count()), this);
     View->setObjectName(QStringLiteral("PacedView"));

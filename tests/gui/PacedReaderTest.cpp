@@ -3,6 +3,9 @@
 
 #include "FramePipeline.h"
 #include "KeyButtons.h"
+#include "LogTableModel.h"
+
+#include <QScrollBar>
 
 using namespace brimora;
 
@@ -95,4 +98,25 @@ TEST_F(ConsoleTest, KeysAndDisconnectDuringABurst) {
     ASSERT_GE(lines.size(), 2);
     for (int i = 1; i < lines.size(); ++i)
         ASSERT_EQ(lines[i].section(',', 1, 1), QString::number(i)) << "line " << i;
+}
+
+// The log table's scroll bar is drawn in bands so that Qt keeps its painting on the window's
+// thread; what it draws is the style's plain scroll bar, pixel for pixel.
+TEST(LogScrollBarTest, LooksLikeTheStylesScrollBar) {
+    struct Case {
+        int Height, Maximum, Value, PageStep;
+    };
+    for (const Case c : {Case{40, 10, 0, 5}, Case{300, 100, 100, 15}, Case{300, 100, 37, 15}, Case{517, 3000, 1500, 20},
+                         Case{517, 0, 0, 20}}) {
+        LogScrollBar banded;
+        QScrollBar plain(Qt::Vertical);
+        for (QScrollBar *bar : {static_cast<QScrollBar *>(&banded), &plain}) {
+            bar->resize(16, c.Height);
+            bar->setRange(0, c.Maximum);
+            bar->setPageStep(c.PageStep);
+            bar->setValue(c.Value);
+        }
+        EXPECT_EQ(banded.grab().toImage(), plain.grab().toImage())
+            << c.Height << " px, " << c.Value << " of " << c.Maximum;
+    }
 }
