@@ -291,11 +291,6 @@ size_t SerialPort::HeldBytes() const {
     return Lines.Pending();
 }
 
-size_t SerialPort::TakeDroppedBytes() {
-    std::lock_guard<std::recursive_mutex> lock(HeldLock);
-    return Lines.TakeDropped();
-}
-
 bool SerialPort::TakeHeldLine(std::string &line, ArrivalTime *at) {
     std::lock_guard<std::recursive_mutex> lock(HeldLock);
     if (Port.isOpen())

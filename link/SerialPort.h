@@ -64,8 +64,6 @@ public:
     static bool ReadsOnItsOwnThread();
     // Bytes taken off the line and not yet handed out as lines.
     size_t HeldBytes() const;
-    // Bytes dropped because no line end came within the held-line cap, since the last call.
-    size_t TakeDroppedBytes();
     // Takes into the input queue what the system holds for the port, until the line has been
     // quiet for `quietMs` (at most ten times that): at the end of a run, bytes already sent must
     // not be left behind, and the system may still be passing the last of them on.
