@@ -13,3 +13,18 @@
 #undef QT_QTPRINTSUPPORT_MODULE_H
 #undef BRIMORA_PRINTSUPPORT_MODULE_SKIPPED
 #endif
+
+namespace brimora {
+
+// The live weight chart. Its picture is redrawn whole, on its own white ground, twice a second
+// while frames stream: one opaque image that is copied to the window, instead of a transparent
+// image per layer cleared and then blended over a white fill.
+class LiveChart : public QCustomPlot {
+public:
+    explicit LiveChart(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace brimora

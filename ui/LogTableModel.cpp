@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -85,41 +86,88 @@ void LogRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     }
 }
 
-LogScrollBar::LogScrollBar(QWidget *parent) : QScrollBar(Qt::Vertical, parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent); // each band brings its background
+LogScrollBar::LogScrollBar(Qt::Orientation orientation, QWidget *parent) : QScrollBar(orientation, parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent); // the copy brings its background
 }
 
-void LogScrollBar::paintEvent(QPaintEvent *event) {
+bool LogScrollBar::Look::operator==(const Look &o) const {
+    return Size == o.Size && Ratio == o.Ratio && State == o.State && Active == o.Active && Direction == o.Direction &&
+           Minimum == o.Minimum && Maximum == o.Maximum && Position == o.Position && Value == o.Value &&
+           Page == o.Page && Single == o.Single && UpsideDown == o.UpsideDown && Palette == o.Palette &&
+           Style == o.Style;
+}
+
+void LogScrollBar::mousePressEvent(QMouseEvent *event) {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    Pressed = event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton
+                  ? style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, event->position().toPoint(), this)
+                  : QStyle::SC_None;
+    QScrollBar::mousePressEvent(event);
+}
+
+void LogScrollBar::mouseReleaseEvent(QMouseEvent *event) {
+    if (!(event->buttons() & (Qt::LeftButton | Qt::MiddleButton)))
+        Pressed = QStyle::SC_None;
+    QScrollBar::mouseReleaseEvent(event);
+    update();
+}
+
+void LogScrollBar::paintEvent(QPaintEvent *) {
     QStyleOptionSlider option;
     initStyleOption(&option);
     option.subControls = QStyle::SC_All;
-    if (isSliderDown()) {
-        option.activeSubControls = QStyle::SC_ScrollBarSlider;
+    if (Pressed != QStyle::SC_None) {
+        option.activeSubControls = Pressed;
         option.state |= QStyle::State_Sunken;
     } else if (underMouse()) {
         option.activeSubControls =
             style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, mapFromGlobal(QCursor::pos()), this);
     }
-    // Each band is drawn into an image of its own height: the style may set clips of its own, but
-    // nothing it draws there can be taller than the image.
-    constexpr int Band = 64;
     const qreal ratio = devicePixelRatioF();
-    const QSize bandSize = (QSizeF(width(), Band) * ratio).toSize();
-    if (BandImage.size() != bandSize) {
-        BandImage = QImage(bandSize, QImage::Format_ARGB32_Premultiplied);
-        BandImage.setDevicePixelRatio(ratio);
-    }
-    const QRect area = event->rect();
-    QPainter painter(this);
-    for (int top = area.top() - area.top() % Band; top <= area.bottom(); top += Band) {
-        BandImage.fill(palette().color(backgroundRole()));
-        {
-            QPainter band(&BandImage);
-            band.translate(0, -top);
-            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &band, this);
+    const Look look{size(),
+                    ratio,
+                    int(option.state),
+                    int(option.activeSubControls),
+                    int(option.direction),
+                    option.minimum,
+                    option.maximum,
+                    option.sliderPosition,
+                    option.sliderValue,
+                    option.pageStep,
+                    option.singleStep,
+                    option.upsideDown,
+                    option.palette.cacheKey(),
+                    style()};
+    if (Drawn.isNull() || !(look == DrawnLook)) {
+        // Bands of 64 pixels down a vertical bar, which changes with every batch of rows. A
+        // horizontal bar changes only when the user scrolls, and across its length the style's
+        // drawing is not the same in pieces: it is drawn whole.
+        const bool vertical = orientation() == Qt::Vertical;
+        const int BandLength = vertical ? 64 : std::max(1, width());
+        const QSize bandSize = ((vertical ? QSizeF(width(), BandLength) : QSizeF(BandLength, height())) * ratio).toSize();
+        if (Band.size() != bandSize) {
+            Band = QImage(bandSize, QImage::Format_ARGB32_Premultiplied);
+            Band.setDevicePixelRatio(ratio);
         }
-        painter.drawImage(QPoint(0, top), BandImage);
+        Drawn = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        Drawn.setDevicePixelRatio(ratio);
+        QPainter whole(&Drawn);
+        const int length = vertical ? height() : width();
+        for (int start = 0; start < length; start += BandLength) {
+            Band.fill(palette().color(backgroundRole()));
+            {
+                QPainter band(&Band);
+                band.translate(vertical ? 0 : -start, vertical ? -start : 0);
+                style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &band, this);
+            }
+            whole.drawImage(vertical ? QPoint(0, start) : QPoint(start, 0), Band);
+        }
+        DrawnLook = look;
     }
+    // The whole image in one copy: the engine's direct path, whatever part is to be repainted.
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), Drawn);
 }
 
 } // namespace brimora

@@ -53,21 +53,39 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
-// The log table's vertical scroll bar, which changes with every batch of rows. Drawn in bands of
-// at most 64 pixels: Qt's raster engine hands any fill or line taller than about a hundred pixels to
-// its thread pool and waits for it, which made each repaint of a tall scroll bar wake three
-// threads dozens of times. The look is the style's own.
+// The log table's scroll bars. The table lays itself out again for every batch of rows, and each
+// time Qt raises both bars' holders in turn, so both are repainted although only the vertical one
+// changed. A bar is drawn by the style once per change of its own state and then copied; and the
+// vertical one is drawn in short bands: Qt's raster engine hands any fill or line longer than about
+// a hundred pixels to its thread pool and waits for it, which made each repaint of a long bar wake
+// three threads dozens of times. The look is the style's own.
 class LogScrollBar : public QScrollBar {
     Q_OBJECT
 
 public:
-    explicit LogScrollBar(QWidget *parent = nullptr);
+    explicit LogScrollBar(Qt::Orientation orientation, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QImage BandImage;
+    QStyle::SubControl Pressed = QStyle::SC_None; // drawn pressed until the button is released
+    // What the style's drawing depends on.
+    struct Look {
+        QSize Size;
+        qreal Ratio = 0;
+        int State = 0, Active = 0, Direction = 0, Minimum = 0, Maximum = 0, Position = 0, Value = 0, Page = 0,
+            Single = 0;
+        bool UpsideDown = false;
+        qint64 Palette = 0;
+        const QStyle *Style = nullptr;
+        bool operator==(const Look &o) const;
+    };
+    QImage Band;
+    QImage Drawn;
+    Look DrawnLook;
 };
 
 } // namespace brimora

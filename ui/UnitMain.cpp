@@ -65,7 +65,12 @@ TFormMain::TFormMain(QWidget *parent)
     LogRows = new LogTableModel(Machine->Run().Book(), this);
     ui->ListViewLog->setModel(LogRows);
     ui->ListViewLog->setItemDelegate(new LogRowDelegate(ui->ListViewLog));
-    ui->ListViewLog->setVerticalScrollBar(new LogScrollBar(ui->ListViewLog));
+    ui->ListViewLog->setVerticalScrollBar(new LogScrollBar(Qt::Vertical, ui->ListViewLog));
+    ui->ListViewLog->setHorizontalScrollBar(new LogScrollBar(Qt::Horizontal, ui->ListViewLog));
+    // The bars' holders paint their own background: when the table raises them after a batch of
+    // rows, the table's frame is not painted again beneath them.
+    for (QScrollBar *bar : {ui->ListViewLog->verticalScrollBar(), ui->ListViewLog->horizontalScrollBar()})
+        bar->parentWidget()->setAutoFillBackground(true);
     View = new PacedView(ui->LabelScreen, StatusPanel1, ui->ListViewLog, LogRows,
                          int(TThreadSerial::ReceivePace.count()), this);
     View->setObjectName(QStringLiteral("PacedView"));

@@ -233,3 +233,29 @@ TEST_F(GraphTest, ReducedLineDrawsWhatTheFullLineDraws) {
     EXPECT_GT(compared, area.width() / 2);
     Graph->RedrawNow();
 }
+
+// The window shows the chart from one opaque image: what is on screen is what a saved picture
+// holds, after each redraw and after a resize.
+TEST_F(GraphTest, ShownChartIsTheSavedPicture) {
+    Graph->resize(700, 500);
+    Graph->show();
+    auto *chart = Child<QCustomPlot>(Graph.get(), "Chart");
+    // A saved picture draws the axis labels afresh; the window draws them from a cache.
+    chart->setPlottingHint(QCP::phCacheLabels, false);
+    auto same = [&](const char *when) {
+        const QImage shown = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage saved =
+            chart->toPixmap(chart->width(), chart->height()).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, saved) << when;
+    };
+    for (int i = 0; i < 300; ++i)
+        Graph->AddGraphPoint(Tared(int32_t(1000 + (i * 37) % 500), 0));
+    Graph->RedrawNow();
+    same("after a redraw");
+    Graph->resize(900, 650);
+    QCoreApplication::processEvents();
+    Graph->RedrawNow();
+    same("after a resize");
+    Child<QPushButton>(Graph.get(), "ButtonClearGraph")->click();
+    same("after a clear");
+}

@@ -6,6 +6,12 @@
 #include "LogTableModel.h"
 
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+#include <functional>
+#include <vector>
 
 using namespace brimora;
 
@@ -104,19 +110,74 @@ TEST_F(ConsoleTest, KeysAndDisconnectDuringABurst) {
 // thread; what it draws is the style's plain scroll bar, pixel for pixel.
 TEST(LogScrollBarTest, LooksLikeTheStylesScrollBar) {
     struct Case {
-        int Height, Maximum, Value, PageStep;
+        int Length, Maximum, Value, PageStep;
     };
-    for (const Case c : {Case{40, 10, 0, 5}, Case{300, 100, 100, 15}, Case{300, 100, 37, 15}, Case{517, 3000, 1500, 20},
-                         Case{517, 0, 0, 20}}) {
-        LogScrollBar banded;
-        QScrollBar plain(Qt::Vertical);
-        for (QScrollBar *bar : {static_cast<QScrollBar *>(&banded), &plain}) {
-            bar->resize(16, c.Height);
-            bar->setRange(0, c.Maximum);
-            bar->setPageStep(c.PageStep);
-            bar->setValue(c.Value);
+    for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        for (const Case c : {Case{40, 10, 0, 5}, Case{300, 100, 100, 15}, Case{300, 100, 37, 15},
+                             Case{517, 3000, 1500, 20}, Case{517, 0, 0, 20}, Case{33, 50, 25, 10}}) {
+            LogScrollBar banded(orientation);
+            QScrollBar plain(orientation);
+            for (QScrollBar *bar : {static_cast<QScrollBar *>(&banded), &plain}) {
+                bar->resize(orientation == Qt::Vertical ? QSize(16, c.Length) : QSize(c.Length, 16));
+                bar->setRange(0, c.Maximum);
+                bar->setPageStep(c.PageStep);
+                bar->setValue(c.Value);
+            }
+            EXPECT_EQ(banded.grab().toImage(), plain.grab().toImage())
+                << (orientation == Qt::Vertical ? "vertical, " : "horizontal, ") << c.Length << " px, " << c.Value
+                << " of " << c.Maximum;
         }
-        EXPECT_EQ(banded.grab().toImage(), plain.grab().toImage())
-            << c.Height << " px, " << c.Value << " of " << c.Maximum;
+    }
+}
+
+// The bar keeps its drawing between repaints: every change that shows must be drawn again.
+TEST(LogScrollBarTest, AChangeIsDrawnAgain) {
+    LogScrollBar banded(Qt::Vertical);
+    QScrollBar plain(Qt::Vertical);
+    const std::vector<std::pair<const char *, std::function<void(QScrollBar *)>>> changes = {
+        {"value", [](QScrollBar *bar) { bar->setValue(80); }},
+        {"range", [](QScrollBar *bar) { bar->setRange(0, 400); }},
+        {"page step", [](QScrollBar *bar) { bar->setPageStep(150); }},
+        {"size", [](QScrollBar *bar) { bar->resize(16, 250); }},
+        {"disabled", [](QScrollBar *bar) { bar->setEnabled(false); }},
+        {"enabled", [](QScrollBar *bar) { bar->setEnabled(true); }},
+        {"palette",
+         [](QScrollBar *bar) {
+             QPalette palette = bar->palette();
+             palette.setColor(QPalette::Button, Qt::red);
+             palette.setColor(QPalette::Window, Qt::darkGreen);
+             bar->setPalette(palette);
+         }},
+        {"slider pressed",
+         [](QScrollBar *bar) {
+             QStyleOptionSlider option;
+             option.initFrom(bar);
+             option.orientation = bar->orientation();
+             option.minimum = bar->minimum();
+             option.maximum = bar->maximum();
+             option.sliderPosition = option.sliderValue = bar->value();
+             option.pageStep = bar->pageStep();
+             option.singleStep = bar->singleStep();
+             const QRect slider =
+                 bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+             QTest::mousePress(bar, Qt::LeftButton, {}, slider.center());
+         }},
+        {"slider released",
+         [](QScrollBar *bar) {
+             QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+         }},
+        {"arrow pressed", [](QScrollBar *bar) { QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(8, 4)); }},
+        {"arrow released", [](QScrollBar *bar) { QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(8, 4)); }},
+    };
+    for (QScrollBar *bar : {static_cast<QScrollBar *>(&banded), &plain}) {
+        bar->resize(16, 300);
+        bar->setRange(0, 100);
+        bar->setPageStep(15);
+    }
+    EXPECT_EQ(banded.grab().toImage(), plain.grab().toImage());
+    for (const auto &[name, change] : changes) {
+        change(&banded);
+        change(&plain);
+        EXPECT_EQ(banded.grab().toImage(), plain.grab().toImage()) << "after a change of " << name;
     }
 }
