@@ -139,35 +139,46 @@ void LogScrollBar::paintEvent(QPaintEvent *) {
                     option.upsideDown,
                     option.palette.cacheKey(),
                     style()};
-    if (Drawn.isNull() || !(look == DrawnLook)) {
+    const auto kept =
+        std::find_if(Drawings.begin(), Drawings.end(), [&](const Drawing &d) { return d.For == look; });
+    if (kept != Drawings.end()) {
+        std::rotate(Drawings.begin(), kept, kept + 1); // the most recent first
+    } else {
         // Bands of 64 pixels down a vertical bar, which changes with every batch of rows. A
-        // horizontal bar changes only when the user scrolls, and across its length the style's
-        // drawing is not the same in pieces: it is drawn whole.
+        // horizontal bar changes when the user scrolls, or when the vertical bar comes or goes
+        // (a drawing of each is kept); across its length the style's drawing is not the same in
+        // pieces, so it is drawn whole.
         const bool vertical = orientation() == Qt::Vertical;
-        const int BandLength = vertical ? 64 : std::max(1, width());
-        const QSize bandSize = ((vertical ? QSizeF(width(), BandLength) : QSizeF(BandLength, height())) * ratio).toSize();
+        const int bandLength = vertical ? 64 : std::max(1, width());
+        const QSize bandSize =
+            ((vertical ? QSizeF(width(), bandLength) : QSizeF(bandLength, height())) * ratio).toSize();
         if (Band.size() != bandSize) {
             Band = QImage(bandSize, QImage::Format_ARGB32_Premultiplied);
             Band.setDevicePixelRatio(ratio);
         }
-        Drawn = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        Drawn.setDevicePixelRatio(ratio);
-        QPainter whole(&Drawn);
-        const int length = vertical ? height() : width();
-        for (int start = 0; start < length; start += BandLength) {
-            Band.fill(palette().color(backgroundRole()));
-            {
-                QPainter band(&Band);
-                band.translate(vertical ? 0 : -start, vertical ? -start : 0);
-                style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &band, this);
+        QImage drawn((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        {
+            QPainter whole(&drawn);
+            const int length = vertical ? height() : width();
+            for (int start = 0; start < length; start += bandLength) {
+                Band.fill(palette().color(backgroundRole()));
+                {
+                    QPainter band(&Band);
+                    band.translate(vertical ? 0 : -start, vertical ? -start : 0);
+                    style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &band, this);
+                }
+                whole.drawImage(vertical ? QPoint(0, start) : QPoint(start, 0), Band);
             }
-            whole.drawImage(vertical ? QPoint(0, start) : QPoint(start, 0), Band);
         }
-        DrawnLook = look;
+        constexpr size_t Kept = 4;
+        if (Drawings.size() == Kept)
+            Drawings.pop_back();
+        Drawings.insert(Drawings.begin(), Drawing{look, std::move(drawn)});
     }
     // The whole image in one copy: the engine's direct path, whatever part is to be repainted.
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), Drawn);
+    painter.drawImage(QPoint(0, 0), Drawings.front().Image);
 }
 
 } // namespace brimora

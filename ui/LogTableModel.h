@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace brimora {
 
@@ -83,9 +84,12 @@ private:
         const QStyle *Style = nullptr;
         bool operator==(const Look &o) const;
     };
+    struct Drawing {
+        Look For;
+        QImage Image;
+    };
     QImage Band;
-    QImage Drawn;
-    Look DrawnLook;
+    std::vector<Drawing> Drawings; // the last few, the most recent first
 };
 
 } // namespace brimora

@@ -136,6 +136,8 @@ TEST(LogScrollBarTest, AChangeIsDrawnAgain) {
     QScrollBar plain(Qt::Vertical);
     const std::vector<std::pair<const char *, std::function<void(QScrollBar *)>>> changes = {
         {"value", [](QScrollBar *bar) { bar->setValue(80); }},
+        {"value back (a kept drawing)", [](QScrollBar *bar) { bar->setValue(0); }},
+        {"value again", [](QScrollBar *bar) { bar->setValue(80); }},
         {"range", [](QScrollBar *bar) { bar->setRange(0, 400); }},
         {"page step", [](QScrollBar *bar) { bar->setPageStep(150); }},
         {"size", [](QScrollBar *bar) { bar->resize(16, 250); }},
