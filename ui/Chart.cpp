@@ -4,7 +4,8 @@ namespace brimora {
 
 namespace {
 
-// Holds every layer of the chart (they all draw into it), so it is as opaque as the chart's ground.
+// Holds every layer of the chart (they all draw into it) on the chart's ground: an opaque image,
+// copied to the window line by line.
 class OpaquePaintBuffer : public QCPAbstractPaintBuffer {
 public:
     OpaquePaintBuffer(const QSize &size, double ratio, const QColor &ground)
@@ -24,7 +25,7 @@ public:
 
 protected:
     void reallocateBuffer() override {
-        Image = QImage((QSizeF(mSize) * mDevicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        Image = QImage((QSizeF(mSize) * mDevicePixelRatio).toSize(), QImage::Format_RGB32);
         Image.setDevicePixelRatio(mDevicePixelRatio);
         Image.fill(Ground);
         mInvalidated = true;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -57,6 +58,17 @@ bool LogTableModel::Publish() {
     return true;
 }
 
+void DrawCellText(QPainter *painter, const QRect &area, const QString &text) {
+    // Where a left-aligned line centred in its box has its baseline when the text is laid out in
+    // the box; drawn from there, the text is not broken into lines, which cost more than drawing it.
+    const QFontMetricsF metrics(painter->font());
+    const qreal offset = (area.height() - (metrics.ascent() + metrics.descent())) / 2;
+    painter->save();
+    painter->setClipRect(area, Qt::IntersectClip);
+    painter->drawText(QPointF(area.left(), area.top() + offset + metrics.ascent()), text);
+    painter->restore();
+}
+
 void LogRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {
     const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
                                        : (option.state & QStyle::State_Active) ? QPalette::Active
@@ -73,8 +85,7 @@ void LogRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
                 : 3;
         painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(option.font);
-        painter->drawText(option.rect.adjusted(margin, 0, -margin, 0),
-                          int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), text);
+        DrawCellText(painter, option.rect.adjusted(margin, 0, -margin, 0), text);
     }
     if (option.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;

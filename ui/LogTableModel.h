@@ -43,6 +43,10 @@ private:
     uint64_t DroppedSeen = 0;
 };
 
+// Draws one line of text in `area` with the painter's font and pen, left-aligned, centred from top
+// to bottom and clipped to the area: as QPainter::drawText with a box and those flags draws it.
+void DrawCellText(QPainter *painter, const QRect &area, const QString &text);
+
 // Draws a log cell as one line of plain text, clipped to its cell. The rows are plain text in
 // one font, and at the line's rate every shown row is new at each repaint: the general item
 // painting (eliding, sizing the text twice, every role asked for) cost several times the text.

@@ -46,6 +46,10 @@ void DressMainWindow(Ui::TFormMain &ui, QWidget *window) {
     // Scrolled sideways by the pixel: by the column, the view works out its sideways range again
     // for every batch of rows and repaints both scroll bars and its frame.
     ui.ListViewLog->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Saved rows leave the table all shift long: a vertical scroll bar shown only when the rows
+    // overflow came and went with them, and each time the columns moved sideways under the
+    // operator's eyes and the table, its header and its sideways bar were laid out and drawn again.
+    ui.ListViewLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     for (QWidget *w : {static_cast<QWidget *>(ui.BitBtnStartStop), static_cast<QWidget *>(ui.BitBtnMenu),
                        static_cast<QWidget *>(ui.BitBtnSet), static_cast<QWidget *>(ui.ButtonConnectDisconnect),
                        static_cast<QWidget *>(ui.ButtonShowGraph), static_cast<QWidget *>(ui.BitBtnHold),

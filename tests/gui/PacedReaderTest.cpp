@@ -5,6 +5,8 @@
 #include "KeyButtons.h"
 #include "LogTableModel.h"
 
+#include <QApplication>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -181,5 +183,43 @@ TEST(LogScrollBarTest, AChangeIsDrawnAgain) {
         change(&banded);
         change(&plain);
         EXPECT_EQ(banded.grab().toImage(), plain.grab().toImage()) << "after a change of " << name;
+    }
+}
+
+// A log cell's text is drawn from its baseline, not laid out in its box: the pixels are the same.
+TEST(LogRowDelegateTest, CellTextIsDrawnAsInItsBox) {
+    struct Case {
+        int PixelSize;
+        bool Bold;
+        QRect Area;
+        const char *Text;
+    };
+    const Case cases[] = {
+        {13, false, QRect(3, 0, 214, 21), "2026-12-16 21:13:38.125"},
+        {13, false, QRect(3, 21, 74, 21), "1234567"},
+        {13, false, QRect(3, 42, 74, 21), "a text far wider than its column, cut at the edge"},
+        {16, true, QRect(10, 5, 120, 30), "FINAL NET 519"},
+        {11, false, QRect(0, 0, 60, 14), "gr"},
+        {21, false, QRect(2, 3, 90, 17), "too tall"}, // a box lower than the line
+        {13, false, QRect(5, 5, 0, 21), "no room"},
+    };
+    for (const Case &c : cases) {
+        QFont font = QApplication::font();
+        font.setPixelSize(c.PixelSize);
+        font.setBold(c.Bold);
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        auto draw = [&](bool inBox) {
+            QImage image(240, 80, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            if (inBox)
+                painter.drawText(c.Area, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), c.Text);
+            else
+                DrawCellText(&painter, c.Area, c.Text);
+            return image;
+        };
+        EXPECT_EQ(draw(false), draw(true)) << c.Text << " at " << c.PixelSize << " px";
     }
 }
