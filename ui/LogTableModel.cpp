@@ -150,8 +150,7 @@ void LogScrollBar::paintEvent(QPaintEvent *) {
                     option.upsideDown,
                     option.palette.cacheKey(),
                     style()};
-    const auto kept =
-        std::find_if(Drawings.begin(), Drawings.end(), [&](const Drawing &d) { return d.For == look; });
+    const auto kept = std::find_if(Drawings.begin(), Drawings.end(), [&](const Drawing &d) { return d.For == look; });
     if (kept != Drawings.end()) {
         std::rotate(Drawings.begin(), kept, kept + 1); // the most recent first
     } else {

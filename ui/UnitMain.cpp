@@ -9,6 +9,7 @@
 #include "LogTableModel.h"
 #include "MainLayout.h"
 #include "PacedView.h"
+#include "PlainTextStyle.h"
 #include "SettingsPanel.h"
 #include "UnitFills.h"
 #include "UnitGraph.h"
@@ -71,6 +72,11 @@ TFormMain::TFormMain(QWidget *parent)
     // rows, the table's frame is not painted again beneath them.
     for (QScrollBar *bar : {ui->ListViewLog->verticalScrollBar(), ui->ListViewLog->horizontalScrollBar()})
         bar->parentWidget()->setAutoFillBackground(true);
+    // The display and the status line change several times a second while the line streams.
+    auto *textStyle = new PlainTextStyle;
+    textStyle->setParent(this); // a widget does not own the style it is given
+    for (QLabel *label : {ui->LabelScreen, StatusPanel1})
+        label->setStyle(textStyle);
     View = new PacedView(ui->LabelScreen, StatusPanel1, ui->ListViewLog, LogRows,
                          int(TThreadSerial::ReceivePace.count()), this);
     View->setObjectName(QStringLiteral("PacedView"));

@@ -4,6 +4,7 @@
 #include "FramePipeline.h"
 #include "KeyButtons.h"
 #include "LogTableModel.h"
+#include "PlainTextStyle.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -221,5 +222,71 @@ TEST(LogRowDelegateTest, CellTextIsDrawnAsInItsBox) {
             return image;
         };
         EXPECT_EQ(draw(false), draw(true)) << c.Text << " at " << c.PixelSize << " px";
+    }
+}
+
+// The display and the status line draw their text line by line from the baselines: the pixels
+// are those of the application's style.
+TEST(PlainTextStyleTest, DrawsWhatTheStyleDraws) {
+    struct Case {
+        int PixelSize;
+        bool Bold;
+        QRect Area;
+        int Flags;
+        const char *Text;
+    };
+    // The flags a label passes for its alignment.
+    const int top = Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop | Qt::TextForceLeftToRight | Qt::TextExpandTabs;
+    const int centre =
+        Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextForceLeftToRight | Qt::TextExpandTabs;
+    const Case cases[] = {
+        {27, true, QRect(2, 2, 700, 200), top, "  STOP    12.5 gr\r\n   NET 519 gr\r\n#Container : 4\r\nDuration : 12"},
+        {27, true, QRect(2, 2, 700, 200), top, "one line"},
+        {27, true, QRect(2, 2, 300, 50), top, "cut at the bottom\r\nsecond\r\nthird"},
+        {27, true, QRect(2, 2, 120, 200), top, "cut at the right edge of the box"},
+        {13, false, QRect(0, 0, 556, 14), centre, "Code : #1;2;3;0;519;12;0;1;NET; [valid]"},
+        {13, false, QRect(0, 0, 556, 20), centre, "two\nlines centred"},
+        {13, false, QRect(0, 3, 556, 21), centre, "a final line feed\n"},
+        {13, false, QRect(0, 0, 556, 21), centre, "empty\n\nline between"},
+        {13, false, QRect(0, 0, 556, 21), centre, "a tab\there"},           // drawn by the style
+        {13, false, QRect(0, 0, 556, 21), Qt::AlignRight, "right-aligned"}, // drawn by the style
+    };
+    PlainTextStyle fast;
+    for (const Case &c : cases) {
+        QFont font = QApplication::font();
+        font.setPixelSize(c.PixelSize);
+        font.setBold(c.Bold);
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        QPalette palette;
+        palette.setColor(QPalette::WindowText, QColor(20, 40, 160));
+        auto draw = [&](const QStyle *style) {
+            QImage image(720, 220, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(font);
+            style->drawItemText(&painter, c.Area, c.Flags, palette, true, QString::fromUtf8(c.Text),
+                                QPalette::WindowText);
+            return image;
+        };
+        EXPECT_EQ(draw(&fast), draw(QApplication::style())) << c.Text;
+    }
+}
+
+// The window's display and status line take the line-by-line drawing, and look as the
+// application's style draws them.
+TEST_F(ConsoleTest, DisplayAndStatusLineTakeThePlainDrawing) {
+    Create();
+    Main->show();
+    for (const char *name : {"LabelScreen", "StatusPanel1"}) {
+        auto *label = Child<QLabel>(Main.get(), name);
+        auto *style = qobject_cast<PlainTextStyle *>(label->style());
+        ASSERT_NE(style, nullptr) << name;
+        label->setText(QStringLiteral("  STOP    12.5 gr\r\n   NET 519 gr"));
+        const long before = style->PlainDraws();
+        const QImage fast = label->grab().toImage();
+        EXPECT_GT(style->PlainDraws(), before) << name;
+        label->setStyle(QApplication::style());
+        EXPECT_EQ(fast, label->grab().toImage()) << name;
+        label->setStyle(style);
     }
 }
