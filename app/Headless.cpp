@@ -46,13 +46,17 @@ int RunHeadless(int argc, char *argv[]) {
     // A full disk (or a file-size limit) fails a write, from the first check of the output
     // folder on, instead of ending the program.
     IgnoreWriteSignals();
-    const std::string program = argc > 0 ? argv[0] : "brimora-datalogger";
+    const std::string program = CommandName(argc > 0 ? argv[0] : nullptr, "brimora-datalogger");
     HeadlessArguments arguments;
     std::string error = ParseHeadlessArguments(std::vector<std::string>(argv + 1, argv + argc), arguments);
     if (!error.empty())
         return BadArguments(program, error);
     if (arguments.Help) {
         std::cout << HeadlessUsage(program);
+        return 0;
+    }
+    if (arguments.Version) {
+        std::cout << "brimora-datalogger " << BRIMORA_VERSION << "\n";
         return 0;
     }
     // The window's settings file is read with the same rules, and never written here.

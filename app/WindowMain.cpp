@@ -42,7 +42,7 @@ int FillsPdf(int argc, char *argv[]) {
     brimora::FillsArguments parsed;
     const std::string wrong = brimora::ParseFillsArguments(std::vector<std::string>(argv + 2, argv + argc), parsed);
     if (!wrong.empty()) {
-        std::cerr << argv[0] << ": " << wrong << "\n";
+        std::cerr << brimora::CommandName(argv[0], "brimora-datalogger-window") << ": " << wrong << "\n";
         return 2;
     }
     std::vector<brimora::FillRecord> fills;
@@ -64,24 +64,61 @@ int FillsPdf(int argc, char *argv[]) {
     return 0;
 }
 
+// While the toolkit starts: the messages it gives are held, and its end when the display cannot be
+// opened (an abort, after several lines of its own) becomes one line and status 1.
+std::string Program;
+std::vector<std::string> HeldMessages;
+
+void StartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (type == QtFatalMsg) {
+        const char *display = std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY")
+                                  ? std::getenv("WAYLAND_DISPLAY")
+                                  : std::getenv("DISPLAY");
+        std::fprintf(stderr,
+                     "%s: the window cannot be shown on the display \"%s\" (no display server there, or no "
+                     "access to it); the logger without a window is --headless\n",
+                     Program.c_str(), display ? display : "");
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    HeldMessages.push_back(qFormatLogMessage(type, context, message).toStdString());
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
+    Program = brimora::CommandName(argc > 0 ? argv[0] : nullptr, "brimora-datalogger-window");
     if (argc >= 2 && std::string(argv[1]) == "--fills")
         return FillsPdf(argc, argv);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::string wrong = brimora::CheckWindowArguments(arguments);
     if (!wrong.empty()) {
-        std::fprintf(stderr, "%s: %s (--help lists what it takes)\n", argv[0], wrong.c_str());
+        std::fprintf(stderr, "%s: %s (--help lists what it takes)\n", Program.c_str(), wrong.c_str());
         return 2;
     }
+    switch (brimora::FindInfoRequest(arguments)) {
+    case brimora::InfoRequest::Help:
+        std::cout << brimora::DataloggerUsage(Program);
+        return 0;
+    case brimora::InfoRequest::Version:
+        std::cout << "brimora-datalogger " << BRIMORA_VERSION << "\n";
+        return 0;
+    case brimora::InfoRequest::None:
+        break;
+    }
     if (!HasDisplay(arguments)) {
-        std::fprintf(stderr, "%s: no display to open the window on (DISPLAY or WAYLAND_DISPLAY is not set); "
-                             "the logger without a window is --headless\n",
-                     argv[0]);
+        std::fprintf(stderr,
+                     "%s: no display to open the window on (DISPLAY or WAYLAND_DISPLAY is not set); "
+                     "the logger without a window is --headless\n",
+                     Program.c_str());
         return 1;
     }
+    const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
+    for (const std::string &message : HeldMessages)
+        std::fprintf(stderr, "%s\n", message.c_str());
+    HeldMessages.clear();
     brimora::PrepareApplication();
     return brimora::RunProgram();
 }

@@ -47,13 +47,18 @@ int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, st
 
 std::string ParseFillsArguments(const std::vector<std::string> &arguments, FillsArguments &out) {
     out = FillsArguments();
+    bool options = true; // until "--": after it, every argument is a log, whatever its name
     for (size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--pdf") {
+        if (options && arguments[i] == "--") {
+            options = false;
+        } else if (options && arguments[i] == "--pdf") {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty())
                 return "--pdf takes the report's file";
             if (!out.Pdf.empty())
                 return "--pdf is given twice";
             out.Pdf = arguments[++i];
+        } else if (options && arguments[i].size() > 1 && arguments[i][0] == '-') {
+            return "unknown option \"" + arguments[i] + "\" (a log whose name starts with - goes after --)";
         } else {
             out.Logs.push_back(arguments[i]);
         }
@@ -74,8 +79,9 @@ bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err, s
         }
         const std::string units = UnitsOfName(file);
         if (units.empty())
-            err << file << ": the name does not end in -gr.csv or -dg.csv, so the unit is not known; its fills "
-                           "are listed but not checked\n";
+            err << file
+                << ": the name does not end in -gr.csv or -dg.csv, so the unit is not known; its fills "
+                   "are listed but not checked\n";
         // One pass over the file in blocks: only a partial last line is carried over, never the text.
         LogLineReader reader;
         FillTracker tracker(units); // each file is one connection: a fill never spans two of them

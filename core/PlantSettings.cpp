@@ -108,7 +108,8 @@ std::string CheckWindowArguments(const std::vector<std::string> &arguments) {
         "-qwindowicon", "-qwindowtitle",       "-session",       "-style",  "-stylesheet",
         "-display",     "-geometry",           "-name",          "-title",  "-visual",
         "-dialogs"};
-    static const char *const toolkitFlags[] = {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
+    static const char *const toolkitFlags[] = {"-reverse", "-widgetcount", "-nograb", "-dograb",
+                                               "-sync",    "--help",       "-h",      "--version"};
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string &a = arguments[i];
         bool known = false;
@@ -155,10 +156,11 @@ std::string ParseHeadlessArguments(const std::vector<std::string> &arguments, He
             inlineValue = name.substr(equals + 1);
             name.resize(equals);
         }
-        if (name == "--headless" || name == "--help" || name == "-h" || name == "--reconnect") {
+        if (name == "--headless" || name == "--help" || name == "-h" || name == "--version" || name == "--reconnect") {
             if (inlineValue)
                 return "the option " + name + " takes no value";
             out.Help = out.Help || name == "--help" || name == "-h";
+            out.Version = out.Version || name == "--version";
             out.Reconnect = out.Reconnect || name == "--reconnect";
             continue;
         }
@@ -233,6 +235,40 @@ std::string ResolveHeadlessSettings(const HeadlessArguments &a, const IniFile &i
                                              "\" must be 1 to 64 letters, digits, \"-\", \"_\" or \".\"";
     }
     return std::string();
+}
+
+InfoRequest FindInfoRequest(const std::vector<std::string> &arguments) {
+    InfoRequest found = InfoRequest::None;
+    for (const std::string &a : arguments) {
+        if (a == "--help" || a == "-h")
+            return InfoRequest::Help;
+        if (a == "--version")
+            found = InfoRequest::Version;
+    }
+    return found;
+}
+
+std::string CommandName(const char *argv0, const char *fallback) {
+    std::string name = argv0 && *argv0 ? argv0 : fallback;
+    const size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos && slash + 1 < name.size())
+        name.erase(0, slash + 1);
+    return name;
+}
+
+std::string DataloggerUsage(const std::string &program) {
+    const std::string pad(program.size(), ' ');
+    return "usage: " + program + "                 the operator's window\n" + "       " + program +
+           " --headless ...  the logger without a window (--headless --help)\n" + "       " + program +
+           " --fills LOG.csv [LOG2.csv ...] [--pdf REPORT.pdf]\n" + "       " + pad +
+           "                 the fills of log files as CSV on standard output, the report\n" + "       " + pad +
+           "                 on standard error, and with --pdf the printable report\n" + "       " + program +
+           " --help          this text\n" + "       " + program +
+           " --version       the version\n"
+           "\n"
+           "The window takes the toolkit's options (-platform NAME, -style NAME, -reverse, ...). A logout, a\n"
+           "shutdown, SIGTERM, SIGINT or SIGQUIT (Ctrl+C, Ctrl+\\), or SIGHUP (a closed terminal) ends it as a\n"
+           "close does, without questions.\n";
 }
 
 std::string HeadlessUsage(const std::string &program) {

@@ -39,15 +39,27 @@ std::string BrokerAddress(const std::string &url, std::string &error);
 // An empty result with `error` set when the file cannot be read.
 std::string ReadMqttPassword(const char *environmentValue, const std::string &passwordFile, std::string &error);
 
-// The command line of the window program. It has no options of its own: the toolkit's (-platform
-// NAME, -style NAME, -session ID, -reverse, ...) pass through to it; anything else is refused
-// with the reason, a headless option with a hint to --headless.
+// The command line of the window program. Its own options are --help (-h) and --version; the
+// toolkit's (-platform NAME, -style NAME, -session ID, -reverse, ...) pass through to it; anything
+// else is refused with the reason (the first argument at fault), a headless option with a hint to
+// --headless.
 std::string CheckWindowArguments(const std::vector<std::string> &arguments);
+
+// What a command line asks for besides running: --help (or -h) before --version, as tools do.
+enum class InfoRequest { None, Help, Version };
+InfoRequest FindInfoRequest(const std::vector<std::string> &arguments);
+
+// A program's name as its usage and messages give it: the base name it was started by.
+std::string CommandName(const char *argv0, const char *fallback);
+
+// The usage of brimora-datalogger (and of the window program started by it), named `program`.
+std::string DataloggerUsage(const std::string &program);
 
 // The command line of the headless logger. Every value is optional here; what is missing comes
 // from Settings.ini, then from the defaults.
 struct HeadlessArguments {
     bool Help = false;
+    bool Version = false;
     std::optional<std::string> Port;
     std::optional<std::string> Output;
     std::optional<int32_t> Autosave;

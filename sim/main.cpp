@@ -28,27 +28,32 @@ struct Arguments {
     std::string Link;
     std::string Replay;
     bool Loop = false;
+    bool Help = false;
+    bool Version = false;
     double NoiseRate = 0;
     double TakeOff = -1; // -1: the default for the overshoot given
     brimora::sim::Machine::Options Machine;
 };
 
-void Usage() {
-    std::cerr << "usage: brimora-sim [--rate N] [--link PATH] [--self-check 0|1|2|3] [--jitter N] [--flow N]\n"
-                 "                   [--noise RATE] [--seed N] [--overshoot MEAN] [--spread SD] [--take-off S]\n"
-                 "                   [--replay FILE [--loop]]\n"
-                 "  --rate N        status frames per second (default 10)\n"
-                 "  --link PATH     also make PATH a symbolic link to the device\n"
-                 "  --self-check C  self-check code shown at power-up until Set (default 1, 0 for none)\n"
-                 "  --jitter N      scale noise of +-N on every frame\n"
-                 "  --flow N        weight units per second while filling (default 150)\n"
-                 "  --noise RATE    share of frames (0..1) replaced by broken lines or split in two writes\n"
-                 "  --seed N        seed for jitter, noise and overshoot, for repeatable runs\n"
-                 "  --overshoot M   liquid still landing after an automatic fill stops: M units on average\n"
-                 "  --spread SD     standard deviation of that overshoot from fill to fill\n"
-                 "  --take-off S    the container is taken off S seconds after an automatic fill and an\n"
-                 "                  empty one put on (default 2.5 with an overshoot, else never)\n"
-                 "  --replay FILE   send the lines of FILE instead of a simulated machine\n";
+void Usage(std::ostream &out) {
+    out << "usage: brimora-sim [--rate N] [--link PATH] [--self-check 0|1|2|3] [--jitter N] [--flow N]\n"
+           "                   [--noise RATE] [--seed N] [--overshoot MEAN] [--spread SD] [--take-off S]\n"
+           "                   [--replay FILE [--loop]]\n"
+           "  --rate N        status frames per second (default 10)\n"
+           "  --link PATH     also make PATH a symbolic link to the device\n"
+           "  --self-check C  self-check code shown at power-up until Set (default 1, 0 for none)\n"
+           "  --jitter N      scale noise of +-N on every frame\n"
+           "  --flow N        weight units per second while filling (default 150)\n"
+           "  --noise RATE    share of frames (0..1) replaced by broken lines or split in two writes\n"
+           "  --seed N        seed for jitter, noise and overshoot, for repeatable runs\n"
+           "  --overshoot M   liquid still landing after an automatic fill stops: M units on average\n"
+           "  --spread SD     standard deviation of that overshoot from fill to fill\n"
+           "  --take-off S    the container is taken off S seconds after an automatic fill and an\n"
+           "                  empty one put on (default 2.5 with an overshoot, else never)\n"
+           "  --replay FILE   send the lines of FILE instead of a simulated machine\n"
+           "  --loop          with --replay, start again at the end\n"
+           "  --help          this text\n"
+           "  --version       the version\n";
 }
 
 bool Parse(int argc, char **argv, Arguments &a) {
@@ -56,7 +61,7 @@ bool Parse(int argc, char **argv, Arguments &a) {
         const std::string arg = argv[i];
         auto value = [&](const char *name) -> const char * {
             if (i + 1 >= argc) {
-                std::cerr << name << " needs a value\n";
+                std::cerr << "brimora-sim: " << name << " needs a value\n";
                 return nullptr;
             }
             return argv[++i];
@@ -66,8 +71,14 @@ bool Parse(int argc, char **argv, Arguments &a) {
             a.Loop = true;
             continue;
         }
-        if (arg == "--help" || arg == "-h")
-            return false;
+        if (arg == "--help" || arg == "-h") {
+            a.Help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            a.Version = true;
+            continue;
+        }
         if (!(v = value(arg.c_str())))
             return false;
         if (arg == "--rate")
@@ -93,7 +104,7 @@ bool Parse(int argc, char **argv, Arguments &a) {
         else if (arg == "--take-off")
             a.TakeOff = std::atof(v);
         else {
-            std::cerr << "unknown option " << arg << "\n";
+            std::cerr << "brimora-sim: unknown option " << arg << "\n";
             return false;
         }
     }
@@ -158,8 +169,16 @@ void SendNoisy(int fd, const std::string &frame, std::mt19937 &random) {
 int main(int argc, char **argv) {
     Arguments args;
     if (!Parse(argc, argv, args)) {
-        Usage();
+        Usage(std::cerr);
         return 2;
+    }
+    if (args.Help) {
+        Usage(std::cout);
+        return 0;
+    }
+    if (args.Version) {
+        std::cout << "brimora-sim " << BRIMORA_VERSION << "\n";
+        return 0;
     }
     std::vector<std::string> replay;
     if (!args.Replay.empty()) {

@@ -3,9 +3,11 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -117,6 +119,60 @@ TEST_F(HeadlessTest, TheWindowsCommandLine) {
     const std::string said = LoggerText();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_FALSE(std::filesystem::exists(Dir.File("Settings.ini")));
+}
+
+// Help, version and refusals as command-line tools give them: help and version on standard output
+// with status 0, the argument at fault named, the program named by its base name.
+TEST_F(HeadlessTest, HelpVersionAndErrorsOfEveryProgram) {
+    const std::string logger = BRIMORA_DATALOGGER_PATH, window = BRIMORA_WINDOW_PATH, sim = BRIMORA_SIM_PATH;
+    WriteFile(Dir.File("old-gr.csv"), "");
+    const struct {
+        std::string Command;
+        int Code;
+        const char *Out; // in standard output ("" for nothing there)
+        const char *Err; // in standard error ("" for nothing there)
+    } cases[] = {
+        {"'" + logger + "' --help", 0, "usage: brimora-datalogger ", ""},
+        {"'" + logger + "' -h", 0, "SIGHUP", ""},
+        {"'" + logger + "' --version", 0, "brimora-datalogger 1.", ""},
+        {"'" + logger + "' --version --bogus", 2, "", "unknown option \"--bogus\""},
+        {"'" + logger + "' --headless --version", 0, "brimora-datalogger 1.", ""},
+        {"'" + logger + "' --headless --help", 0, "usage: brimora-datalogger --headless", ""},
+        {"'" + logger + "' --fills old-gr.csv --bogus", 2, "", "unknown option \"--bogus\""},
+        {"'" + logger + "' --fills -- -gone-gr.csv", 1, "", "-gone-gr.csv: cannot be read"},
+        {"'" + window + "' --help", 0, "usage: brimora-datalogger-window ", ""},
+        {"'" + window + "' --version", 0, "brimora-datalogger 1.", ""},
+        {"'" + window + "' --bogus", 2, "", "brimora-datalogger-window: unknown option \"--bogus\""},
+        {"'" + sim + "' --help", 0, "usage: brimora-sim", ""},
+        {"'" + sim + "' --version", 0, "brimora-sim 1.", ""},
+        {"'" + sim + "' --rate", 2, "", "brimora-sim: --rate needs a value"},
+        {"'" + sim + "' --bogus 1", 2, "", "brimora-sim: unknown option --bogus"},
+        // A display that names no server: one line and status 1, not the toolkit's abort.
+        {"env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:4242 '" + window + "'", 1, "",
+         "cannot be shown on the display \":4242\""},
+    };
+    for (const auto &c : cases) {
+        const std::string out = Dir.File("out.txt"), err = Dir.File("err.txt");
+        const int status =
+            std::system(("cd '" + Dir.Dir() + "' && " + c.Command + " >'" + out + "' 2>'" + err + "'").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.Command;
+        EXPECT_EQ(WEXITSTATUS(status), c.Code) << c.Command << "\n" << ReadFile(err);
+        const std::string said = ReadFile(out), complained = ReadFile(err);
+        if (*c.Out) {
+            EXPECT_NE(said.find(c.Out), std::string::npos) << c.Command << ": " << said;
+        } else {
+            EXPECT_EQ(said, "") << c.Command;
+        }
+        if (*c.Err) {
+            EXPECT_NE(complained.find(c.Err), std::string::npos) << c.Command << ": " << complained;
+            EXPECT_EQ(complained.find("/brimora-"), std::string::npos) << "the base name, not the path: " << complained;
+        } else {
+            EXPECT_EQ(complained, "") << c.Command;
+        }
+        if (c.Code == 1 && c.Command.rfind("env", 0) == 0) {
+            EXPECT_EQ(std::count(complained.begin(), complained.end(), '\n'), 1) << complained;
+        }
+    }
 }
 
 TEST_F(HeadlessTest, SettingsFileFillsInAndIsNeverWritten) {
