@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace brimora {
 
@@ -105,17 +106,23 @@ std::vector<std::pair<double, double>> SeriesPyramid::Reduce(double xFrom, doubl
         size_t end = c == columns - 1 ? to : std::min(to, size_t(std::max(0.0, std::floor(columnEnd - FirstX()))));
         if (end < start)
             continue;
-        const auto [low, high] = Range(start, end);
-        // Where the extremes are: found by a scan of the column, which Range has bounded.
+        double low = Points[start], high = Points[start];
         size_t lowAt = start, highAt = start;
         if (end - start < 4 * SmallBlock) {
-            for (size_t i = start; i <= end; ++i) {
-                if (Points[i] == low)
+            // A short column: one scan gives the extremes and where they are (the last of equals).
+            for (size_t i = start + 1; i <= end; ++i) {
+                const double y = Points[i];
+                if (y <= low) {
+                    low = y;
                     lowAt = i;
-                if (Points[i] == high)
+                }
+                if (y >= high) {
+                    high = y;
                     highAt = i;
+                }
             }
         } else {
+            std::tie(low, high) = Range(start, end);
             lowAt = highAt = (start + end) / 2; // drawn at the column's middle: same pixel column
         }
         size_t order[4] = {start, std::min(lowAt, highAt), std::max(lowAt, highAt), end};
