@@ -24,8 +24,6 @@ constexpr int LogColumnWidths[LogColumnCount] = {220, 80, 100, 120, 100, 120, 80
 void DressMainWindow(Ui::TFormMain &ui, QWidget *window) {
     ui.ListViewLog->verticalHeader()->setVisible(false);
     ui.ListViewLog->verticalHeader()->setDefaultSectionSize(ui.ListViewLog->fontMetrics().height() + 6);
-    for (int i = 0; i < LogColumnCount; ++i)
-        ui.ListViewLog->setColumnWidth(i, LogColumnWidths[i]);
     SetPixelFont(ui.LabelScreen, 27, true);
     // The texts that change many times a second are plain ASCII from the machine: laid out
     // without shaping, which costs more than drawing them.
@@ -57,6 +55,12 @@ void DressMainWindow(Ui::TFormMain &ui, QWidget *window) {
         SetPixelFont(w, 21, true);
     SetPixelFont(ui.GroupBoxSettings, 16, false);
     SetPixelFont(ui.GroupBoxLog, 16, false);
+    // Each column at least as wide as its caption (in the table's font, "CONTAINER NUMBER" does not
+    // fit the 80 pixels of the design), and the last one takes what the table has left.
+    QHeaderView *header = ui.ListViewLog->horizontalHeader();
+    for (int i = 0; i < LogColumnCount; ++i)
+        ui.ListViewLog->setColumnWidth(i, std::max(LogColumnWidths[i], header->sectionSizeHint(i)));
+    header->setStretchLastSection(true);
     SetPixelFont(ui.ButtonOutputPath, 16, true);
     SetPixelFont(ui.BitBtnToggleSettings, 16, true);
 

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QStyle>
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -57,6 +58,32 @@ TEST_F(ConsoleTest, StartsWithTheDefaultsWhenThereIsNoSettingsFile) {
     EXPECT_EQ(table->columnWidth(0), 220);
     EXPECT_EQ(M<QLabel>("LabelInterface")->buddy(), M<QWidget>("EditPort"));
     EXPECT_TRUE(Messages.isEmpty());
+}
+
+// Every caption of the log table is whole, at the design size and on a wide screen, and the
+// columns use the table's width.
+TEST_F(ConsoleTest, LogColumnsShowTheirCaptionsAndUseTheWidth) {
+    Create();
+    Main->show();
+    QTableView *table = M<QTableView>("ListViewLog");
+    QHeaderView *header = table->horizontalHeader();
+    const int design[] = {220, 80, 100, 120, 100, 120, 80, 80, 80, 280};
+    for (const int width : {Main->width(), 1920}) {
+        Main->resize(width, Main->height());
+        QCoreApplication::processEvents();
+        int total = 0;
+        for (int i = 0; i < header->count(); ++i) {
+            const QString caption = table->model()->headerData(i, Qt::Horizontal).toString();
+            EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i)) << caption.toStdString() << " cut";
+            EXPECT_GE(header->sectionSize(i),
+                      header->fontMetrics().horizontalAdvance(caption) +
+                          2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header))
+                << caption.toStdString();
+            EXPECT_GE(header->sectionSize(i), design[i]) << caption.toStdString();
+            total += header->sectionSize(i);
+        }
+        EXPECT_GE(total, table->viewport()->width()) << "at " << width << " px the columns leave room unused";
+    }
 }
 
 TEST_F(ConsoleTest, SettingsToggleFollowsItsCaption) {
