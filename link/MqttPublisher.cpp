@@ -4,6 +4,13 @@
 
 #include <mqtt/async_client.h>
 
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#else
+#include <netdb.h>
+#include <sys/socket.h>
+#endif
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -55,6 +62,35 @@ std::string Reason(const mqtt::token &token) {
     default:
         return mqtt::exception::error_str(token.get_return_code());
     }
+}
+
+// The host of a broker address as the client library takes it (tcp://host:port, ssl://[v6]:port).
+std::string HostOf(const std::string &address) {
+    const size_t scheme = address.find("://");
+    std::string host = scheme == std::string::npos ? address : address.substr(scheme + 3);
+    if (!host.empty() && host.front() == '[')
+        return host.substr(1, host.find(']') == std::string::npos ? std::string::npos : host.find(']') - 1);
+    const size_t colon = host.rfind(':');
+    return colon == std::string::npos ? host : host.substr(0, colon);
+}
+
+// Why the broker's name leads nowhere, or "" when it resolves: the library says only that it
+// cannot connect, which sends the user looking for a broker that is not down.
+std::string NameProblem(const std::string &host) {
+    if (host.empty())
+        return std::string();
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    const int result = getaddrinfo(host.c_str(), nullptr, &hints, &found);
+    if (found)
+        freeaddrinfo(found);
+    if (result == 0)
+        return std::string();
+    if (result == EAI_AGAIN)
+        return "the name \"" + host + "\" cannot be looked up now (no name server answers)";
+    return "the name \"" + host + "\" does not resolve";
 }
 
 } // namespace
@@ -546,8 +582,12 @@ void MqttPublisher::OnConnectFailed(const std::string &reason) {
         NextAttempt = std::chrono::steady_clock::now() + Backoff;
         Backoff = std::min(Backoff * 2, MaxBackoff);
     }
-    if (report)
-        Log("MQTT broker down (" + Settings.Address + ": " + reason + "); messages are kept until it is back");
+    if (report) {
+        // Once per time the broker goes: a name that leads nowhere is said as such.
+        const std::string name = NameProblem(HostOf(Settings.Address));
+        Log("MQTT broker down (" + Settings.Address + ": " + (name.empty() ? reason : name) +
+            "); messages are kept until it is back");
+    }
     std::lock_guard<std::mutex> guard(Lock);
     Wake.notify_one();
 }

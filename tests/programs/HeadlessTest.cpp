@@ -202,6 +202,20 @@ TEST_F(HeadlessMqttTest, APasswordInTheEnvironmentLeavesIt) {
     EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
 }
 
+// A broker name that leads nowhere is said as such, not as a broker that is down.
+TEST_F(HeadlessMqttTest, ABrokerNameThatDoesNotResolveIsSaid) {
+    Pty line;
+    StartLogger({"--mqtt", "mqtt://no-such-broker.invalid:1883", "--machine", Machine}, line.SlavePath());
+    ASSERT_TRUE(LogSays("MQTT broker down")) << LoggerText();
+    const std::string said = LoggerText();
+    EXPECT_TRUE(said.find("the name \"no-such-broker.invalid\" does not resolve") != std::string::npos ||
+                said.find("the name \"no-such-broker.invalid\" cannot be looked up now") != std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("no broker there"), std::string::npos) << said;
+    Logger->Signal(SIGTERM);
+    EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
+}
+
 // A row on disk has its message on disk: killed right after a save, with the broker away, the
 // logger leaves in its store a message for every row in its CSV file.
 TEST_F(HeadlessMqttTest, ARowOnDiskHasItsMessageInTheStore) {
