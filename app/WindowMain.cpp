@@ -96,15 +96,9 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "%s: %s (--help lists what it takes)\n", Program.c_str(), wrong.c_str());
         return 2;
     }
-    switch (brimora::FindInfoRequest(arguments)) {
-    case brimora::InfoRequest::Help:
-        std::cout << brimora::DataloggerUsage(Program);
+    if (const std::string info = brimora::WindowInfoText(arguments, Program, BRIMORA_VERSION); !info.empty()) {
+        std::cout << info;
         return 0;
-    case brimora::InfoRequest::Version:
-        std::cout << "brimora-datalogger " << BRIMORA_VERSION << "\n";
-        return 0;
-    case brimora::InfoRequest::None:
-        break;
     }
     if (!HasDisplay(arguments)) {
         std::fprintf(stderr,

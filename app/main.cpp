@@ -59,17 +59,10 @@ int main(int argc, char *argv[]) {
         std::cerr << program << ": " << wrong << "\n" << brimora::DataloggerUsage(program);
         return 2;
     }
-    if (!pdf) {
-        switch (brimora::FindInfoRequest(given)) {
-        case brimora::InfoRequest::Help:
-            std::cout << brimora::DataloggerUsage(program);
-            return 0;
-        case brimora::InfoRequest::Version:
-            std::cout << "brimora-datalogger " << BRIMORA_VERSION << "\n";
-            return 0;
-        case brimora::InfoRequest::None:
-            break;
-        }
+    if (const std::string info = pdf ? std::string() : brimora::WindowInfoText(given, program, BRIMORA_VERSION);
+        !info.empty()) {
+        std::cout << info;
+        return 0;
     }
     const std::string window = (OwnDirectory(argc > 0 ? argv[0] : "") / WindowProgram).string();
     std::vector<char *> arguments(argv, argv + argc);

@@ -271,6 +271,19 @@ std::string DataloggerUsage(const std::string &program) {
            "close does, without questions.\n";
 }
 
+std::string WindowInfoText(const std::vector<std::string> &arguments, const std::string &program,
+                           const std::string &version) {
+    switch (FindInfoRequest(arguments)) {
+    case InfoRequest::Help:
+        return DataloggerUsage(program);
+    case InfoRequest::Version:
+        return "brimora-datalogger " + version + "\n";
+    case InfoRequest::None:
+        break;
+    }
+    return std::string();
+}
+
 std::string HeadlessUsage(const std::string &program) {
     return "usage: " + program +
            " --headless --port PORT [options]\n"

@@ -55,6 +55,11 @@ std::string CommandName(const char *argv0, const char *fallback);
 // The usage of brimora-datalogger (and of the window program started by it), named `program`.
 std::string DataloggerUsage(const std::string &program);
 
+// What the window's command line asks to be printed instead of running: the usage or the version
+// line (`version` is the program's version), or "" to run.
+std::string WindowInfoText(const std::vector<std::string> &arguments, const std::string &program,
+                           const std::string &version);
+
 // The command line of the headless logger. Every value is optional here; what is missing comes
 // from Settings.ini, then from the defaults.
 struct HeadlessArguments {

@@ -155,9 +155,8 @@ void LogScrollBar::paintEvent(QPaintEvent *) {
         std::rotate(Drawings.begin(), kept, kept + 1); // the most recent first
     } else {
         // Bands of 64 pixels down a vertical bar, which changes with every batch of rows. A
-        // horizontal bar changes when the user scrolls, or when the vertical bar comes or goes
-        // (a drawing of each is kept); across its length the style's drawing is not the same in
-        // pieces, so it is drawn whole.
+        // horizontal bar changes when the user scrolls or the table is resized; across its length
+        // the style's drawing is not the same in pieces, so it is drawn whole.
         const bool vertical = orientation() == Qt::Vertical;
         const int bandLength = vertical ? 64 : std::max(1, width());
         const QSize bandSize =
