@@ -17,7 +17,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -91,6 +93,9 @@ TFormMain::TFormMain(QWidget *parent)
     move(DesignLeft, DesignTop);
 
     connect(ui->ButtonShowGraph, &QPushButton::clicked, this, &TFormMain::ButtonShowGraphClick);
+    // Only an animated click (an assistive tool's Press) reaches this: mouse and space bar are
+    // taken by the event filter.
+    connect(ui->BitBtnSet, &QPushButton::clicked, this, &TFormMain::BitBtnSetPressAction);
     connect(ui->BitBtnInfo, &QPushButton::clicked, this, &TFormMain::BitBtnInfoClick);
     connect(ui->ButtonShowFills, &QPushButton::clicked, this, &TFormMain::ButtonShowFillsClick);
     Broker = new BrokerFeed(ui->ButtonMqtt, this);
@@ -295,7 +300,71 @@ void TFormMain::BitBtnSetMouseUp() {
         AskKey(SetKeyForTicks(SetPressTicks));
 }
 
+void TFormMain::BitBtnSetKeyDown() {
+    SetPressTicks = 0;
+    TimerButtonDuration->start();
+}
+
+void TFormMain::BitBtnSetKeyUp() { BitBtnSetMouseUp(); }
+
+void TFormMain::BitBtnSetPressAction() {
+    // An animated click: nothing is held, so it is a short press. The mouse never clicks Set (its
+    // events are taken before the button sees them), so this is never a mouse press counted twice.
+    if (SetHeldBy == SetHand::None && Machine->State() == Connection::Phase::Connected)
+        AskKey(SetKeyForTicks(0));
+}
+
 void TFormMain::BitBtnHoldClick() { Machine->Run().Hold(); }
+
+bool TFormMain::SetButtonEvent(QEvent *event) {
+    QPushButton *set = ui->BitBtnSet;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: // the second press of a double click is a press too
+        if (SetHeldBy == SetHand::Space)
+            return true;
+        SetHeldBy = SetHand::Mouse;
+        set->setDown(true);
+        BitBtnSetMouseDown();
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (SetHeldBy == SetHand::Space)
+            return true;
+        SetHeldBy = SetHand::None;
+        set->setDown(false);
+        BitBtnSetMouseUp();
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Space)
+            return false;
+        // A held key repeats; only its first press and its last release count.
+        if (!key->isAutoRepeat()) {
+            if (event->type() == QEvent::KeyPress && SetHeldBy == SetHand::None) {
+                SetHeldBy = SetHand::Space;
+                set->setDown(true);
+                BitBtnSetKeyDown();
+            } else if (event->type() == QEvent::KeyRelease && SetHeldBy == SetHand::Space) {
+                SetHeldBy = SetHand::None;
+                set->setDown(false);
+                BitBtnSetKeyUp();
+            }
+        }
+        return true;
+    }
+    case QEvent::FocusOut:
+        // The key's release goes elsewhere now: the press is given up, as a button gives it up.
+        if (SetHeldBy == SetHand::Space) {
+            SetHeldBy = SetHand::None;
+            set->setDown(false);
+            TimerButtonDuration->stop();
+        }
+        return false;
+    default:
+        return false;
+    }
+}
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event) {
     // The display mirror and the line in the status bar change many times a second. A label of a
@@ -307,11 +376,12 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event) {
         else if (watched == ui->StatusBar)
             StatusPanel1->setFixedWidth(std::max(50, ui->StatusBar->width() - StatusPanel0->width() - 24));
     }
-    if (watched == ui->BitBtnSet && ui->BitBtnSet->isEnabled()) {
-        if (event->type() == QEvent::MouseButtonPress)
-            BitBtnSetMouseDown();
-        else if (event->type() == QEvent::MouseButtonRelease)
-            BitBtnSetMouseUp();
+    if (watched == ui->BitBtnSet) {
+        // A disabled Set takes no press; one held when it was disabled is over (the timer stops).
+        if (event->type() == QEvent::EnabledChange && !ui->BitBtnSet->isEnabled())
+            SetHeldBy = SetHand::None;
+        if (ui->BitBtnSet->isEnabled() && SetButtonEvent(event))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -59,6 +59,11 @@ public:
     void BitBtnMenuClick();
     void BitBtnSetMouseDown();
     void BitBtnSetMouseUp();
+    // Set pressed by other hands than a mouse button: the space bar (timed as the mouse is) and an
+    // assistive tool's Press action (a short press).
+    void BitBtnSetKeyDown();
+    void BitBtnSetKeyUp();
+    void BitBtnSetPressAction();
     void BitBtnHoldClick();
     void TimerButtonDurationTimer();
 
@@ -92,6 +97,8 @@ private:
     void LinkBegan();
     void LinkEnded();
 
+    // The Set button's own presses (mouse, space bar); true when the event is taken.
+    bool SetButtonEvent(QEvent *event);
     bool LoadSettingsFrom(SettingsReader &reader);
     // Sets the link's "data pending" from what the port holds now; whether it holds anything.
     bool LookForData();
@@ -117,6 +124,9 @@ private:
     char KeyToSend = 0;
     Connection *Machine = nullptr; // the connection, with its port and the run's session
     int32_t SetPressTicks = 0;
+    // What holds Set down now: one press at a time, by the mouse or by the space bar.
+    enum class SetHand { None, Mouse, Space };
+    SetHand SetHeldBy = SetHand::None;
     bool EndingWithoutQuestions = false;
     bool Finished = false;
 };

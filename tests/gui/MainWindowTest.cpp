@@ -299,13 +299,12 @@ TEST_F(ConsoleTest, KeysReachTheMachine) {
         ClickSet(set, ticks, *Main);
         EXPECT_EQ(Received(1, 2000), key) << ticks << " ticks";
     }
-    // Any mouse button counts; the keyboard does not.
+    // Any mouse button counts, and a mouse press is never also taken for a click.
     QTest::mousePress(set, Qt::RightButton);
     QTest::mouseRelease(set, Qt::RightButton);
     EXPECT_EQ(Received(1, 2000), "3");
-    set->setFocus();
-    QTest::keyClick(set, Qt::Key_Space);
-    EXPECT_EQ(Received(1, 300), "");
+    QTest::mouseClick(set, Qt::LeftButton);
+    EXPECT_EQ(Received(2, 500), "3");
 
     // Two requests before the reader takes them: only the last byte goes.
     Button("BitBtnStartStop")->click();
@@ -323,6 +322,78 @@ TEST_F(ConsoleTest, KeysReachTheMachine) {
     // Not connected: nothing is requested.
     Button("BitBtnStartStop")->click();
     Main->BitBtnMenuClick();
+    EXPECT_EQ(Received(1, 300), "");
+}
+
+namespace {
+
+void SendSpace(QWidget *to, QEvent::Type type, bool repeated) {
+    QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), repeated);
+    QApplication::sendEvent(to, &key);
+}
+
+} // namespace
+
+// An operator without a mouse: the space bar is timed as the mouse button is, and an assistive
+// tool's Press is a short press, on Set as on the other keys.
+TEST_F(ConsoleTest, SetByKeyboardAndAssistiveTools) {
+    Connect();
+    QPushButton *set = Button("BitBtnSet");
+    auto *timer = Main->findChild<QTimer *>(QStringLiteral("TimerButtonDuration"));
+    ASSERT_NE(timer, nullptr);
+    const auto press = [](QWidget *button) {
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(button);
+        const bool offered =
+            access->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
+        access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        return offered;
+    };
+    for (const auto &[name, key] :
+         {std::pair{"BitBtnStartStop", "1"}, std::pair{"BitBtnMenu", "2"}, std::pair{"BitBtnSet", "3"}}) {
+        EXPECT_TRUE(press(Button(name))) << name;
+        EXPECT_EQ(Received(2, 800), key) << name; // one byte, once
+    }
+
+    // The space bar: held over 0, 2 and 3 ticks, with the key's own repeats in between, which
+    // neither end the press nor start it again.
+    set->setFocus();
+    for (const auto &[ticks, key] : {std::pair{0, "3"}, std::pair{2, "3"}, std::pair{3, "4"}}) {
+        SendSpace(set, QEvent::KeyPress, false);
+        EXPECT_TRUE(timer->isActive());
+        EXPECT_TRUE(set->isDown());
+        for (int i = 0; i < ticks; ++i) {
+            Main->TimerButtonDurationTimer();
+            SendSpace(set, QEvent::KeyRelease, true);
+            SendSpace(set, QEvent::KeyPress, true);
+        }
+        EXPECT_EQ(Received(1, 200), "") << "nothing before the release";
+        SendSpace(set, QEvent::KeyRelease, false);
+        EXPECT_FALSE(timer->isActive());
+        EXPECT_FALSE(set->isDown());
+        EXPECT_EQ(Received(1, 1500), key) << ticks << " ticks";
+    }
+
+    // One press at a time: the space bar during a mouse press is not a press of its own.
+    QTest::mousePress(set, Qt::LeftButton);
+    SendSpace(set, QEvent::KeyPress, false);
+    for (int i = 0; i < 3; ++i)
+        Main->TimerButtonDurationTimer();
+    SendSpace(set, QEvent::KeyRelease, false);
+    EXPECT_EQ(Received(1, 200), "");
+    QTest::mouseRelease(set, Qt::LeftButton);
+    EXPECT_EQ(Received(1, 1500), "4");
+
+    // Focus taken away while the space bar is down: its release goes elsewhere, the press is given up.
+    SendSpace(set, QEvent::KeyPress, false);
+    Button("BitBtnMenu")->setFocus();
+    SendSpace(set, QEvent::KeyRelease, false);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_FALSE(set->isDown());
+    EXPECT_EQ(Received(1, 300), "");
+
+    // Not connected: Set is disabled and its Press does nothing.
+    Disconnect();
+    EXPECT_FALSE(press(set));
     EXPECT_EQ(Received(1, 300), "");
 }
 
