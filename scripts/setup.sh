@@ -1,19 +1,34 @@
 #!/usr/bin/env bash
-# Installs the system packages the project needs to build, test and run.
+# Installs the system packages the project needs: "demo" for what the window and the simulator need
+# to build and run (scripts/run.sh), nothing or "all" for everything the tests and the package
+# check use as well: the test servers, the Windows cross-build and Wine (scripts/test.sh).
 # Idempotent: does nothing (not even apt-get update) when everything is present.
 set -euo pipefail
 
-packages=(
+demo=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev libqcustomplot-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
-    python3-serial
-    libpaho-mqtt-dev libpaho-mqttpp-dev libssl-dev mosquitto openssl
-    poppler-utils
-    lintian systemd appstream
-    g++-mingw-w64-x86-64-posix wine wine64 googletest
+    libpaho-mqtt-dev libpaho-mqttpp-dev libssl-dev
 )
+case "${1:-all}" in
+demo) packages=("${demo[@]}") ;;
+all)
+    packages=(
+        "${demo[@]}"
+        libgtest-dev libgmock-dev libbenchmark-dev
+        xvfb xauth
+        python3-serial
+        mosquitto openssl
+        poppler-utils
+        lintian systemd appstream desktop-file-utils
+        g++-mingw-w64-x86-64-posix wine wine64 googletest
+    )
+    ;;
+*)
+    echo "setup: usage: setup.sh [demo|all]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
