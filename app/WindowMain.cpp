@@ -100,6 +100,17 @@ int main(int argc, char *argv[]) {
         std::cout << info;
         return 0;
     }
+    if (brimora::AsksForHomeFolder(arguments)) {
+#ifdef _WIN32
+        const char *home = std::getenv("USERPROFILE");
+#else
+        const char *home = std::getenv("HOME");
+#endif
+        if (const std::string error = brimora::EnterHomeFolder(home); !error.empty()) {
+            std::fprintf(stderr, "%s: %s\n", Program.c_str(), error.c_str());
+            return 1;
+        }
+    }
     if (!HasDisplay(arguments)) {
         std::fprintf(stderr,
                      "%s: no display to open the window on (DISPLAY or WAYLAND_DISPLAY is not set); "

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace brimora {
@@ -108,8 +109,8 @@ std::string CheckWindowArguments(const std::vector<std::string> &arguments) {
         "-qwindowicon", "-qwindowtitle",       "-session",       "-style",  "-stylesheet",
         "-display",     "-geometry",           "-name",          "-title",  "-visual",
         "-dialogs"};
-    static const char *const toolkitFlags[] = {"-reverse", "-widgetcount", "-nograb", "-dograb",
-                                               "-sync",    "--help",       "-h",      "--version"};
+    static const char *const toolkitFlags[] = {"-reverse", "-widgetcount", "-nograb",   "-dograb",       "-sync",
+                                               "--help",   "-h",           "--version", HomeFolderOption};
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string &a = arguments[i];
         bool known = false;
@@ -248,6 +249,26 @@ InfoRequest FindInfoRequest(const std::vector<std::string> &arguments) {
     return found;
 }
 
+bool AsksForHomeFolder(const std::vector<std::string> &arguments) {
+    for (const std::string &a : arguments)
+        if (a == HomeFolderOption)
+            return true;
+    return false;
+}
+
+std::string EnterHomeFolder(const char *home) {
+    if (!home || !*home)
+        return "there is no home folder to work in (HOME is not set)";
+    const std::filesystem::path folder = std::filesystem::path(home) / HomeFolderName;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error)
+        std::filesystem::current_path(folder, error);
+    if (error)
+        return "the folder " + folder.string() + " cannot be worked in: " + error.message();
+    return std::string();
+}
+
 std::string CommandName(const char *argv0, const char *fallback) {
     std::string name = argv0 && *argv0 ? argv0 : fallback;
     const size_t slash = name.find_last_of("/\\");
@@ -258,7 +279,9 @@ std::string CommandName(const char *argv0, const char *fallback) {
 
 std::string DataloggerUsage(const std::string &program) {
     const std::string pad(program.size(), ' ');
-    return "usage: " + program + "                 the operator's window\n" + "       " + program +
+    return "usage: " + program + "                 the operator's window, working in the current folder\n" + "       " +
+           program + " --home-folder   the window working in ~/" + HomeFolderName + " (made when missing),\n" +
+           "       " + pad + "                 as a start from the desktop menu does\n" + "       " + program +
            " --headless ...  the logger without a window (--headless --help)\n" + "       " + program +
            " --fills LOG.csv [LOG2.csv ...] [--pdf REPORT.pdf]\n" + "       " + pad +
            "                 the fills of log files as CSV on standard output, the report\n" + "       " + pad +

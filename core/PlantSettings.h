@@ -45,6 +45,15 @@ std::string ReadMqttPassword(const char *environmentValue, const std::string &pa
 // --headless.
 std::string CheckWindowArguments(const std::vector<std::string> &arguments);
 
+// --home-folder: the window works in a folder of its own, Brimora in the user's home folder (made
+// when missing), as a start from the desktop menu does; Settings.ini and the logs go there.
+inline constexpr const char *HomeFolderOption = "--home-folder";
+inline constexpr const char *HomeFolderName = "Brimora";
+bool AsksForHomeFolder(const std::vector<std::string> &arguments);
+// Makes the folder when missing and makes it the working directory; `home` is the user's home
+// folder (HOME, or USERPROFILE on Windows). "" when done, else why not.
+std::string EnterHomeFolder(const char *home);
+
 // What a command line asks for besides running: --help (or -h) before --version, as tools do.
 enum class InfoRequest { None, Help, Version };
 InfoRequest FindInfoRequest(const std::vector<std::string> &arguments);

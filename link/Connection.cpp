@@ -374,3 +374,6 @@ void Connection::Retry() {
 }
 
 } // namespace brimora
+
+// The meta-object code in this file's unit: compiled with the headers already read here.
+#include "moc_Connection.cpp"

@@ -120,3 +120,6 @@ void HeadlessLogger::DeviceLost(const std::string &reason) { Event("device lost 
 void HeadlessLogger::Waiting(const std::string &location) { Event("waiting for the device on " + location); }
 
 } // namespace brimora
+
+// The meta-object code in this file's unit: compiled with the headers already read here.
+#include "moc_HeadlessLogger.cpp"

@@ -76,3 +76,6 @@ void MachineWatch::Look() {
 }
 
 } // namespace brimora
+
+// The meta-object code in this file's unit: compiled with the headers already read here.
+#include "moc_PortWatch.cpp"

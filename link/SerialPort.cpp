@@ -403,3 +403,6 @@ void SerialPort::Close() {
 }
 
 } // namespace brimora
+
+// The meta-object code in this file's unit: compiled with the headers already read here.
+#include "moc_SerialPort.cpp"

@@ -64,3 +64,6 @@ void TThreadSerial::run() {
 }
 
 } // namespace brimora
+
+// The meta-object code in this file's unit: compiled with the headers already read here.
+#include "moc_TThreadSerial.cpp"

@@ -49,3 +49,6 @@ void BrokerFeed::SetState(const QString &text) {
 }
 
 } // namespace brimora
+
+// The meta-object code in this file's unit: compiled with the headers already read here.
+#include "moc_BrokerFeed.cpp"

@@ -210,3 +210,6 @@ void ConsoleFace::SetKeyButtonsEnabled(bool enabled) {
 }
 
 } // namespace brimora
+
+// The meta-object code in this file's unit: compiled with the headers already read here.
+#include "moc_ConsoleFace.cpp"

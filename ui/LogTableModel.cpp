@@ -191,3 +191,6 @@ void LogScrollBar::paintEvent(QPaintEvent *) {
 }
 
 } // namespace brimora
+
+// The meta-object code in this file's unit: compiled with the headers already read here.
+#include "moc_LogTableModel.cpp"

@@ -96,3 +96,6 @@ void PacedView::PublishRows() {
 }
 
 } // namespace brimora
+
+// The meta-object code in this file's unit: compiled with the headers already read here.
+#include "moc_PacedView.cpp"

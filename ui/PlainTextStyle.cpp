@@ -70,3 +70,6 @@ void PlainTextStyle::drawItemText(QPainter *painter, const QRect &rect, int flag
 }
 
 } // namespace brimora
+
+// The meta-object code in this file's unit: compiled with the headers already read here.
+#include "moc_PlainTextStyle.cpp"

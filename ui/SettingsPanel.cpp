@@ -129,3 +129,6 @@ QString SettingsPanel::UseDgOrGr() const {
 QString SettingsPanel::OutputPath() const { return ui.EditOutputPath->text(); }
 
 } // namespace brimora
+
+// The meta-object code in this file's unit: compiled with the headers already read here.
+#include "moc_SettingsPanel.cpp"

@@ -91,3 +91,6 @@ void TFormAbout::BitBtnDocumentationClick() {
 }
 
 } // namespace brimora
+
+// The meta-object code in this file's unit: compiled with the headers already read here.
+#include "moc_UnitAbout.cpp"

@@ -268,3 +268,6 @@ void TFormFills::Refresh() {
 }
 
 } // namespace brimora
+
+// The meta-object code in this file's unit: compiled with the headers already read here.
+#include "moc_UnitFills.cpp"

@@ -297,3 +297,6 @@ SettingsSave TFormGraph::SaveSettings(const QString &fileName) {
 }
 
 } // namespace brimora
+
+// The meta-object code in this file's unit: compiled with the headers already read here.
+#include "moc_UnitGraph.cpp"

@@ -504,3 +504,6 @@ void TFormMain::closeEvent(QCloseEvent *event) {
 }
 
 } // namespace brimora
+
+// The meta-object code in this file's unit: compiled with the headers already read here.
+#include "moc_UnitMain.cpp"

@@ -47,3 +47,6 @@ void TFormMqtt::ButtonBoxMqttAccepted() {
 }
 
 } // namespace brimora
+
+// The meta-object code in this file's unit: compiled with the headers already read here.
+#include "moc_UnitMqtt.cpp"

@@ -175,6 +175,53 @@ TEST_F(HeadlessTest, HelpVersionAndErrorsOfEveryProgram) {
     }
 }
 
+namespace {
+
+// Whether a process catches a signal yet (its handlers are in place).
+bool Catches(int pid, int signal) {
+    std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+} // namespace
+
+// Started as the desktop menu starts it, the window works in ~/Brimora, made when missing; a home
+// where that folder cannot be made is said in one line.
+TEST_F(HeadlessTest, AMenuStartWorksInAFolderOfItsOwn) {
+    const std::string home = Dir.File("home"), elsewhere = Dir.File("elsewhere");
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(elsewhere);
+    WriteFile(Dir.File("not-a-folder"), "");
+    const std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
+    const char *savedPlatform = getenv("QT_QPA_PLATFORM");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("HOME", home.c_str(), 1);
+    ChildProcess window;
+    const bool started = window.Start({BRIMORA_DATALOGGER_PATH, "--home-folder"}, elsewhere, LoggerLog());
+    setenv("HOME", Dir.File("not-a-folder").c_str(), 1);
+    ChildProcess refused;
+    const bool startedRefused = refused.Start({BRIMORA_DATALOGGER_PATH, "--home-folder"}, elsewhere, Dir.File("refused.log"));
+    setenv("HOME", savedHome.c_str(), 1);
+    if (!savedPlatform)
+        unsetenv("QT_QPA_PLATFORM");
+    ASSERT_TRUE(started && startedRefused);
+
+    ASSERT_TRUE(WaitUntil([&] { return Catches(window.Pid(), SIGTERM) || !window.Running(); })) << LoggerText();
+    window.Signal(SIGTERM);
+    EXPECT_EQ(window.Wait(20000), 0) << LoggerText();
+    EXPECT_TRUE(std::filesystem::exists(home + "/Brimora/Settings.ini"));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere + "/Settings.ini"));
+    EXPECT_FALSE(std::filesystem::exists(home + "/Settings.ini"));
+
+    EXPECT_EQ(refused.Wait(10000), 1);
+    const std::string said = ReadFile(Dir.File("refused.log"));
+    EXPECT_NE(said.find("not-a-folder/Brimora cannot be worked in"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
 TEST_F(HeadlessTest, SettingsFileFillsInAndIsNeverWritten) {
     Pty line;
     const std::string settings =
