@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build tree and checks it as an administrator would: lintian
-# (no error, no warning), the AppStream file, the service unit (systemd-analyze verify, and its
-# security exposure at most 2.0).
+# Builds the Debian packages from a build tree and checks them as an administrator would: lintian
+# (no error, no warning) on each, the headless package free of any GUI library, the conffile, the
+# desktop and AppStream files, the service unit (systemd-analyze verify, and its security exposure
+# at most 2.0), and a second packaging of the same tree byte for byte the same.
 # Usage: scripts/check-package.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -9,18 +10,42 @@ source=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
-deb=$(ls "$work"/*.deb)
-echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes)"
+# Not from the environment: the packages carry the time of the last commit by themselves.
+unset SOURCE_DATE_EPOCH
+for round in first second; do
+    mkdir -p "$work/$round"
+    cpack --config "$build/CPackConfig.cmake" -B "$work/$round" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
+    [ "$round" = first ] && sleep 1.1 # a time stamp of the packaging would differ
+done
+headless=$(ls "$work"/first/brimora-datalogger-headless_*.deb)
+window=$(ls "$work"/first/brimora-datalogger_*.deb)
+sim=$(ls "$work"/first/brimora-sim_*.deb)
+for deb in "$headless" "$window" "$sim"; do
+    echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes)"
+    cmp "$deb" "$work/second/$(basename "$deb")" || { echo "packaging again gave other bytes"; exit 1; }
+done
+echo "reproducible: a second packaging gave the same bytes"
 
 # Not as root: lintian refuses to unpack a package as root without it.
-lintian --fail-on error,warning --display-level ">=warning" --allow-root "$deb"
+lintian --fail-on error,warning --display-level ">=warning" --allow-root "$headless" "$window" "$sim"
 echo "lintian: no error, no warning"
 
+# The box without a screen takes no GUI library; the window comes with the launcher it needs.
+depends=$(dpkg-deb -f "$headless" Depends)
+if grep -Eq 'libqt6(gui|widgets|printsupport)|qcustomplot|qpa-plugins' <<<"$depends"; then
+    echo "the headless package needs a GUI library: $depends"; exit 1
+fi
+dpkg-deb -f "$headless" Pre-Depends | grep -q init-system-helpers || { echo "no Pre-Depends on init-system-helpers"; exit 1; }
+dpkg-deb -f "$window" Depends | grep -q "brimora-datalogger-headless (= " || { echo "the window package does not depend on the headless one"; exit 1; }
+dpkg-deb --ctrl-tarfile "$headless" | tar -xO ./conffiles | grep -qx /etc/brimora/machine.conf.example \
+    || { echo "/etc/brimora/machine.conf.example is not a conffile"; exit 1; }
+echo "headless package: $depends"
+
 appstreamcli validate --no-net "$source/packaging/brimora-datalogger.metainfo.xml"
+desktop-file-validate "$source/packaging/brimora-datalogger.desktop"
 
 # The unit as installed, with an instance name; ExecStart at this build's program, which exists.
-dpkg-deb -x "$deb" "$work/root"
+dpkg-deb -x "$headless" "$work/root"
 unit="$work/brimora-datalogger@line-1.service"
 sed "s|^ExecStart=/usr/bin/brimora-datalogger|ExecStart=$build/app/brimora-datalogger|" \
     "$work/root/usr/lib/systemd/system/brimora-datalogger@.service" >"$unit"
