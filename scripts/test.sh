@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test; ends with CTest's summary.
+# Sets up, builds and runs every test (CTest), then the core's tests cross-built for Windows under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
