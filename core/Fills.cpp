@@ -35,6 +35,12 @@ int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
     return era * 146097 + doe - 719468;
 }
 
+int64_t DaysInMonth(int64_t year, int64_t month) {
+    static const int64_t days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
 // A plain signed decimal as the log writes it, 64 bits.
 bool ParseWhole(std::string_view text, int64_t &value) {
     size_t i = 0;
@@ -80,7 +86,9 @@ std::optional<double> LogTimeSeconds(std::string_view text) {
         }
         parts[count++] = value;
     }
-    if (count != 7 || parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > 31)
+    // Only a time a clock can show: a row stamped 99:99:99 or 31 February is a broken row.
+    if (count != 7 || parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > DaysInMonth(parts[0], parts[1]) ||
+        parts[3] > 23 || parts[4] > 59 || parts[5] > 59 || parts[6] > 999)
         return std::nullopt;
     return double(DaysFromCivil(parts[0], parts[1], parts[2])) * 86400 + double(parts[3] * 3600 + parts[4] * 60 + parts[5]) +
            double(parts[6]) / 1000;
@@ -324,7 +332,11 @@ bool LogLineReader::Read(std::string_view line, size_t number, FillSample &s, st
     for (int32_t code = -1; code <= 4; ++code) // -1: "N/A", a status the log could not name
         if (FillStatusText(code) == cells[7])
             fillStatus = code;
-    if (!seconds || !ParseWhole(cells[1], s.Container) || !ParseWhole(cells[3], s.Tared) ||
+    if (!seconds) {
+        errors.push_back({number, "the time \"" + std::string(cells[0]) + "\" is not a date and time a clock shows"});
+        return false;
+    }
+    if (!ParseWhole(cells[1], s.Container) || !ParseWhole(cells[3], s.Tared) ||
         !ParseWhole(cells[5], target) || target < INT32_MIN || target > INT32_MAX ||
         !ParseWhole(cells[8], s.Duration) || fillStatus < -1) {
         errors.push_back({number, "a cell that is not what a log row holds"});
@@ -392,13 +404,13 @@ std::string TargetReport::Line() const {
     std::string out = "Target " + std::to_string(Target) + " " + unit;
     if (Check)
         out += " (" + Number(Check->NominalGrams, 1) + " g)";
-    out += ": " + std::to_string(Count) + " fills (" + std::to_string(Aborted) + " aborted, " +
-           std::to_string(Interrupted) + " interrupted)";
+    out += ": " + std::to_string(Count) + (Count == 1 ? " fill (" : " fills (") + std::to_string(Aborted) +
+           " aborted, " + std::to_string(Interrupted) + " interrupted)";
     if (Count > 0)
-        out += ", mean " + Number(Mean, 2) + " " + unit + ", SD " + Number(StdDev, 2) + ", min " + Number(Min, 0) +
-               ", max " + Number(Max, 0);
+        out += ", mean " + MeanText() + " " + unit + ", SD " + StdDevText() + ", min " + Number(Min, 0) + ", max " +
+               Number(Max, 0);
     if (Check && Count > 0)
-        out += "; TNE " + Number(Check->TneGrams, 1) + " g, mean " + Number(Check->MeanGrams, 2) + " g, " +
+        out += "; TNE " + Number(Check->TneGrams, 1) + " g, mean " + MeanGramsText() + " g, " +
                std::to_string(Check->T1) + " of " + std::to_string(Check->Count) + " below nominal - TNE, " +
                std::to_string(Check->T2) + " below nominal - 2 TNE, Cpk " + (Cpk ? Number(*Cpk, 2) : "-");
     out += ": " + Verdict();
@@ -407,41 +419,136 @@ std::string TargetReport::Line() const {
     return out;
 }
 
-std::vector<TargetReport> ReportByTarget(const std::vector<FillRecord> &fills) {
-    std::vector<std::pair<std::string, int32_t>> keys; // in the order they first appear
-    std::map<std::pair<std::string, int32_t>, std::vector<FillRecord>> groups;
-    for (const FillRecord &f : fills) {
-        const auto key = std::make_pair(f.Units, f.Target);
-        auto &group = groups[key];
-        if (group.empty())
-            keys.push_back(key);
-        group.push_back(f);
-    }
-    std::vector<TargetReport> out;
-    for (const auto &key : keys) {
-        const std::vector<FillRecord> &group = groups[key];
-        TargetReport t;
-        t.Units = key.first;
-        t.Target = key.second;
-        for (const FillRecord &f : group) {
-            t.Aborted += f.Aborted ? 1 : 0;
-            t.Interrupted += f.Interrupted ? 1 : 0;
+namespace {
+
+// `value` with `decimals` decimals, or with as many more as it takes (up to nine) to read below
+// `limit` when it is below it.
+std::string BelowOrAt(double value, double limit, bool below, int decimals) {
+    std::string text = Number(value, decimals);
+    auto shown = [&text] {
+        double read = 0;
+        std::from_chars(text.data(), text.data() + text.size(), read); // not the C locale's separator
+        return read;
+    };
+    for (int more = decimals + 1; below && more <= 9 && shown() >= limit; ++more)
+        text = Number(value, more);
+    return text;
+}
+
+} // namespace
+
+std::string TargetReport::MeanText() const {
+    // Whether the mean is below the target is decided in whole units: exact, whatever the division gives.
+    const bool below = Check ? !Check->MeanOk : Mean < double(Target);
+    return BelowOrAt(Mean, double(Target), below, 2);
+}
+
+std::string TargetReport::MeanGramsText() const {
+    return Check ? BelowOrAt(Check->MeanGrams, Check->NominalGrams, !Check->MeanOk, 2) : std::string("-");
+}
+
+std::string TargetReport::StdDevText() const { return Count < 2 ? std::string("-") : Number(StdDev, 2); }
+
+void BatchTally::Add(const FillRecord &f) {
+    Counted += f.Counted() ? 1 : 0;
+    Aborted += f.Aborted ? 1 : 0;
+    Interrupted += f.Interrupted ? 1 : 0;
+    UnknownUnit = UnknownUnit || f.Units.empty();
+    const auto key = std::make_pair(f.Units, f.Target);
+    auto found = Index.find(key);
+    if (found == Index.end()) {
+        Group g;
+        g.Units = f.Units;
+        g.Target = f.Target;
+        g.TenthsPerUnit = TenthsPerUnit(f.Units);
+        if (g.TenthsPerUnit) {
+            g.Nominal = int64_t(f.Target) * *g.TenthsPerUnit;
+            g.Tne = TneTenths(*g.Nominal);
         }
-        const FillStatistics st = ComputeStatistics(group);
-        t.Count = st.Count;
-        t.Mean = st.Mean;
-        t.StdDev = st.StdDev;
-        t.Min = st.Min;
-        t.Max = st.Max;
-        const std::vector<PrepackageCheck> checks = CheckPrepackages(group);
-        if (!checks.empty())
-            t.Check = checks.front();
-        const std::optional<double> grams = GramsPerUnit(t.Units);
-        if (t.Check && grams && st.StdDev > 0)
-            t.Cpk = (t.Check->MeanGrams - (t.Check->NominalGrams - t.Check->TneGrams)) / (3 * st.StdDev * *grams);
+        found = Index.emplace(key, Groups.size()).first;
+        Groups.push_back(std::move(g));
+    }
+    Group &g = Groups[found->second];
+    g.Aborted += f.Aborted ? 1 : 0;
+    g.Interrupted += f.Interrupted ? 1 : 0;
+    if (!f.Counted())
+        return;
+    const double net = double(f.FinalNet);
+    g.Min = g.Count == 0 ? net : std::min(g.Min, net);
+    g.Max = g.Count == 0 ? net : std::max(g.Max, net);
+    ++g.Count;
+    g.Sum += net;
+    // Welford's update: the spread without a second pass over the fills.
+    const double delta = net - g.RunningMean;
+    g.RunningMean += delta / double(g.Count);
+    g.Squares += delta * (net - g.RunningMean);
+    if (g.Tne) {
+        const int64_t tenths = f.FinalNet * *g.TenthsPerUnit;
+        g.SumTenths += tenths;
+        g.T1 += tenths < *g.Nominal - *g.Tne ? 1 : 0;
+        g.T2 += tenths < *g.Nominal - 2 * *g.Tne ? 1 : 0;
+    }
+}
+
+std::vector<TargetReport> BatchTally::ByTarget() const {
+    std::vector<TargetReport> out;
+    for (const Group &g : Groups) {
+        TargetReport t;
+        t.Units = g.Units;
+        t.Target = g.Target;
+        t.Aborted = g.Aborted;
+        t.Interrupted = g.Interrupted;
+        t.Count = g.Count;
+        if (g.Count > 0) {
+            t.Mean = g.Sum / double(g.Count);
+            t.Min = g.Min;
+            t.Max = g.Max;
+        }
+        if (g.Count > 1)
+            t.StdDev = std::sqrt(g.Squares / double(g.Count - 1));
+        if (g.Tne && g.Count > 0) {
+            PrepackageCheck c;
+            c.Units = g.Units;
+            c.Target = g.Target;
+            c.NominalGrams = double(*g.Nominal) / 10;
+            c.TneGrams = double(*g.Tne) / 10;
+            c.Count = g.Count;
+            c.MeanGrams = double(g.SumTenths) / double(g.Count) / 10;
+            c.T1 = g.T1;
+            c.T2 = g.T2;
+            c.MeanOk = g.SumTenths >= *g.Nominal * int64_t(g.Count);
+            c.T1Ok = c.T1 * 40 <= c.Count; // at most 2.5 %
+            c.T2Ok = c.T2 == 0;
+            t.Check = c;
+            if (t.StdDev > 0)
+                t.Cpk = (c.MeanGrams - (c.NominalGrams - c.TneGrams)) / (3 * t.StdDev * double(*g.TenthsPerUnit) / 10);
+        }
         out.push_back(std::move(t));
     }
     return out;
+}
+
+std::string BatchTally::CountsLine() const {
+    return "Fills: " + std::to_string(Counted) + " (" + std::to_string(Aborted) + " aborted, " +
+           std::to_string(Interrupted) + " interrupted, not counted)";
+}
+
+std::string BatchTally::Summary() const {
+    std::string out = CountsLine() + "\n";
+    // One line per target: weights in different units, or of different targets, are never pooled.
+    for (const TargetReport &t : ByTarget())
+        out += t.Line() + "\n";
+    if (UnknownUnit)
+        out += "Fills of a log whose name does not give the unit are not checked.\n";
+    out += "An indication from the machine's own scale, not a legal verification.\n";
+    return out;
+}
+
+std::vector<TargetReport> ReportByTarget(const std::vector<FillRecord> &fills) {
+    BatchTally tally;
+    for (const FillRecord &f : fills)
+        tally.Add(f);
+    return tally.ByTarget();
 }
 
 std::string FillsTable(const std::vector<FillRecord> &fills) {
@@ -452,27 +559,17 @@ std::string FillsTable(const std::vector<FillRecord> &fills) {
 }
 
 std::string FillCountsLine(const std::vector<FillRecord> &fills) {
-    size_t counted = 0, aborted = 0, interrupted = 0;
-    for (const FillRecord &f : fills) {
-        counted += f.Counted() ? 1 : 0;
-        aborted += f.Aborted ? 1 : 0;
-        interrupted += f.Interrupted ? 1 : 0;
-    }
-    return "Fills: " + std::to_string(counted) + " (" + std::to_string(aborted) + " aborted, " +
-           std::to_string(interrupted) + " interrupted, not counted)";
+    BatchTally tally;
+    for (const FillRecord &f : fills)
+        tally.Add(f);
+    return tally.CountsLine();
 }
 
 std::string FillSummary(const std::vector<FillRecord> &fills) {
-    const bool unknownUnit =
-        std::any_of(fills.begin(), fills.end(), [](const FillRecord &f) { return f.Units.empty(); });
-    std::string out = FillCountsLine(fills) + "\n";
-    // One line per target: weights in different units, or of different targets, are never pooled.
-    for (const TargetReport &t : ReportByTarget(fills))
-        out += t.Line() + "\n";
-    if (unknownUnit)
-        out += "Fills of a log whose name does not give the unit are not checked.\n";
-    out += "An indication from the machine's own scale, not a legal verification.\n";
-    return out;
+    BatchTally tally;
+    for (const FillRecord &f : fills)
+        tally.Add(f);
+    return tally.Summary();
 }
 
 } // namespace brimora

@@ -155,8 +155,42 @@ struct TargetReport {
     std::string Verdict() const;
     // "Target 1000 gr: 20 fills (1 aborted, 0 interrupted), mean ... : passes"
     std::string Line() const;
+    // The figures as every report prints them. A mean below its nominal quantity has the decimals
+    // that make it read below it (49.99875 g is "49.999", never "50.00"); the SD of fewer than two
+    // fills is "-".
+    std::string MeanText() const;      // in the unit
+    std::string MeanGramsText() const; // of the check, in grams
+    std::string StdDevText() const;
 };
 std::vector<TargetReport> ReportByTarget(const std::vector<FillRecord> &fills);
+
+// A batch's figures gathered fill by fill, without keeping the fills: the reports of a log of any
+// length take the same little memory.
+class BatchTally {
+public:
+    void Add(const FillRecord &fill);
+    // One line per (unit, target), in the order the targets first appear.
+    std::vector<TargetReport> ByTarget() const;
+    // See FillCountsLine and FillSummary.
+    std::string CountsLine() const;
+    std::string Summary() const;
+
+private:
+    struct Group {
+        std::string Units;
+        int32_t Target = 0;
+        size_t Count = 0, Aborted = 0, Interrupted = 0;
+        double Sum = 0, Min = 0, Max = 0;
+        double RunningMean = 0, Squares = 0; // for the SD, updated fill by fill
+        std::optional<int64_t> TenthsPerUnit, Nominal, Tne; // in tenths of a gram
+        int64_t SumTenths = 0;
+        size_t T1 = 0, T2 = 0;
+    };
+    std::vector<Group> Groups;
+    std::map<std::pair<std::string, int32_t>, size_t> Index;
+    size_t Counted = 0, Aborted = 0, Interrupted = 0;
+    bool UnknownUnit = false;
+};
 
 // A text cell of a CSV file, quoted when it holds a comma, a quote or a line end.
 std::string CsvText(const std::string &text);

@@ -4,6 +4,7 @@
 #include "Fills.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -29,19 +30,31 @@ struct FileCloser {
 
 } // namespace
 
-// The fills of log files, broken lines said on `err`. False when no file could be read at all.
-bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err, std::vector<FillRecord> &fills);
+// The fills of log files, handed on one by one as they are found; broken lines said on `err`.
+// False when no file could be read at all.
+bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err,
+                     const std::function<void(FillRecord &&)> &found);
 
 int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, std::ostream &err,
                     std::vector<FillRecord> *kept) {
-    std::vector<FillRecord> fills;
-    if (!ReadFillsOfLogs(files, err, fills))
+    // The fills as CSV for tools, written as they are found; what a person reads goes beside it.
+    // Only the figures are kept, never the list, unless a report wants it.
+    BatchTally tally;
+    bool header = false;
+    const bool read = ReadFillsOfLogs(files, err, [&](FillRecord &&record) {
+        if (!header)
+            out << FillsHeaderLine();
+        header = true;
+        out << FillsRowLine(record);
+        tally.Add(record);
+        if (kept)
+            kept->push_back(std::move(record));
+    });
+    if (!read)
         return 1;
-    // The fills as CSV for tools; what a person reads goes beside it.
-    out << FillsTable(fills);
-    err << FillSummary(fills);
-    if (kept)
-        *kept = std::move(fills);
+    if (!header)
+        out << FillsHeaderLine();
+    err << tally.Summary();
     return 0;
 }
 
@@ -68,7 +81,8 @@ std::string ParseFillsArguments(const std::vector<std::string> &arguments, Fills
     return std::string();
 }
 
-bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err, std::vector<FillRecord> &fills) {
+bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err,
+                     const std::function<void(FillRecord &&)> &found) {
     size_t read = 0;
     std::vector<char> buffer(1 << 20);
     for (const std::string &file : files) {
@@ -97,7 +111,7 @@ bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err, s
                 return;
             ++samples;
             for (FillRecord &r : tracker.Add(sample))
-                fills.push_back(std::move(r));
+                found(std::move(r));
         };
         bool failed = false;
         for (;;) {
@@ -122,7 +136,7 @@ bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err, s
         if (!carry.empty())
             line(carry);
         if (std::optional<FillRecord> last = tracker.Finish())
-            fills.push_back(std::move(*last));
+            found(std::move(*last));
         for (const LogReadError &e : errors)
             err << file << ":" << e.Line << ": " << e.Reason << "\n";
         if (failed)

@@ -46,8 +46,8 @@ QStringList TargetCells(const TargetReport &t) {
                           (t.Units.empty() ? QStringLiteral("?") : QString::fromStdString(t.Units)),
                       QString::number(t.Count),
                       QString::number(t.Aborted + t.Interrupted),
-                      figure(t.Mean, 2),
-                      figure(t.StdDev, 2),
+                      any ? QString::fromStdString(t.MeanText()) : QStringLiteral("-"),
+                      QString::fromStdString(t.StdDevText()),
                       figure(t.Min, 0),
                       figure(t.Max, 0)};
     if (t.Check) {

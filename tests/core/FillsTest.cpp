@@ -322,8 +322,8 @@ TEST(Fills, CommandKeepsEachFilesUnitAndRoundsTheTne) {
                          "Target 2500 dg (250.0 g): 2 fills (0 aborted, 0 interrupted), mean 2505.00 dg, SD 7.07, min "
                          "2500, max 2510; TNE 9.0 g, mean 250.50 g, 0 of 2 below nominal - TNE, 0 below nominal - 2 "
                          "TNE, Cpk 4.48: passes (fewer than 40 fills: none may be below nominal - TNE)\n"
-                         "Target 500 (unit unknown): 1 fills (0 aborted, 0 interrupted), mean 500.00 (unit unknown), "
-                         "SD 0.00, min 500, max 500: not checked (unit not known)\n"
+                         "Target 500 (unit unknown): 1 fill (0 aborted, 0 interrupted), mean 500.00 (unit unknown), "
+                         "SD -, min 500, max 500: not checked (unit not known)\n"
                          "Fills of a log whose name does not give the unit are not checked.\n"
                          "An indication from the machine's own scale, not a legal verification.\n");
     const std::string table = out.str();
@@ -393,4 +393,90 @@ TEST(Fills, TextCellsAreQuotedOnlyWhenTheyMustBe) {
     };
     for (const auto &[text, cell] : cases)
         EXPECT_EQ(CsvText(text), cell) << text;
+}
+
+// The figures say what they must show: a mean below nominal never reads as the nominal, the SD of
+// one fill is undefined, one fill is one fill.
+TEST(Fills, FiguresShowAShortfall) {
+    auto fills = [](const std::string &units, int32_t target, std::vector<int64_t> nets) {
+        std::vector<FillRecord> out;
+        for (const int64_t net : nets) {
+            FillRecord f;
+            f.Units = units;
+            f.Target = target;
+            f.FinalNet = net;
+            out.push_back(f);
+        }
+        return out;
+    };
+    const struct {
+        std::vector<FillRecord> Fills;
+        const char *Mean, *MeanGrams, *Sd, *InLine;
+    } cases[] = {
+        // 500 dg, mean 499.9875 dg = 49.99875 g: "50.00" would hide the failing mean.
+        {[&] { auto f = fills("dg", 500, std::vector<int64_t>(79, 500)); f.push_back(f[0]); f.back().FinalNet = 499;
+               return f; }(),
+         "499.99", "49.999", "0.11", "80 fills"},
+        // 500 gr, mean 499.996 gr: both figures get a third decimal.
+        {[&] { auto f = fills("gr", 500, std::vector<int64_t>(249, 500)); f.push_back(f[0]); f.back().FinalNet = 499;
+               return f; }(),
+         "499.996", "499.996", "0.06", "250 fills"},
+        // A mean at or above nominal keeps two decimals.
+        {fills("gr", 500, {500, 501}), "500.50", "500.50", "0.71", "2 fills"},
+        {fills("gr", 500, {500}), "500.00", "500.00", "-", "1 fill ("},
+        // Below nominal by far: two decimals already read below.
+        {fills("gr", 500, {480}), "480.00", "480.00", "-", "1 fill ("},
+    };
+    for (const auto &c : cases) {
+        const TargetReport t = ReportByTarget(c.Fills).at(0);
+        EXPECT_EQ(t.MeanText(), c.Mean) << c.InLine;
+        EXPECT_EQ(t.MeanGramsText(), c.MeanGrams) << c.InLine;
+        EXPECT_EQ(t.StdDevText(), c.Sd) << c.InLine;
+        const std::string line = t.Line();
+        EXPECT_NE(line.find(c.InLine), std::string::npos) << line;
+        EXPECT_NE(line.find(std::string("mean ") + c.Mean + " "), std::string::npos) << line;
+        EXPECT_NE(line.find(std::string("SD ") + c.Sd + ","), std::string::npos) << line;
+        EXPECT_EQ(line.find("1 fills"), std::string::npos) << line;
+    }
+}
+
+// A row stamped with a time no clock shows is a broken row: said with its line, not used.
+TEST(Fills, ImpossibleTimesAreBrokenRows) {
+    const struct {
+        const char *Time;
+        bool Good;
+    } cases[] = {
+        {"2026/12/16 10:00:00.000", true},  {"2024/02/29 23:59:59.999", true},  {"2000/02/29 00:00:00.000", true},
+        {"2026/12/16 99:99:99.999", false}, {"2026/02/31 10:00:00.000", false}, {"2026/02/29 10:00:00.000", false},
+        {"1900/02/29 10:00:00.000", false}, {"2026/04/31 10:00:00.000", false}, {"2026/12/16 24:00:00.000", false},
+        {"2026/12/16 10:60:00.000", false}, {"2026/12/16 10:00:60.000", false}, {"2026/13/01 10:00:00.000", false},
+        {"2026/12/00 10:00:00.000", false}, {"2026/12/16 10:00:00.1000", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(LogTimeSeconds(c.Time).has_value(), c.Good) << c.Time;
+        const LogSamples read =
+            ReadLogSamples(CsvHeaderLine() + c.Time + ",3,180,0,180,500,Idle,Stopped,0,false\r\n");
+        EXPECT_EQ(read.Samples.size(), c.Good ? 1u : 0u) << c.Time;
+        if (!c.Good) {
+            ASSERT_EQ(read.Errors.size(), 1u) << c.Time;
+            EXPECT_EQ(read.Errors[0].Line, 2u);
+            EXPECT_EQ(read.Errors[0].Reason,
+                      std::string("the time \"") + c.Time + "\" is not a date and time a clock shows");
+        }
+    }
+
+    // From the command line: the file and the line, and the impossible row feeds no settling.
+    const ScratchDirectory dir;
+    const std::string file = dir.File("2026-12-16-10-00-00-gr.csv");
+    WriteFile(file, CsvHeaderLine() + "2026/12/16 10:00:00.000,3,180,0,180,500,Idle,Stopped,0,false\r\n"
+                                      "2026/12/16 10:00:01.000,3,480,300,180,500,Auto fill,Filling,10,false\r\n"
+                                      "2026/12/16 10:00:02.000,3,677,497,180,500,Idle,Stopped [auto],20,false\r\n"
+                                      "2026/12/16 99:99:99.999,3,990,810,180,500,Idle,Stopped [auto],20,false\r\n"
+                                      "2026/12/16 10:00:02.500,3,683,503,180,500,Idle,Stopped [auto],20,false\r\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunFillsCommand({file}, out, err), 0);
+    EXPECT_NE(err.str().find(file + ":5: the time \"2026/12/16 99:99:99.999\" is not a date and time a clock shows"),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(out.str().find(",497,503,"), std::string::npos) << out.str();
 }
