@@ -48,17 +48,23 @@ int FillsPdf(int argc, char *argv[]) {
     std::vector<brimora::FillRecord> fills;
     if (const int code = brimora::RunFillsCommand(parsed.Logs, std::cout, std::cerr, &fills); code != 0)
         return code;
-    // Nothing is shown: no display is needed to draw a PDF.
+    // Nothing is shown: no display is needed to draw a PDF. Nor a desktop session: the toolkit's
+    // note that it has no runtime folder would only stand in the summary.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    });
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     brimora::ReportHeading heading;
-    heading.Batch = QStringLiteral("logs %1").arg(QFileInfo(QString::fromStdString(parsed.Logs.front())).fileName());
-    if (parsed.Logs.size() > 1)
-        heading.Batch += QStringLiteral(" and %1 more").arg(parsed.Logs.size() - 1);
+    QStringList logs;
+    for (const std::string &log : parsed.Logs)
+        logs << QString::fromStdString(log);
+    heading.Batch = brimora::LogsBatchName(logs);
     const QString error = brimora::WriteFillsPdf(QString::fromStdString(parsed.Pdf), heading, fills, 0);
     if (!error.isEmpty()) {
-        std::cerr << argv[0] << ": the report was not written: " << error.toStdString() << "\n";
+        std::cerr << brimora::CommandName(argv[0], "brimora-datalogger") << ": the report was not written: " << error.toStdString() << "\n";
         return 1;
     }
     return 0;

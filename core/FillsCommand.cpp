@@ -30,11 +30,6 @@ struct FileCloser {
 
 } // namespace
 
-// The fills of log files, handed on one by one as they are found; broken lines said on `err`.
-// False when no file could be read at all.
-bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err,
-                     const std::function<void(FillRecord &&)> &found);
-
 int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, std::ostream &err,
                     std::vector<FillRecord> *kept) {
     // The fills as CSV for tools, written as they are found; what a person reads goes beside it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@ struct FillRecord;
 // `fills`, when given, receives the records for a report made besides.
 int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, std::ostream &err,
                     std::vector<FillRecord> *fills = nullptr);
+
+// The fills of log files as `--fills` reads them, handed on one by one as they are found; each
+// broken line said on `err` as "file:line: reason". False when no file could be read at all.
+bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err,
+                     const std::function<void(FillRecord &&)> &found);
 
 // `--fills LOG... [--pdf FILE]`: the logs and the report's file. Empty, or what is wrong.
 struct FillsArguments {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace brimora {
 
@@ -62,67 +63,188 @@ QStringList TargetCells(const TargetReport &t) {
 
 namespace {
 
-// Writes text line by line down a page, and starts a new page when it is full.
-class PageWriter {
+QFont ReportFont(qreal points, bool bold = false) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    // No ligatures: the report's text is then found and copied as typed.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+// The report laid out page by page before anything is drawn, so that each page can say how many
+// there are. Each page is a list of drawings; a table's header comes again at the top of a page.
+class ReportPages {
 public:
-    PageWriter(QPdfWriter &writer, QPainter &painter) : Writer(writer), Painter(painter) {
-        Width = Painter.viewport().width();
-        Height = Painter.viewport().height();
+    using Drawing = std::function<void(QPainter &)>;
+
+    ReportPages(QPaintDevice *device, int width, int height) : Device(device), Width(width), Height(height) {}
+
+    int LineHeight(const QFont &font) const { return QFontMetrics(font, Device).height(); }
+    int TextWidth(const QFont &font, const QString &text) const {
+        return QFontMetrics(font, Device).horizontalAdvance(text);
     }
-    void Font(int points, bool bold = false) {
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSize(points);
-        font.setBold(bold);
-        // No ligatures: the report's text is then found and copied as typed.
-        font.setStyleStrategy(QFont::PreferNoShaping);
-        Painter.setFont(font);
+    int WrappedHeight(const QFont &font, int width, const QString &text) const {
+        return QFontMetrics(font, Device).boundingRect(QRect(0, 0, std::max(1, width), 1000000),
+                                                       Qt::AlignLeft | Qt::TextWordWrap, text).height();
     }
-    int LineHeight() const { return Painter.fontMetrics().height(); }
+
+    // Starts a new page when `height` does not fit on this one.
     void Room(int height) {
-        if (Y + height > Height) {
-            Writer.newPage();
-            Y = 0;
-        }
+        if (Y > 0 && Y + height > Height)
+            NewPage();
     }
-    // A paragraph, wrapped at the page's width.
-    void Line(const QString &text, const QColor &colour = Qt::black) {
-        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-        const int height = Painter.boundingRect(QRect(0, 0, Width, 100000), flags, text).height();
+    void NewPage() {
+        Pages.emplace_back();
+        Y = 0;
+        if (Repeat)
+            Repeat();
+    }
+    void Add(Drawing drawing) { Pages.back().push_back(std::move(drawing)); }
+
+    // A paragraph wrapped at the page's width.
+    void Text(const QString &text, const QFont &font, const QColor &colour = Qt::black) {
+        const int height = WrappedHeight(font, Width, text);
         Room(height);
-        Painter.setPen(colour);
-        Painter.drawText(QRect(0, Y, Width, height), flags, text);
+        const QRect box(0, Y, Width, height);
+        Add([=](QPainter &p) {
+            p.setFont(font);
+            p.setPen(colour);
+            p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        });
         Y += height;
     }
-    // A row of cells in columns of the given widths (fractions of the page), the last coloured.
-    void Row(const QStringList &cells, const std::vector<double> &widths, const QColor &last = Qt::black,
-             bool rule = false) {
-        Room(LineHeight());
-        int x = 0;
-        for (int i = 0; i < cells.size() && size_t(i) < widths.size(); ++i) {
-            const int w = int(widths[size_t(i)] * Width);
-            Painter.setPen(i == cells.size() - 1 ? last : QColor(Qt::black));
-            const int align = (i == 0 || i == cells.size() - 1 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
-            Painter.drawText(QRect(x, Y, w - LineHeight() / 3, LineHeight()), align, cells[i]);
-            x += w;
-        }
-        Y += LineHeight();
-        if (rule) {
-            Painter.setPen(QPen(Qt::gray, 0));
-            Painter.drawLine(0, Y, Width, Y);
-        }
+    // White text on a coloured band.
+    void Band(const QString &text, const QFont &font, const QColor &colour) {
+        const int pad = LineHeight(font) / 4;
+        const int height = WrappedHeight(font, Width - 2 * pad, text) + 2 * pad;
+        Room(height);
+        const QRect box(0, Y, Width, height);
+        Add([=](QPainter &p) {
+            p.fillRect(box, colour);
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(box.adjusted(pad, pad, -pad, -pad), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
+        });
+        Y += height;
     }
-    void Skip(int lines = 1) { Y += LineHeight() * lines; }
+    void Skip(int height) { Y += height; }
 
-    int Width = 0;
-    int Height = 0;
+    struct Column {
+        QString Header;
+        Qt::Alignment Align = Qt::AlignRight;
+    };
+    // A table whose columns are as wide as their widest text and apart; the last takes the rest
+    // of the width and wraps. Its header comes again on every page it runs onto. `colours` gives
+    // the last cell's colour per row (black when empty).
+    void Table(const std::vector<Column> &columns, const std::vector<QStringList> &rows, const QFont &font,
+               const std::vector<QColor> &colours = {}) {
+        const QFont bold = [&] { QFont f = font; f.setBold(true); return f; }();
+        const int gap = LineHeight(font); // between two columns
+        std::vector<int> widths(columns.size(), 0);
+        for (size_t c = 0; c + 1 < columns.size(); ++c) {
+            // A header may wrap at its spaces; a figure never does.
+            for (const QString &word : columns[c].Header.split(QLatin1Char(' ')))
+                widths[c] = std::max(widths[c], TextWidth(bold, word));
+            for (const QStringList &row : rows)
+                if (int(c) < row.size())
+                    widths[c] = std::max(widths[c], TextWidth(font, row[int(c)]));
+        }
+        int used = 0;
+        for (size_t c = 0; c + 1 < columns.size(); ++c)
+            used += widths[c] + gap;
+        widths.back() = std::max(Width / 6, Width - used);
+        auto rowHeight = [&](const QStringList &cells, const QFont &f) {
+            int height = LineHeight(f);
+            for (size_t c = 0; c < columns.size() && int(c) < cells.size(); ++c)
+                height = std::max(height, WrappedHeight(f, widths[c], cells[int(c)]));
+            return height;
+        };
+        auto drawRow = [&](const QStringList &cells, const QFont &f, const QColor &last, bool rule) {
+            const int height = rowHeight(cells, f);
+            int x = 0;
+            for (size_t c = 0; c < columns.size() && int(c) < cells.size(); ++c) {
+                const QRect box(x, Y, widths[c], height);
+                const QColor colour = c + 1 == columns.size() ? last : QColor(Qt::black);
+                const Qt::Alignment align = columns[c].Align | Qt::AlignTop;
+                const QString text = cells[int(c)];
+                Add([=](QPainter &p) {
+                    p.setFont(f);
+                    p.setPen(colour);
+                    p.drawText(box, int(align) | Qt::TextWordWrap, text);
+                });
+                x += widths[c] + gap;
+            }
+            Y += height;
+            if (rule) {
+                const int y = Y + 1;
+                const int width = Width;
+                Add([=](QPainter &p) {
+                    p.setPen(QPen(Qt::gray, 0));
+                    p.drawLine(0, y, width, y);
+                });
+                Y += 3;
+            }
+        };
+        QStringList headers;
+        for (const Column &c : columns)
+            headers << c.Header;
+        const int headerHeight = rowHeight(headers, bold) + 3;
+        // The header and a first row together, then again on each page the table runs onto.
+        Room(headerHeight + (rows.empty() ? 0 : rowHeight(rows.front(), font)));
+        drawRow(headers, bold, Qt::black, true);
+        Repeat = [&, headers] { drawRow(headers, bold, Qt::black, true); };
+        for (size_t r = 0; r < rows.size(); ++r) {
+            Room(rowHeight(rows[r], font));
+            drawRow(rows[r], font, r < colours.size() ? colours[r] : QColor(Qt::black), false);
+        }
+        Repeat = nullptr;
+    }
+
+    QPaintDevice *Device;
+    int Width;
+    int Height;
     int Y = 0;
+    std::vector<std::vector<Drawing>> Pages{1};
 
 private:
-    QPdfWriter &Writer;
-    QPainter &Painter;
+    std::function<void()> Repeat; // the header of the table being laid out
 };
 
 } // namespace
+
+QString LogsBatchName(const QStringList &files) {
+    QString name = QStringLiteral("logs %1").arg(files.isEmpty() ? QString() : QFileInfo(files.front()).fileName());
+    if (files.size() > 1)
+        name += QStringLiteral(" and %1 more").arg(files.size() - 1);
+    return name;
+}
+
+BatchVerdict VerdictOfBatch(const std::vector<TargetReport> &targets) {
+    QStringList failing;
+    bool anyChecked = false;
+    for (const TargetReport &t : targets) {
+        anyChecked = anyChecked || (t.Check && t.Count > 0);
+        if (!t.Failures().empty())
+            failing << QStringLiteral("%1 %2").arg(t.Target).arg(QString::fromStdString(t.Units));
+    }
+    if (!failing.isEmpty())
+        return {QStringLiteral("FAILS: target %1").arg(failing.join(QStringLiteral(", "))), QColor(190, 0, 0)};
+    if (anyChecked)
+        return {targets.size() == 1 ? QStringLiteral("PASSES") : QStringLiteral("ALL TARGETS PASS"), QColor(0, 120, 0)};
+    return {QStringLiteral("No verdict yet"), QColor(96, 96, 96)};
+}
+
+QPageSize::PageSizeId ReportPageSize(const QLocale &locale) {
+    static const QLocale::Territory letter[] = {
+        QLocale::UnitedStates, QLocale::Canada,    QLocale::Mexico,     QLocale::Philippines, QLocale::Chile,
+        QLocale::Colombia,     QLocale::Venezuela, QLocale::CostaRica,  QLocale::Guatemala,   QLocale::ElSalvador,
+        QLocale::Panama,       QLocale::PuertoRico, QLocale::DominicanRepublic, QLocale::Nicaragua};
+    for (const QLocale::Territory territory : letter)
+        if (locale.territory() == territory)
+            return QPageSize::Letter;
+    return QPageSize::A4;
+}
 
 QColor VerdictColour(const TargetReport &target) {
     if (!target.Check || target.Count == 0)
@@ -134,7 +256,8 @@ void PlotDeviations(QCustomPlot *chart, const std::vector<FillRecord> &fills, in
     chart->clearGraphs();
     chart->setBackground(Qt::white);
     chart->xAxis->setLabel(QStringLiteral("Fill"));
-    chart->yAxis->setLabel(QStringLiteral("Deviation from its target (%1)").arg(AxisUnit(fills)));
+    // Short enough to stay whole along a low plot.
+    chart->yAxis->setLabel(QStringLiteral("Deviation (%1)").arg(AxisUnit(fills)));
     QSharedPointer<QCPAxisTickerFixed> whole(new QCPAxisTickerFixed);
     whole->setTickStep(1);
     whole->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
@@ -187,14 +310,20 @@ void PlotDeviations(QCustomPlot *chart, const std::vector<FillRecord> &fills, in
             others->addData(double(i + 1),
                             std::clamp(double(fills[i].Deviation()), low - margin * 0.5, high + margin * 0.5));
     chart->legend->setVisible(true);
-    // One row along the top, above the fills.
+    // Above the plot, off the fills: in rows of three.
+    if (chart->legend->layout() != chart->plotLayout()) {
+        chart->axisRect()->insetLayout()->take(chart->legend);
+        chart->plotLayout()->insertRow(0);
+        chart->plotLayout()->addElement(0, 0, chart->legend);
+        chart->plotLayout()->setRowStretchFactor(0, 0.001);
+        chart->legend->setBorderPen(Qt::NoPen);
+        chart->legend->setMargins(QMargins(6, 2, 6, 0));
+    }
     chart->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-    chart->legend->setWrap(0);
-    chart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+    chart->legend->setWrap(3);
     const double last = std::max<double>(2, double(fills.size()));
     chart->xAxis->setRange(0.5, last + 0.5);
-    // Room above for the legend.
-    chart->yAxis->setRange(low - margin, high + margin + (high - low) * 0.35);
+    chart->yAxis->setRange(low - margin, high + margin);
 }
 
 QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const std::vector<FillRecord> &fills,
@@ -203,76 +332,143 @@ QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const s
     writer.setResolution(150);
     writer.setTitle(QStringLiteral("Fill report"));
     writer.setCreator(QStringLiteral("Brimora Data logger"));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                     QPageLayout::Millimeter));
+    writer.setPageLayout(QPageLayout(QPageSize(ReportPageSize(QLocale())), QPageLayout::Portrait,
+                                     QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&writer))
         return QStringLiteral("%1 cannot be written").arg(path);
-    PageWriter page(writer, painter);
-
-    page.Font(16, true);
-    page.Line(QStringLiteral("Fill report"));
-    page.Font(10);
-    page.Line(QStringLiteral("Batch: %1").arg(heading.Batch.isEmpty() ? QStringLiteral("-") : heading.Batch));
-    page.Line(QStringLiteral("Article: %1").arg(heading.Article.isEmpty() ? QStringLiteral("-") : heading.Article));
-    if (!heading.MachineId.isEmpty())
-        page.Line(QStringLiteral("Machine: %1").arg(heading.MachineId));
-    if (!fills.empty())
-        page.Line(
-            QStringLiteral("Period: %1 to %2")
-                .arg(QString::fromStdString(fills.front().EndTime), QString::fromStdString(fills.back().EndTime)));
-    page.Line(QString::fromStdString(FillCountsLine(fills)));
-    page.Skip();
-
+    const QFont footerFont = ReportFont(7.5);
+    const int footerHeight = QFontMetrics(footerFont, &writer).height() * 2;
+    ReportPages pages(&writer, painter.viewport().width(), painter.viewport().height() - footerHeight);
+    const int line = pages.LineHeight(ReportFont(10));
+    const QDateTime made = heading.Made.isValid() ? heading.Made : QDateTime::currentDateTime();
+    const QString madeText = made.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QString batch = heading.Batch.isEmpty() ? QStringLiteral("-") : heading.Batch;
     const std::vector<TargetReport> targets = ReportByTarget(fills);
-    page.Font(12, true);
-    page.Line(QStringLiteral("Per target"));
-    page.Font(8);
-    const std::vector<double> widths{0.10, 0.06, 0.06, 0.09, 0.07, 0.07, 0.07, 0.08, 0.06, 0.06, 0.06, 0.22};
-    page.Row({QStringLiteral("Target"), QStringLiteral("Fills"), QStringLiteral("Not c."), QStringLiteral("Mean"),
-              QStringLiteral("SD"), QStringLiteral("Min"), QStringLiteral("Max"), QStringLiteral("TNE"),
-              QStringLiteral("< -TNE"), QStringLiteral("< -2TNE"), QStringLiteral("Cpk"), QStringLiteral("Verdict")},
-             widths, Qt::black, true);
-    for (const TargetReport &t : targets)
-        page.Row(TargetCells(t), widths, VerdictColour(t));
-    page.Font(9);
+
+    pages.Text(QStringLiteral("Fill report"), ReportFont(16, true));
+    pages.Skip(line / 3);
+    const QFont text = ReportFont(10);
+    pages.Text(QStringLiteral("Batch: %1").arg(batch), text);
+    pages.Text(QStringLiteral("Article: %1").arg(heading.Article.isEmpty() ? QStringLiteral("-") : heading.Article),
+               text);
+    if (!heading.MachineId.isEmpty())
+        pages.Text(QStringLiteral("Machine: %1").arg(heading.MachineId), text);
+    if (!fills.empty())
+        pages.Text(QStringLiteral("Period: %1 to %2")
+                       .arg(QString::fromStdString(fills.front().EndTime), QString::fromStdString(fills.back().EndTime)),
+                   text);
+    pages.Text(QStringLiteral("Report made: %1 by Brimora Data logger %2").arg(madeText, QStringLiteral(BRIMORA_VERSION)),
+               text);
+    pages.Skip(line / 2);
+    const BatchVerdict verdict = VerdictOfBatch(targets);
+    pages.Band(verdict.Text, ReportFont(14, true), verdict.Colour);
+    pages.Skip(line / 3);
+    pages.Text(QString::fromStdString(FillCountsLine(fills)), text);
+    pages.Skip(line);
+
+    pages.Room(line * 5);
+    pages.Text(QStringLiteral("Per target"), ReportFont(12, true));
+    std::vector<QStringList> rows;
+    std::vector<QColor> colours;
+    for (const TargetReport &t : targets) {
+        rows.push_back(TargetCells(t));
+        colours.push_back(VerdictColour(t));
+    }
+    pages.Table({{QStringLiteral("Target"), Qt::AlignLeft},
+                 {QStringLiteral("Fills")},
+                 {QStringLiteral("Not counted")},
+                 {QStringLiteral("Mean")},
+                 {QStringLiteral("SD")},
+                 {QStringLiteral("Min")},
+                 {QStringLiteral("Max")},
+                 {QStringLiteral("TNE")},
+                 {QStringLiteral("< -TNE")},
+                 {QStringLiteral("< -2 TNE")},
+                 {QStringLiteral("Cpk")},
+                 {QStringLiteral("Verdict"), Qt::AlignLeft}},
+                rows, ReportFont(8), colours);
+    pages.Skip(line / 2);
     for (const TargetReport &t : targets)
         if (!t.Failures().empty() || t.FewFills())
-            page.Line(QString::fromStdString(t.Line()), VerdictColour(t));
-    page.Skip();
+            pages.Text(QString::fromStdString(t.Line()), ReportFont(8.5), VerdictColour(t));
+    pages.Skip(line);
 
-    // The plot, as drawn in the window.
+    // The plot, as drawn in the window: a picture of a window-sized plot keeps the sizes its
+    // fonts and legend were laid out with.
     QCustomPlot chart;
     PlotDeviations(&chart, fills, tolerance);
-    // Drawn as a picture of a window-sized plot: its fonts and legend then keep the sizes they
-    // were laid out with.
-    const int plotHeight = page.Width / 2;
-    page.Room(plotHeight);
+    const int plotHeight = pages.Width / 2;
+    pages.Room(plotHeight);
     const QPixmap picture = chart.toPixmap(900, 450, 2.0);
-    painter.drawPixmap(QRect(0, page.Y, page.Width, plotHeight), picture);
-    page.Y += plotHeight + page.LineHeight();
+    const QRect plotBox(0, pages.Y, pages.Width, plotHeight);
+    pages.Add([=](QPainter &p) { p.drawPixmap(plotBox, picture); });
+    pages.Y += plotHeight + line;
 
-    page.Font(12, true);
-    page.Line(QStringLiteral("Fills"));
-    page.Font(8);
-    const std::vector<double> columns{0.06, 0.26, 0.10, 0.12, 0.10, 0.12, 0.12, 0.12};
-    page.Row({QStringLiteral("No."), QStringLiteral("End time"), QStringLiteral("Container"), QStringLiteral("Kind"),
-              QStringLiteral("Target"), QStringLiteral("Final net"), QStringLiteral("Deviation"), QString()},
-             columns, Qt::black, true);
+    pages.Room(line * 4);
+    pages.Text(QStringLiteral("Fills"), ReportFont(12, true));
+    rows.clear();
+    colours.clear();
     for (size_t i = 0; i < fills.size(); ++i) {
         const FillRecord &f = fills[i];
         const QString state = f.Aborted       ? QStringLiteral("aborted")
                               : f.Interrupted ? QStringLiteral("interrupted")
                                               : QString();
-        page.Row({QString::number(i + 1), QString::fromStdString(f.EndTime), QString::number(f.Container),
-                  f.Automatic ? QStringLiteral("Automatic") : QStringLiteral("Manual"),
-                  QString::number(f.Target) + QLatin1Char(' ') + QString::fromStdString(f.Units),
-                  QString::number(f.FinalNet), QString::number(f.Deviation()), state},
-                 columns, QColor(230, 120, 0));
+        rows.push_back({QString::number(i + 1), QString::fromStdString(f.EndTime), QString::number(f.Container),
+                        f.Automatic ? QStringLiteral("Automatic") : QStringLiteral("Manual"),
+                        QString::number(f.Target) + QLatin1Char(' ') + QString::fromStdString(f.Units),
+                        QString::number(f.FinalNet), QString::number(f.Deviation()), state});
+        colours.push_back(QColor(230, 120, 0));
     }
-    page.Skip();
-    page.Font(8);
-    page.Line(QStringLiteral("An indication from the machine's own scale, not a legal verification."));
+    pages.Table({{QStringLiteral("No.")},
+                 {QStringLiteral("End time"), Qt::AlignLeft},
+                 {QStringLiteral("Container")},
+                 {QStringLiteral("Kind"), Qt::AlignLeft},
+                 {QStringLiteral("Target")},
+                 {QStringLiteral("Final net")},
+                 {QStringLiteral("Deviation")},
+                 {QString(), Qt::AlignLeft}},
+                rows, ReportFont(8), colours);
+    pages.Skip(line);
+    pages.Text(QStringLiteral("An indication from the machine's own scale, not a legal verification."), ReportFont(8));
+
+    // Where the person who checked the batch signs: kept together on one page.
+    const QFont signFont = ReportFont(10);
+    const int signRow = line * 3;
+    pages.Room(line * 2 + signRow * 3);
+    pages.Skip(line);
+    pages.Text(QStringLiteral("Checked and released"), ReportFont(12, true));
+    for (const QString &label : {QStringLiteral("Checked by"), QStringLiteral("Date"), QStringLiteral("Signature")}) {
+        const int y = pages.Y + signRow - line / 2;
+        const int labelWidth = pages.TextWidth(signFont, QStringLiteral("Signature: ")) + line;
+        const int width = pages.Width;
+        pages.Add([=](QPainter &p) {
+            p.setFont(signFont);
+            p.setPen(Qt::black);
+            p.drawText(QRect(0, y - line, labelWidth, line), Qt::AlignLeft | Qt::AlignBottom, label + QLatin1Char(':'));
+            p.setPen(QPen(Qt::black, 0));
+            p.drawLine(labelWidth, y, width * 2 / 3, y);
+        });
+        pages.Y += signRow;
+    }
+
+    // Every page: what it belongs to, and "Page n of m".
+    const int count = int(pages.Pages.size());
+    const int footerTop = painter.viewport().height() - footerHeight + footerHeight / 4;
+    for (int n = 0; n < count; ++n) {
+        if (n > 0)
+            writer.newPage();
+        for (const ReportPages::Drawing &drawing : pages.Pages[size_t(n)])
+            drawing(painter);
+        const QRect footer(0, footerTop, pages.Width, footerHeight - footerHeight / 4);
+        painter.setPen(QPen(Qt::gray, 0));
+        painter.drawLine(0, footerTop, pages.Width, footerTop);
+        painter.setFont(footerFont);
+        painter.setPen(QColor(64, 64, 64));
+        painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("Fill report, batch %1, made %2").arg(batch, madeText));
+        painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Page %1 of %2").arg(n + 1).arg(count));
+    }
     if (!painter.end())
         return QStringLiteral("%1 could not be completed").arg(path);
     if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)

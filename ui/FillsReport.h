@@ -3,6 +3,9 @@
 #include "Fills.h"
 
 #include <QColor>
+#include <QDateTime>
+#include <QLocale>
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +20,23 @@ struct ReportHeading {
     QString Batch;
     QString Article;
     QString MachineId; // empty when the plant's id is not set
+    QDateTime Made;    // when the report is made; now when not set
 };
+
+// The batch name a report of log files gives: "logs <first file's name>[ and N more]".
+QString LogsBatchName(const QStringList &files);
+
+// The batch's verdict in one line, readable from across the room ("ALL TARGETS PASS", "FAILS:
+// target 500 gr", "No verdict yet"), and its colour.
+struct BatchVerdict {
+    QString Text;
+    QColor Colour;
+};
+BatchVerdict VerdictOfBatch(const std::vector<TargetReport> &targets);
+
+// The paper of the user's locale: Letter where it is the custom (the Americas' Letter countries),
+// else A4.
+QPageSize::PageSizeId ReportPageSize(const QLocale &locale);
 
 // The cells of a target's line in the window's table and the report: target, fills, aborted or
 // interrupted, mean, SD, min, max, TNE, below nominal - TNE, below nominal - 2 TNE, Cpk, verdict.
@@ -32,8 +51,11 @@ QColor VerdictColour(const TargetReport &target);
 // the target; a legend; whole fill numbers on the x axis.
 void PlotDeviations(QCustomPlot *chart, const std::vector<FillRecord> &fills, int tolerance);
 
-// The batch report as a PDF: heading, period, the per-target table with verdicts, the plot and
-// the list of fills. Empty on success, else why it could not be written.
+// The batch report as a PDF, made to be signed: a heading (batch, article, machine, period, when
+// and by which version it was made), the batch's verdict, the per-target table, the plot, the list
+// of fills with its header on every page, "Page n of m" on each, and lines for "Checked by",
+// "Date" and "Signature". On the paper of the user's locale. Empty on success, else why it could
+// not be written.
 QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const std::vector<FillRecord> &fills,
                       int tolerance);
 

@@ -1,20 +1,26 @@
 #include "UnitFills.h"
 #include "ui_UnitFills.h"
 
+#include "FillsCommand.h"
 #include "FillsReport.h"
 #include "UiHelpers.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QPointer>
 #include <QShowEvent>
+#include <QThread>
 
 #include "Chart.h"
 
 #include <cmath>
+#include <memory>
+#include <sstream>
 
 namespace brimora {
 
@@ -22,18 +28,20 @@ namespace {
 
 const char *const Columns[] = {"END TIME",  "CONTAINER NUMBER", "KIND",    "TARGET",      "DURATION", "NET AT STOP",
                                "FINAL NET", "DEVIATION",        "ABORTED", "INTERRUPTED", "BATCH",    "ARTICLE"};
-const char *const TargetColumns[] = {"Target",
-                                     "Fills",
-                                     "Aborted or interrupted",
-                                     "Mean",
-                                     "SD",
-                                     "Min",
-                                     "Max",
-                                     "TNE",
-                                     "Below nominal - TNE",
-                                     "Below nominal - 2 TNE",
-                                     "Cpk",
-                                     "Verdict"};
+const char *const TargetColumns[] = {"Target", "Fills", "Not counted", "Mean", "SD",  "Min",
+                                     "Max",    "TNE",   "< -TNE",      "< -2 TNE", "Cpk", "Verdict"};
+const char *const TargetColumnMeanings[] = {"The target and the machine's unit",
+                                            "Fills counted",
+                                            "Fills aborted or interrupted, not counted",
+                                            "Mean final net weight, in the unit",
+                                            "Standard deviation of the final net weights",
+                                            "Smallest final net weight",
+                                            "Largest final net weight",
+                                            "Tolerable negative error of the target",
+                                            "Fills below nominal - TNE",
+                                            "Fills below nominal - 2 TNE",
+                                            "Capability: (mean - (nominal - TNE)) / 3 SD",
+                                            "The prepackage check's verdict"};
 
 // A batch's name until the user gives one: when it started.
 QString NewBatchName() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss")); }
@@ -95,6 +103,12 @@ void FillsTableModel::Append(const FillRecord &record) {
     endInsertRows();
 }
 
+void FillsTableModel::Replace(std::vector<FillRecord> records) {
+    beginResetModel();
+    Fills = std::move(records);
+    endResetModel();
+}
+
 void FillsTableModel::Clear() {
     beginResetModel();
     Fills.clear();
@@ -104,6 +118,7 @@ void FillsTableModel::Clear() {
 TFormFills::TFormFills(QWidget *parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFormFills>()) {
     ui->setupUi(this);
     Model = new FillsTableModel(this);
+    LogsModel = new FillsTableModel(this);
     ui->TableFills->setModel(Model);
     ui->TableFills->verticalHeader()->setVisible(false);
     ui->TableFills->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -124,6 +139,12 @@ TFormFills::TFormFills(QWidget *parent) : QWidget(parent, Qt::Window), ui(std::m
     ui->EditBatch->setText(NewBatchName());
     connect(ui->ButtonNewBatch, &QPushButton::clicked, this, &TFormFills::ButtonNewBatchClick);
     connect(ui->ButtonSaveReport, &QPushButton::clicked, this, &TFormFills::ButtonSaveReportClick);
+    connect(ui->ButtonOpenLogs, &QPushButton::clicked, this, &TFormFills::ButtonOpenLogsClick);
+    connect(ui->ButtonCurrentBatch, &QPushButton::clicked, this, &TFormFills::ButtonCurrentBatchClick);
+    // Short headers: the verdict gets the width; the whole meaning is in each header's tooltip.
+    for (int i = 0; i < ui->TableTargets->columnCount(); ++i)
+        ui->TableTargets->horizontalHeaderItem(i)->setToolTip(QString::fromLatin1(TargetColumnMeanings[i]));
+    ShowSource();
     connect(ui->EditBatch, &QLineEdit::editingFinished, this, &TFormFills::BatchEdited);
     connect(ui->EditArticle, &QLineEdit::editingFinished, this, &TFormFills::BatchEdited);
     connect(ui->SpinEditTolerance, &QSpinBox::valueChanged, this, &TFormFills::SpinEditToleranceChange);
@@ -131,6 +152,10 @@ TFormFills::TFormFills(QWidget *parent) : QWidget(parent, Qt::Window), ui(std::m
 }
 
 TFormFills::~TFormFills() {
+    // A log being read hands its fills to this window: it is waited for (reading is bounded by
+    // the files, a fraction of a second per million rows).
+    if (Reader)
+        Reader->wait();
     // A line edit that loses the focus while the window is taken down says editingFinished: by
     // then this object is only half there.
     ui->EditBatch->disconnect(this);
@@ -144,6 +169,8 @@ QString TFormFills::Article() const { return ui->EditArticle->text(); }
 void TFormFills::BatchEdited() { emit BatchChanged(Batch(), Article()); }
 
 void TFormFills::ButtonNewBatchClick() {
+    if (ShowsLogs())
+        return;
     // The article usually stays: the next lot of the same product.
     ui->EditBatch->setText(NewBatchName());
     Model->Clear();
@@ -152,8 +179,100 @@ void TFormFills::ButtonNewBatchClick() {
 }
 
 QString TFormFills::SaveReport(const QString &path) const {
-    return WriteFillsPdf(path, {Batch(), Article(), MachineId}, Model->Records(), ui->SpinEditTolerance->value());
+    if (ShowsLogs())
+        return WriteFillsPdf(path, {LogsBatchName(LogFiles), QString(), QString(), QDateTime()}, LogsModel->Records(),
+                             ui->SpinEditTolerance->value());
+    return WriteFillsPdf(path, {Batch(), Article(), MachineId, QDateTime()}, Model->Records(),
+                         ui->SpinEditTolerance->value());
 }
+
+const std::vector<FillRecord> &TFormFills::ShownFills() const {
+    return ShowsLogs() ? LogsModel->Records() : Model->Records();
+}
+
+void TFormFills::ButtonOpenLogsClick() {
+    const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("Open logs"), QDir::currentPath(),
+                                                            QStringLiteral("CSV logs (*.csv);;All files (*)"));
+    if (!files.isEmpty())
+        OpenLogs(files);
+}
+
+void TFormFills::OpenLogs(const QStringList &files) {
+    if (Reader || files.isEmpty())
+        return;
+    struct Result {
+        std::vector<FillRecord> Fills;
+        std::string Problems;
+        bool Read = false;
+    };
+    auto result = std::make_shared<Result>();
+    std::vector<std::string> names;
+    for (const QString &file : files)
+        names.push_back(file.toStdString());
+    ui->ButtonOpenLogs->setEnabled(false);
+    ui->LabelSource->setText(QStringLiteral("Reading %1...").arg(LogsBatchName(files)));
+    ui->LabelSource->setVisible(true);
+    Reader = QThread::create([result, names] {
+        std::ostringstream problems;
+        result->Read = ReadFillsOfLogs(names, problems, [&](FillRecord &&f) { result->Fills.push_back(std::move(f)); });
+        result->Problems = problems.str();
+    });
+    connect(Reader, &QThread::finished, this, [this, result, files] {
+        Reader->deleteLater();
+        Reader = nullptr;
+        ui->ButtonOpenLogs->setEnabled(true);
+        LogProblems = QString::fromStdString(result->Problems).trimmed();
+        if (result->Read) {
+            LogFiles = files;
+            LogsModel->Replace(std::move(result->Fills));
+            ui->TableFills->setModel(LogsModel);
+            Refresh();
+        } else {
+            LogFiles.clear();
+        }
+        ShowSource();
+        if (!result->Read)
+            ui->LabelSource->setText(QStringLiteral("The logs could not be read: %1").arg(LogProblems));
+        emit LogsRead();
+    });
+    Reader->start();
+}
+
+void TFormFills::ButtonCurrentBatchClick() {
+    LogFiles.clear();
+    LogProblems.clear();
+    LogsModel->Clear();
+    ui->TableFills->setModel(Model);
+    ui->TableFills->scrollToBottom();
+    ShowSource();
+    Refresh();
+}
+
+void TFormFills::ShowSource() {
+    const bool logs = ShowsLogs();
+    ui->ButtonCurrentBatch->setVisible(logs);
+    // The current batch's name and article stay what the next fills are saved with; they are
+    // not the opened logs'.
+    for (QWidget *w : {static_cast<QWidget *>(ui->EditBatch), static_cast<QWidget *>(ui->EditArticle),
+                       static_cast<QWidget *>(ui->ButtonNewBatch)})
+        w->setEnabled(!logs);
+    QString text;
+    if (logs) {
+        text = QStringLiteral("Report of %1 (%2); the current batch goes on meanwhile.")
+                   .arg(LogsBatchName(LogFiles), QFileInfo(LogFiles.front()).absolutePath());
+        if (!LogProblems.isEmpty()) {
+            const int count = int(LogProblems.count(QLatin1Char('\n'))) + 1;
+            text += QStringLiteral(" %1 %2 of the logs not used (see the tooltip).")
+                        .arg(count)
+                        .arg(count == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+        }
+    }
+    ui->LabelSource->setText(text);
+    ui->LabelSource->setToolTip(LogProblems);
+    ui->LabelSource->setVisible(!text.isEmpty());
+}
+
+QString TFormFills::SourceText() const { return ui->LabelSource->text(); }
 
 void TFormFills::ButtonSaveReportClick() {
     QString name = Batch();
@@ -171,6 +290,8 @@ void TFormFills::ButtonSaveReportClick() {
 
 void TFormFills::AddFill(const FillRecord &record) {
     Model->Append(record);
+    if (ShowsLogs())
+        return; // shown when the current batch is
     ui->TableFills->scrollToBottom();
     // Fills come a few a minute: the summary and plot are rebuilt at once when shown, else later.
     if (isVisible())
@@ -201,7 +322,7 @@ QString TFormFills::OverallText() const { return ui->LabelOverall->text(); }
 
 void TFormFills::Refresh() {
     Dirty = false;
-    const std::vector<FillRecord> &fills = Model->Records();
+    const std::vector<FillRecord> &fills = ShownFills();
     const int tolerance = ui->SpinEditTolerance->value();
     const FillStatistics st =
         ComputeStatistics(fills, tolerance > 0 ? std::optional<double>(tolerance) : std::optional<double>());
@@ -217,15 +338,11 @@ void TFormFills::Refresh() {
     ui->LabelStatistics->setText(text);
 
     const std::vector<TargetReport> targets = ReportByTarget(fills);
-    QStringList lines, failing;
-    bool anyChecked = false;
+    QStringList lines;
     ui->TableTargets->setRowCount(int(targets.size()));
     for (size_t row = 0; row < targets.size(); ++row) {
         const TargetReport &t = targets[row];
         lines << QString::fromStdString(t.Line());
-        anyChecked = anyChecked || (t.Check && t.Count > 0);
-        if (!t.Failures().empty())
-            failing << QStringLiteral("%1 %2").arg(t.Target).arg(QString::fromStdString(t.Units));
         const QStringList cells = TargetCells(t);
         for (int column = 0; column < cells.size(); ++column) {
             auto *item = new QTableWidgetItem(cells[column]);
@@ -234,28 +351,24 @@ void TFormFills::Refresh() {
             if (column == cells.size() - 1) {
                 item->setBackground(VerdictColour(t));
                 item->setForeground(Qt::white);
+                item->setToolTip(cells[column]); // whole, however narrow the column
                 QFont bold = item->font();
                 bold.setBold(true);
                 item->setFont(bold);
             }
+            if (column < cells.size() - 1)
+                item->setToolTip(lines.back()); // every figure of the target in one line
             ui->TableTargets->setItem(int(row), column, item);
         }
     }
+    ui->TableTargets->resizeRowsToContents();
     if (lines.isEmpty())
         lines << QStringLiteral("Prepackage check: no fills with a target between 5 g and 10 kg.");
     ui->LabelVerdict->setText(lines.join(QLatin1Char('\n')));
     // The batch's verdict in one line, readable from across the room.
-    QString overall;
-    QColor colour(96, 96, 96);
-    if (!failing.isEmpty()) {
-        overall = QStringLiteral("FAILS: target %1").arg(failing.join(QStringLiteral(", ")));
-        colour = QColor(190, 0, 0);
-    } else if (anyChecked) {
-        overall = targets.size() == 1 ? QStringLiteral("PASSES") : QStringLiteral("ALL TARGETS PASS");
-        colour = QColor(0, 120, 0);
-    } else {
-        overall = QStringLiteral("No verdict yet");
-    }
+    const BatchVerdict verdict = VerdictOfBatch(targets);
+    const QString overall = verdict.Text;
+    const QColor colour = verdict.Colour;
     ui->LabelOverall->setText(overall);
     QPalette palette = ui->LabelOverall->palette();
     palette.setColor(QPalette::Window, colour);

@@ -27,6 +27,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     void Append(const FillRecord &record);
+    void Replace(std::vector<FillRecord> records);
     void Clear();
     const std::vector<FillRecord> &Records() const { return Fills; }
 
@@ -54,26 +55,44 @@ public:
     void SpinEditToleranceChange();
     void ButtonNewBatchClick();
     void ButtonSaveReportClick();
+    // The report of CSV logs written before, read as --fills reads them, away from the window's
+    // thread; the current batch goes on meanwhile, and "Current batch" shows it again.
+    void ButtonOpenLogsClick();
+    void ButtonCurrentBatchClick();
+    void OpenLogs(const QStringList &files);
+    bool ShowsLogs() const { return !LogFiles.isEmpty(); }
+    bool ReadingLogs() const { return Reader != nullptr; }
+    // The fills the window shows: the current batch's, or the opened logs'.
+    const std::vector<FillRecord> &ShownFills() const;
     void BatchEdited();
-    // Writes the batch report to `path`; empty on success, else the reason.
+    // Writes the report of what is shown to `path`; empty on success, else the reason.
     QString SaveReport(const QString &path) const;
 
     QString StatisticsText() const;
     QString VerdictText() const;
     QString OverallText() const;
 
+    QString SourceText() const;
+
 signals:
     // The batch or article the next fills belong to.
     void BatchChanged(const QString &batch, const QString &article);
+    // Opened logs are read and shown (or could not be read: SourceText says why).
+    void LogsRead();
 
 protected:
     void showEvent(class QShowEvent *event) override;
 
 private:
     void Refresh();
+    void ShowSource();
 
     std::unique_ptr<Ui::TFormFills> ui;
-    FillsTableModel *Model = nullptr;
+    FillsTableModel *Model = nullptr;     // the current batch
+    FillsTableModel *LogsModel = nullptr; // opened logs
+    QStringList LogFiles;                 // empty while the current batch is shown
+    QString LogProblems;                  // broken lines of the opened logs
+    class QThread *Reader = nullptr;
     QString MachineId;
     bool Dirty = false;
     bool Shown = false;
