@@ -141,14 +141,21 @@ public:
                const std::vector<QColor> &colours = {}) {
         const QFont bold = [&] { QFont f = font; f.setBold(true); return f; }();
         const int gap = LineHeight(font); // between two columns
+        // Drawn text may come out a little wider than measured: a figure must never wrap.
+        const int slack = LineHeight(font) / 3;
         std::vector<int> widths(columns.size(), 0);
         for (size_t c = 0; c + 1 < columns.size(); ++c) {
-            // A header may wrap at its spaces; a figure never does.
-            for (const QString &word : columns[c].Header.split(QLatin1Char(' ')))
-                widths[c] = std::max(widths[c], TextWidth(bold, word));
+            // A long header may wrap at its spaces; a short one and a figure never do.
+            const QString &header = columns[c].Header;
+            if (header.size() <= 8)
+                widths[c] = TextWidth(bold, header);
+            else
+                for (const QString &word : header.split(QLatin1Char(' ')))
+                    widths[c] = std::max(widths[c], TextWidth(bold, word));
             for (const QStringList &row : rows)
                 if (int(c) < row.size())
                     widths[c] = std::max(widths[c], TextWidth(font, row[int(c)]));
+            widths[c] += slack;
         }
         int used = 0;
         for (size_t c = 0; c + 1 < columns.size(); ++c)

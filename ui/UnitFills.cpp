@@ -123,8 +123,10 @@ TFormFills::TFormFills(QWidget *parent) : QWidget(parent, Qt::Window), ui(std::m
     ui->TableFills->verticalHeader()->setVisible(false);
     ui->TableFills->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->ChartFills->setInteractions(QCP::Interactions());
-    ui->SplitterFills->setStretchFactor(0, 2);
-    ui->SplitterFills->setStretchFactor(1, 3);
+    // Rows as high as their text: the list shows as many fills as the window's height allows.
+    ui->TableFills->verticalHeader()->setDefaultSectionSize(ui->TableFills->fontMetrics().height() + 6);
+    ui->SplitterFills->setStretchFactor(0, 1);
+    ui->SplitterFills->setStretchFactor(1, 1);
     ui->TableTargets->setColumnCount(int(sizeof TargetColumns / sizeof *TargetColumns));
     for (int i = 0; i < ui->TableTargets->columnCount(); ++i)
         ui->TableTargets->setHorizontalHeaderItem(i, new QTableWidgetItem(QString::fromLatin1(TargetColumns[i])));
@@ -305,10 +307,10 @@ void TFormFills::SpinEditToleranceChange() { Refresh(); }
 void TFormFills::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (!Shown) {
-        // The plot gets the larger share: the table scrolls, the plot should not be squeezed.
+        // The list and the plot side by side, each with the whole height below the figures.
         Shown = true;
-        const int height = ui->SplitterFills->height();
-        ui->SplitterFills->setSizes({height * 2 / 5, height - height * 2 / 5});
+        const int width = ui->SplitterFills->width();
+        ui->SplitterFills->setSizes({width / 2, width - width / 2});
     }
     if (Dirty)
         Refresh();

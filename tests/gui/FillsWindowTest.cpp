@@ -8,6 +8,9 @@
 
 #include <QTableView>
 #include <QTableWidget>
+#include <QSignalSpy>
+
+#include "Chart.h"
 
 #include <fstream>
 #include <sstream>
@@ -117,11 +120,6 @@ TEST_F(ConsoleTest, FillsWindowReportsEachTargetOfABatch) {
     EXPECT_EQ(targets->item(1, verdict)->background().color(), QColor(0, 120, 0));
     EXPECT_EQ(Fills->OverallText(), "ALL TARGETS PASS");
 
-    if (const char *folder = std::getenv("BRIMORA_SCREENSHOTS")) {
-        QTest::qWait(100);
-        Fills->grab().save(QString::fromLocal8Bit(folder) + "/fills.png");
-    }
-
     // Three short fills at 500: the mean falls below nominal, one is below nominal - 2 TNE.
     for (const int64_t net : {480, 480, 469}) {
         FillRecord f = fills.back();
@@ -156,4 +154,197 @@ TEST_F(ConsoleTest, FillsWindowReportsEachTargetOfABatch) {
     EXPECT_EQ(probe::Run(*Main).Batch(), batch->text().toStdString());
     EXPECT_EQ(probe::Run(*Main).Article(), "Sunflower oil 1 l");
     EXPECT_EQ(targets->rowCount(), 0);
+}
+
+namespace {
+
+// The text of one page of a PDF, as pdftotext reads it.
+std::string PdfPageText(const QString &pdf, int page, const QString &folder) {
+    const std::string out = QDir(folder).filePath(QStringLiteral("page-%1.txt").arg(page)).toStdString();
+    ChildProcess text;
+    const std::string number = std::to_string(page);
+    if (!text.Start({BRIMORA_PDFTOTEXT_PATH, "-layout", "-f", number, "-l", number, pdf.toStdString(), out},
+                    folder.toStdString(), QDir(folder).filePath("pdftotext.log").toStdString()) ||
+        text.Wait(30000) != 0)
+        return std::string();
+    return ReadAll(QString::fromStdString(out));
+}
+
+// Three targets, sixty fills each, the last one short on its mean.
+std::vector<FillRecord> BatchOfThreeTargets() {
+    std::vector<FillRecord> fills;
+    for (const int32_t target : {1000, 500, 250})
+        for (int i = 0; i < 60; ++i) {
+            FillRecord f;
+            char time[48];
+            std::snprintf(time, sizeof time, "2026/12/16 %02d:%02d:%02d.000", 8 + int(fills.size()) / 60,
+                          int(fills.size()) % 60, i % 60);
+            f.EndTime = time;
+            f.Container = int64_t(fills.size() + 1);
+            f.Units = "gr";
+            f.Target = target;
+            f.NetAtStop = f.FinalNet = target == 250 ? 249 : target + i % 3;
+            fills.push_back(f);
+        }
+    return fills;
+}
+
+} // namespace
+
+// The report a quality manager signs: each page says which of how many it is, the batch's verdict
+// comes first, the report's date and version are there, the fill list's header is on every page
+// it runs onto, and the last page has the lines to sign.
+TEST_F(ConsoleTest, ReportIsMadeToBeSigned) {
+    Create();
+    for (const FillRecord &f : BatchOfThreeTargets())
+        Fills->AddFill(f);
+    const QString pdf = QDir(Dir()).filePath("signed.pdf");
+    ASSERT_EQ(Fills->SaveReport(pdf), QString());
+    if (const char *folder = std::getenv("BRIMORA_SCREENSHOTS"))
+        QFile::copy(pdf, QString::fromLocal8Bit(folder) + "/fills-report.pdf");
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+
+    std::vector<std::string> pages;
+    for (int page = 1; page <= 12; ++page) {
+        const std::string text = PdfPageText(pdf, page, Dir());
+        if (text.find_first_not_of(" \n\f") == std::string::npos)
+            break;
+        pages.push_back(text);
+    }
+    ASSERT_GE(pages.size(), 3u) << "long enough for three pages";
+    const std::string of = " of " + std::to_string(pages.size());
+    for (size_t n = 0; n < pages.size(); ++n)
+        EXPECT_NE(pages[n].find("Page " + std::to_string(n + 1) + of), std::string::npos) << "page " << n + 1;
+    const std::string &first = pages.front();
+    EXPECT_NE(first.find("FAILS: target 250 gr"), std::string::npos) << first;
+    EXPECT_LT(first.find("FAILS: target 250 gr"), first.find("Per target")) << "the verdict first";
+    EXPECT_NE(first.find("Report made: " + today.toStdString()), std::string::npos) << first;
+    EXPECT_NE(first.find("Brimora Data logger 1."), std::string::npos) << first;
+    EXPECT_NE(first.find("mean below nominal"), std::string::npos) << "the verdict is whole: " << first;
+    for (size_t n = 1; n < pages.size(); ++n)
+        EXPECT_NE(pages[n].find("End time"), std::string::npos) << "the list's header on page " << n + 1;
+    const std::string &last = pages.back();
+    for (const char *line : {"Checked by:", "Date:", "Signature:", "not a legal verification"})
+        EXPECT_NE(last.find(line), std::string::npos) << line << "\n" << last;
+    EXPECT_NE(last.find("180 "), std::string::npos) << "the last fill is listed";
+}
+
+// At its default size and at 1280 x 800 the window shows what it must: eight rows of the fill list
+// at least, the plot's unit, its legend off the data, and the whole verdict of each target.
+TEST_F(ConsoleTest, FillsWindowFitsItsSizes) {
+    Create();
+    for (const FillRecord &f : BatchOfTwoTargets())
+        Fills->AddFill(f);
+    for (const int64_t net : {480, 469}) { // the 500 g target fails on every criterion
+        FillRecord f = BatchOfTwoTargets().back();
+        f.FinalNet = net;
+        Fills->AddFill(f);
+    }
+    auto *table = Child<QTableView>(Fills.get(), "TableFills");
+    auto *targets = Child<QTableWidget>(Fills.get(), "TableTargets");
+    auto *chart = Fills->findChild<QCustomPlot *>("ChartFills");
+    ASSERT_NE(chart, nullptr);
+    Fills->show();
+    for (const QSize size : {QSize(900, 640), QSize(1280, 800)}) {
+        Fills->resize(size);
+        QTest::qWait(50);
+        chart->replot();
+        const int rows = table->viewport()->height() / table->rowHeight(0);
+        EXPECT_GE(rows, 8) << size.width() << " x " << size.height();
+        const QString label = chart->yAxis->label();
+        EXPECT_TRUE(label.endsWith("(gr)")) << label.toStdString();
+        EXPECT_LE(QFontMetrics(chart->yAxis->labelFont()).horizontalAdvance(label), chart->axisRect()->rect().height())
+            << "the axis label is whole at " << size.width();
+        EXPECT_FALSE(chart->legend->outerRect().intersects(chart->axisRect()->rect())) << "the legend is off the data";
+        const int verdict = targets->columnCount() - 1;
+        const QTableWidgetItem *cell = targets->item(1, verdict);
+        EXPECT_EQ(cell->toolTip(), cell->text());
+        EXPECT_TRUE(cell->text().startsWith("fails: mean below nominal"));
+        const QRect box = targets->visualItemRect(cell);
+        const QRect needed = QFontMetrics(cell->font()).boundingRect(QRect(0, 0, box.width() - 6, 10000),
+                                                                    Qt::TextWordWrap, cell->text());
+        EXPECT_LE(needed.height(), box.height()) << "the verdict wraps whole in its cell at " << size.width();
+    }
+    Fills->resize(900, 640);
+    if (const char *folder = std::getenv("BRIMORA_SCREENSHOTS")) {
+        QTest::qWait(100);
+        Fills->grab().save(QString::fromLocal8Bit(folder) + "/fills.png");
+    }
+}
+
+// Logs of last week from the window: their report, saved, while the current batch goes on and
+// loses nothing; then back to the current batch.
+TEST_F(ConsoleTest, PastLogsBesideTheLiveBatch) {
+    Connect(100);
+    const QString first = QDir(Dir()).filePath("past/2026-12-09-08-00-00-gr.csv");
+    const QString second = QDir(Dir()).filePath("past/2026-12-10-08-00-00-gr.csv");
+    QDir(Dir()).mkpath("past");
+    for (const QString &log : {first, second}) {
+        std::ofstream out(log.toStdString(), std::ios::binary);
+        out << LogOfBatch(BatchOfTwoTargets());
+        if (log == second)
+            out << "2026/12/16 99:99:99.999,1,0,0,0,500,Idle,Stopped,0,false\r\n";
+    }
+
+    // The live machine: fills before, while and after the logs are open.
+    sim::Machine::Options options;
+    options.SelfCheck = 0;
+    options.TakeOffSeconds = 1;
+    options.FlowPerSecond = 400;
+    options.Seed = 5;
+    sim::Machine machine(options);
+    machine.WeightLimit = 500;
+    std::vector<std::string> chunks(1);
+    sim::RunAutomaticFills(machine, 12, 0.05, [&](const std::string &frame, double) {
+        chunks.back() += frame + "\r\n";
+        if (chunks.back().size() > 1500)
+            chunks.emplace_back();
+    });
+    size_t sent = 0;
+    auto sendSome = [&](size_t count) {
+        for (size_t i = 0; i < count && sent < chunks.size(); ++i)
+            Write(chunks[sent++]);
+        Pump(20);
+    };
+    sendSome(chunks.size() / 3);
+    Fills->show();
+    QSignalSpy read(Fills.get(), &TFormFills::LogsRead);
+    Fills->OpenLogs({first, second});
+    while (read.count() == 0 && sent < chunks.size())
+        sendSome(1);
+    ASSERT_TRUE(read.count() > 0 || read.wait(10000));
+    ASSERT_TRUE(Fills->ShowsLogs()) << Fills->SourceText().toStdString();
+    EXPECT_EQ(Fills->ShownFills().size(), 82u);
+    EXPECT_EQ(Child<QTableView>(Fills.get(), "TableFills")->model()->rowCount(), 82);
+    EXPECT_TRUE(Fills->SourceText().contains("logs 2026-12-09-08-00-00-gr.csv and 1 more"));
+    EXPECT_TRUE(Fills->SourceText().contains("1 line of the logs not used")) << Fills->SourceText().toStdString();
+    EXPECT_TRUE(Fills->StatisticsText().startsWith("Fills: 80 (2 aborted")) << Fills->StatisticsText().toStdString();
+    EXPECT_FALSE(Child<QPushButton>(Fills.get(), "ButtonNewBatch")->isEnabled());
+    sendSome(chunks.size() / 3);
+
+    const QString pdf = QDir(Dir()).filePath("past.pdf");
+    ASSERT_EQ(Fills->SaveReport(pdf), QString());
+    const std::string printed = PdfPageText(pdf, 1, Dir());
+    EXPECT_NE(printed.find("Batch: logs 2026-12-09-08-00-00-gr.csv and 1 more"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Fills: 80 (2 aborted"), std::string::npos) << printed;
+
+    sendSome(chunks.size());
+    const int64_t last = machine.ContainerNumber;
+    ASSERT_TRUE(WaitUntil([&] { return ShownFrame().ContainerNumber == last; }, 20000));
+    Pump(300);
+    Child<QPushButton>(Fills.get(), "ButtonCurrentBatch")->click();
+    EXPECT_FALSE(Fills->ShowsLogs());
+    EXPECT_TRUE(Child<QPushButton>(Fills.get(), "ButtonNewBatch")->isEnabled());
+    Disconnect();
+    // Every live fill is in the current batch, as in its fills file.
+    const std::vector<FillRecord> &live = Fills->ShownFills();
+    EXPECT_EQ(&live, &Fills->Fills());
+    EXPECT_GE(live.size(), 11u);
+    const QStringList names = QDir(Dir()).entryList({"*-gr-fills.csv"});
+    ASSERT_EQ(names.size(), 1);
+    std::string expected = FillsHeaderLine();
+    for (const FillRecord &f : live)
+        expected += FillsRowLine(f);
+    EXPECT_EQ(ReadAll(QDir(Dir()).filePath(names[0])), expected);
+    EXPECT_EQ(Child<QTableView>(Fills.get(), "TableFills")->model()->rowCount(), int(live.size()));
 }
