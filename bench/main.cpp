@@ -659,32 +659,37 @@ int main(int argc, char **argv) {
         std::ofstream(file, std::ios::binary) << log;
         const size_t logRows = rows;
         log = std::string();
-        double best = 1e9;
-        long peakKiB = 0;
-        for (int run = 0; run < 3; ++run) {
-            QElapsedTimer clock;
-            clock.start();
-            const pid_t child = fork();
-            if (child == 0) {
-                const int null = open("/dev/null", O_WRONLY);
-                dup2(null, 1);
-                dup2(null, 2);
-                ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-                execl(BRIMORA_DATALOGGER_PATH, BRIMORA_DATALOGGER_PATH, "--fills", file.c_str(), nullptr);
-                _exit(127);
+        // The best time of three runs of `--fills` on a file, and the program's peak memory.
+        auto measure = [](const std::string &path) {
+            double best = 1e9;
+            long peakKiB = 0;
+            for (int run = 0; run < 3; ++run) {
+                QElapsedTimer clock;
+                clock.start();
+                const pid_t child = fork();
+                if (child == 0) {
+                    const int null = open("/dev/null", O_WRONLY);
+                    dup2(null, 1);
+                    dup2(null, 2);
+                    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+                    execl(BRIMORA_DATALOGGER_PATH, BRIMORA_DATALOGGER_PATH, "--fills", path.c_str(), nullptr);
+                    _exit(127);
+                }
+                // The peak of the program's own memory is read at its exit, while it still has it:
+                // the kernel's count for a child also holds what the forked copy of this process had.
+                int status = 0;
+                waitpid(child, &status, 0); // stopped at the exec
+                ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEEXIT);
+                ptrace(PTRACE_CONT, child, nullptr, nullptr);
+                waitpid(child, &status, 0); // stopped at the exit
+                peakKiB = std::max(peakKiB, StatusKiB(child, "VmHWM:"));
+                ptrace(PTRACE_CONT, child, nullptr, nullptr);
+                waitpid(child, &status, 0);
+                best = std::min(best, double(clock.nsecsElapsed()) / 1e9);
             }
-            // The peak of the program's own memory is read at its exit, while it still has it: the
-            // kernel's count for a child also holds what the forked copy of this process had.
-            int status = 0;
-            waitpid(child, &status, 0); // stopped at the exec
-            ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEEXIT);
-            ptrace(PTRACE_CONT, child, nullptr, nullptr);
-            waitpid(child, &status, 0); // stopped at the exit
-            peakKiB = std::max(peakKiB, StatusKiB(child, "VmHWM:"));
-            ptrace(PTRACE_CONT, child, nullptr, nullptr);
-            waitpid(child, &status, 0);
-            best = std::min(best, double(clock.nsecsElapsed()) / 1e9);
-        }
+            return std::make_pair(best, peakKiB);
+        };
+        const auto [best, peakKiB] = measure(file);
         std::ostringstream out, err;
         RunFillsCommand({file}, out, err);
         const std::string report = out.str();
@@ -694,6 +699,40 @@ int main(int argc, char **argv) {
         const std::string table = report.substr(0, report.find("\r\n\r\n") + 2); // header and one line a fill
         Figure("fills_report_fills", double(std::count(table.begin(), table.end(), '\n') - 1), "fills");
         std::remove(file.c_str());
+
+        // A dense log: 1,000,000 rows, a fill every 10 (100,000 fills), a row every 100 ms.
+        const std::string dense = (b.Dir + "/2026-12-16-00-00-01-gr.csv").toStdString();
+        {
+            std::ofstream out(dense, std::ios::binary);
+            out << CsvHeaderLine();
+            static const char *const statuses[] = {"Started", "Filling", "Filling", "Filling", "Filling",
+                                                   "Filling", "Filling", "Stopped [auto]", "Stopped [auto]",
+                                                   "Stopped"};
+            std::string chunk;
+            for (long row = 0; row < 1000000; ++row) {
+                const long ms = row * 100;
+                const LocalTime t{2026, 12, int(16 + ms / 86400000), int(ms / 3600000 % 24), int(ms / 60000 % 60),
+                                  int(ms / 1000 % 60), int(ms % 1000)};
+                const int step = int(row % 10);
+                const long container = row / 10 + 1;
+                const int net = step == 0 || step == 9 ? 0 : step < 7 ? step * 80 : 500 + step - 7 + int(container % 5);
+                chunk += FormatLogTime(t) + "," + std::to_string(container) + ",0," + std::to_string(net) + ",0,500," +
+                         (step >= 1 && step <= 6 ? "Auto fill" : "Idle") + "," + statuses[step] + ",0,false\r\n";
+                if (chunk.size() > (1 << 20)) {
+                    out << chunk;
+                    chunk.clear();
+                }
+            }
+            out << chunk;
+        }
+        const auto [denseBest, densePeakKiB] = measure(dense);
+        std::ostringstream denseOut, denseErr;
+        RunFillsCommand({dense}, denseOut, denseErr);
+        const std::string denseTable = denseOut.str();
+        Figure("fills_dense_report_fills", double(std::count(denseTable.begin(), denseTable.end(), '\n') - 1), "fills");
+        Figure("fills_dense_report_seconds", denseBest, "s");
+        Figure("fills_dense_report_peak_memory", double(densePeakKiB) / 1024, "MiB");
+        std::remove(dense.c_str());
     }
 
     // 7b. What a log row not yet saved costs in memory (a disk that refuses the log for hours).

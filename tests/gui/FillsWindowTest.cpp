@@ -7,6 +7,7 @@
 #include "Fills.h"
 
 #include <QTableView>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QSignalSpy>
 
@@ -198,6 +199,8 @@ TEST_F(ConsoleTest, ReportIsMadeToBeSigned) {
     Create();
     for (const FillRecord &f : BatchOfThreeTargets())
         Fills->AddFill(f);
+    Child<QLineEdit>(Fills.get(), "EditBatch")->setText("L-18");
+    Child<QLineEdit>(Fills.get(), "EditArticle")->setText("Olive oil, three sizes");
     const QString pdf = QDir(Dir()).filePath("signed.pdf");
     ASSERT_EQ(Fills->SaveReport(pdf), QString());
     if (const char *folder = std::getenv("BRIMORA_SCREENSHOTS"))
@@ -220,6 +223,7 @@ TEST_F(ConsoleTest, ReportIsMadeToBeSigned) {
     EXPECT_LT(first.find("FAILS: target 250 gr"), first.find("Per target")) << "the verdict first";
     EXPECT_NE(first.find("Report made: " + today.toStdString()), std::string::npos) << first;
     EXPECT_NE(first.find("Brimora Data logger 1."), std::string::npos) << first;
+    EXPECT_NE(first.find("Batch: L-18"), std::string::npos) << first;
     EXPECT_NE(first.find("mean below nominal"), std::string::npos) << "the verdict is whole: " << first;
     for (size_t n = 1; n < pages.size(); ++n)
         EXPECT_NE(pages[n].find("End time"), std::string::npos) << "the list's header on page " << n + 1;
@@ -235,6 +239,8 @@ TEST_F(ConsoleTest, FillsWindowFitsItsSizes) {
     Create();
     for (const FillRecord &f : BatchOfTwoTargets())
         Fills->AddFill(f);
+    Child<QLineEdit>(Fills.get(), "EditBatch")->setText("L-17");
+    Child<QLineEdit>(Fills.get(), "EditArticle")->setText("Sunflower oil 1 l");
     for (const int64_t net : {480, 469}) { // the 500 g target fails on every criterion
         FillRecord f = BatchOfTwoTargets().back();
         f.FinalNet = net;
