@@ -13,15 +13,15 @@ trap 'rm -rf "$work"' EXIT
 # Not from the environment: the packages carry the time of the last commit by themselves. A
 # commit made between the two rounds (in a working copy) changes that time: the rounds are run again.
 unset SOURCE_DATE_EPOCH
-head() { git -C "$source" rev-parse -q HEAD 2>/dev/null || true; }
+commit_now() { git -C "$source" rev-parse -q HEAD 2>/dev/null || true; }
 for attempt in 1 2 3; do
-    before=$(head)
+    before=$(commit_now)
     for round in first second; do
         rm -rf "${work:?}/$round" && mkdir -p "$work/$round"
         cpack --config "$build/CPackConfig.cmake" -B "$work/$round" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
         [ "$round" = first ] && sleep 1.1 # a time stamp of the packaging would differ
     done
-    [ "$(head)" = "$before" ] && break
+    [ "$(commit_now)" = "$before" ] && break
 done
 headless=$(ls "$work"/first/brimora-datalogger-headless_*.deb)
 window=$(ls "$work"/first/brimora-datalogger_*.deb)
