@@ -89,7 +89,8 @@ TEST_F(SerialPortTest, BytesAreTakenOffTheLineWhileTheCallerIsBusy) {
     for (int i = 0; i < 40; ++i)
         lines += "#" + std::to_string(i) + "$\r\n";
     machine.Write(lines);
-    for (int i = 0; i < 5000 && port.HeldBytes() < lines.size(); ++i)
+    // The hook is called just after the bytes are held, outside the port's lock: both are waited for.
+    for (int i = 0; i < 5000 && (port.HeldBytes() < lines.size() || arrivals.load() == 0); ++i)
         QThread::msleep(1); // no event is handled meanwhile
     EXPECT_EQ(port.HeldBytes(), lines.size());
     EXPECT_GT(arrivals.load(), 0);
