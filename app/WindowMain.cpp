@@ -64,7 +64,8 @@ int FillsPdf(int argc, char *argv[]) {
     heading.Batch = brimora::LogsBatchName(logs);
     const QString error = brimora::WriteFillsPdf(QString::fromStdString(parsed.Pdf), heading, fills, 0);
     if (!error.isEmpty()) {
-        std::cerr << brimora::CommandName(argv[0], "brimora-datalogger") << ": the report was not written: " << error.toStdString() << "\n";
+        std::cerr << brimora::CommandName(argv[0], "brimora-datalogger")
+                  << ": the report was not written: " << error.toStdString() << "\n";
         return 1;
     }
     return 0;

@@ -705,14 +705,18 @@ int main(int argc, char **argv) {
         {
             std::ofstream out(dense, std::ios::binary);
             out << CsvHeaderLine();
-            static const char *const statuses[] = {"Started", "Filling", "Filling", "Filling", "Filling",
-                                                   "Filling", "Filling", "Stopped [auto]", "Stopped [auto]",
-                                                   "Stopped"};
+            static const char *const statuses[] = {"Started", "Filling", "Filling",        "Filling",        "Filling",
+                                                   "Filling", "Filling", "Stopped [auto]", "Stopped [auto]", "Stopped"};
             std::string chunk;
             for (long row = 0; row < 1000000; ++row) {
                 const long ms = row * 100;
-                const LocalTime t{2026, 12, int(16 + ms / 86400000), int(ms / 3600000 % 24), int(ms / 60000 % 60),
-                                  int(ms / 1000 % 60), int(ms % 1000)};
+                const LocalTime t{2026,
+                                  12,
+                                  int(16 + ms / 86400000),
+                                  int(ms / 3600000 % 24),
+                                  int(ms / 60000 % 60),
+                                  int(ms / 1000 % 60),
+                                  int(ms % 1000)};
                 const int step = int(row % 10);
                 const long container = row / 10 + 1;
                 const int net = step == 0 || step == 9 ? 0 : step < 7 ? step * 80 : 500 + step - 7 + int(container % 5);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 
@@ -43,36 +43,84 @@ int64_t DaysInMonth(int64_t year, int64_t month) {
 
 // A plain signed decimal as the log writes it, 64 bits.
 bool ParseWhole(std::string_view text, int64_t &value) {
-    size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative || (!text.empty() && text[0] == '+'))
-        ++i;
-    if (i == text.size())
-        return false;
-    uint64_t magnitude = 0;
-    const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        const uint64_t digit = uint64_t(text[i] - '0');
-        if (magnitude > (limit - digit) / 10)
-            return false;
-        magnitude = magnitude * 10 + digit;
+    // The usual cell: a few digits, perhaps a minus; no overflow is possible below 19 digits.
+    if (!text.empty() && text.size() < 19) {
+        const bool negative = text[0] == '-';
+        size_t i = negative ? 1 : 0;
+        int64_t magnitude = 0;
+        bool digits = i < text.size();
+        for (; i < text.size() && digits; ++i) {
+            const unsigned digit = unsigned(static_cast<unsigned char>(text[i])) - unsigned('0');
+            digits = digit <= 9;
+            magnitude = magnitude * 10 + int64_t(digit);
+        }
+        if (digits) {
+            value = negative ? -magnitude : magnitude;
+            return true;
+        }
     }
-    value = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+    if (!text.empty() && text[0] == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text[0] == '-')
+            return false;
+    }
+    const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+// "yyyy/mm/dd hh:nn:ss.zzz" as the log writes it (any single separators): its seven numbers at
+// their places, without a search.
+bool FixedTime(std::string_view t, int64_t parts[7]) {
+    if (t.size() != 23)
+        return false;
+    auto digit = [&t](size_t i) { return unsigned(static_cast<unsigned char>(t[i])) - unsigned('0'); };
+    bool ok = true;
+    for (const size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18, 20, 21, 22})
+        ok = ok && digit(i) <= 9;
+    for (const size_t i : {4, 7, 10, 13, 16, 19})
+        ok = ok && digit(i) > 9;
+    if (!ok)
+        return false;
+    parts[0] = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+    parts[1] = digit(5) * 10 + digit(6);
+    parts[2] = digit(8) * 10 + digit(9);
+    parts[3] = digit(11) * 10 + digit(12);
+    parts[4] = digit(14) * 10 + digit(15);
+    parts[5] = digit(17) * 10 + digit(18);
+    parts[6] = digit(20) * 100 + digit(21) * 10 + digit(22);
     return true;
 }
 
 } // namespace
 
 FillSample SampleOf(const DeviceStatus &s, double seconds, const std::string &time, const std::string &isoTime) {
-    return {seconds,        time,       s.ContainerNumber,   s.Tared(), s.WeightLimit, s.FillStatus,
-            s.AutoFill,     s.AutoFillAborted, s.Duration, isoTime};
+    return {seconds,      time,       s.ContainerNumber, s.Tared(),  s.WeightLimit,
+            s.FillStatus, s.AutoFill, s.AutoFillAborted, s.Duration, isoTime};
 }
 
 std::optional<double> LogTimeSeconds(std::string_view text) {
+    // A log's rows share their date, hour and minute ("yyyy/mm/dd hh:nn:") for a minute at a time:
+    // when they are the last row's, only the seconds are read. The sum is made in the same order
+    // as below, so that the result is the same to the last bit.
+    static thread_local char lastMinute[17];
+    static thread_local bool haveMinute = false;
+    static thread_local double minuteSeconds = 0;
+    if (haveMinute && text.size() == 23 && std::equal(text.begin(), text.begin() + 17, lastMinute)) {
+        auto digit = [&text](size_t i) { return unsigned(static_cast<unsigned char>(text[i])) - unsigned('0'); };
+        if (digit(17) <= 9 && digit(18) <= 9 && digit(19) > 9 && digit(20) <= 9 && digit(21) <= 9 && digit(22) <= 9) {
+            const unsigned second = digit(17) * 10 + digit(18);
+            if (second <= 59)
+                return minuteSeconds + double(second) + double(digit(20) * 100 + digit(21) * 10 + digit(22)) / 1000;
+        }
+    }
+    haveMinute = false;
     int64_t parts[7] = {};
     size_t count = 0, i = 0;
+    const bool fixed = FixedTime(text, parts);
+    if (fixed) {
+        count = 7;
+        i = text.size();
+    }
     while (i < text.size() && count < 7) {
         if (text[i] < '0' || text[i] > '9') {
             ++i;
@@ -87,11 +135,25 @@ std::optional<double> LogTimeSeconds(std::string_view text) {
         parts[count++] = value;
     }
     // Only a time a clock can show: a row stamped 99:99:99 or 31 February is a broken row.
-    if (count != 7 || parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > DaysInMonth(parts[0], parts[1]) ||
-        parts[3] > 23 || parts[4] > 59 || parts[5] > 59 || parts[6] > 999)
+    if (count != 7 || parts[3] > 23 || parts[4] > 59 || parts[5] > 59 || parts[6] > 999)
         return std::nullopt;
-    return double(DaysFromCivil(parts[0], parts[1], parts[2])) * 86400 + double(parts[3] * 3600 + parts[4] * 60 + parts[5]) +
-           double(parts[6]) / 1000;
+    // A log's rows share their date for hours: the date is checked and numbered when it changes.
+    static thread_local int64_t lastDate = -1, lastDays = 0;
+    static thread_local bool lastValid = false;
+    const int64_t date = (parts[0] * 100 + parts[1]) * 100 + parts[2];
+    if (date != lastDate) {
+        lastValid = parts[1] >= 1 && parts[1] <= 12 && parts[2] >= 1 && parts[2] <= DaysInMonth(parts[0], parts[1]);
+        lastDays = lastValid ? DaysFromCivil(parts[0], parts[1], parts[2]) : 0;
+        lastDate = date;
+    }
+    if (!lastValid)
+        return std::nullopt;
+    if (fixed) {
+        std::copy(text.begin(), text.begin() + 17, lastMinute);
+        minuteSeconds = double(lastDays) * 86400 + double(parts[3] * 3600 + parts[4] * 60);
+        haveMinute = true;
+    }
+    return double(lastDays) * 86400 + double(parts[3] * 3600 + parts[4] * 60 + parts[5]) + double(parts[6]) / 1000;
 }
 
 std::vector<FillRecord> FillTracker::Add(const FillSample &s) {
@@ -99,7 +161,8 @@ std::vector<FillRecord> FillTracker::Add(const FillSample &s) {
     const bool known = s.FillStatus >= 0 && s.FillStatus <= 4;
     const bool running = Running(s.FillStatus);
     if (Settling) {
-        const bool takenOff = Settling->NetAtStop > 0 && double(s.Tared) < double(Settling->NetAtStop) * SettleOffFraction;
+        const bool takenOff =
+            Settling->NetAtStop > 0 && double(s.Tared) < double(Settling->NetAtStop) * SettleOffFraction;
         if (running || takenOff || s.Seconds - StopSeconds > SettleSeconds) {
             done.push_back(*Settling);
             Settling.reset();
@@ -291,10 +354,31 @@ std::string FillsHeaderLine() {
 }
 
 std::string FillsRowLine(const FillRecord &r) {
-    return r.EndTime + "," + std::to_string(r.Container) + "," + (r.Automatic ? "Automatic" : "Manual") + "," +
-           std::to_string(r.Target) + "," + std::to_string(r.Duration) + "," + std::to_string(r.NetAtStop) + "," +
-           std::to_string(r.FinalNet) + "," + std::to_string(r.Deviation()) + "," + (r.Aborted ? "true" : "false") + "," +
-           (r.Interrupted ? "true" : "false") + "," + CsvText(r.Batch) + "," + CsvText(r.Article) + "\r\n";
+    // Built in place: a long log's report writes a line per fill.
+    std::string out;
+    out.reserve(r.EndTime.size() + r.Batch.size() + r.Article.size() + 96);
+    auto whole = [&out](int64_t value) {
+        char digits[24];
+        const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+        out.append(digits, end.ptr);
+        out += ',';
+    };
+    out += r.EndTime;
+    out += ',';
+    whole(r.Container);
+    out += r.Automatic ? "Automatic," : "Manual,";
+    whole(r.Target);
+    whole(r.Duration);
+    whole(r.NetAtStop);
+    whole(r.FinalNet);
+    whole(r.Deviation());
+    out += r.Aborted ? "true," : "false,";
+    out += r.Interrupted ? "true," : "false,";
+    out += CsvText(r.Batch);
+    out += ',';
+    out += CsvText(r.Article);
+    out += "\r\n";
+    return out;
 }
 
 std::string FillsBaseName(const std::string &connectStamp, const std::string &units) {
@@ -328,26 +412,36 @@ bool LogLineReader::Read(std::string_view line, size_t number, FillSample &s, st
     }
     const std::optional<double> seconds = LogTimeSeconds(cells[0]);
     int64_t target = 0;
+    // -1: "N/A", a status the log could not name. The texts are made once, not per row.
+    static const std::vector<std::string> statuses = [] {
+        std::vector<std::string> texts;
+        for (int32_t code = -1; code <= 4; ++code)
+            texts.push_back(FillStatusText(code));
+        return texts;
+    }();
     int32_t fillStatus = -2;
-    for (int32_t code = -1; code <= 4; ++code) // -1: "N/A", a status the log could not name
-        if (FillStatusText(code) == cells[7])
+    for (int32_t code = -1; code <= 4 && fillStatus == -2; ++code)
+        if (statuses[size_t(code + 1)] == cells[7])
             fillStatus = code;
     if (!seconds) {
         errors.push_back({number, "the time \"" + std::string(cells[0]) + "\" is not a date and time a clock shows"});
         return false;
     }
-    if (!ParseWhole(cells[1], s.Container) || !ParseWhole(cells[3], s.Tared) ||
-        !ParseWhole(cells[5], target) || target < INT32_MIN || target > INT32_MAX ||
-        !ParseWhole(cells[8], s.Duration) || fillStatus < -1) {
+    if (!ParseWhole(cells[1], s.Container) || !ParseWhole(cells[3], s.Tared) || !ParseWhole(cells[5], target) ||
+        target < INT32_MIN || target > INT32_MAX || !ParseWhole(cells[8], s.Duration) || fillStatus < -1) {
         errors.push_back({number, "a cell that is not what a log row holds"});
         return false;
     }
     s.Seconds = *seconds;
-    s.Time.assign(cells[0]);
+    // Into the text the sample already holds: a log's times are all of one length.
+    if (s.Time.size() != cells[0].size())
+        s.Time.resize(cells[0].size());
+    std::copy(cells[0].begin(), cells[0].end(), s.Time.begin());
     s.Target = int32_t(target);
     s.FillStatus = fillStatus;
-    s.Aborted = cells[6] == "Auto fill aborted";
-    s.AutoFill = cells[6] == "Auto fill" || s.Aborted;
+    using namespace std::string_view_literals;
+    s.Aborted = cells[6] == "Auto fill aborted"sv;
+    s.AutoFill = s.Aborted || cells[6] == "Auto fill"sv;
     return true;
 }
 

@@ -15,11 +15,11 @@ namespace brimora {
 
 // What the fill rules need of one valid frame (or of one row of a log file).
 struct FillSample {
-    double Seconds = 0;   // the PC's time of the frame, in seconds on any steady scale
-    std::string Time;     // the same time as the log writes it
+    double Seconds = 0; // the PC's time of the frame, in seconds on any steady scale
+    std::string Time;   // the same time as the log writes it
     int64_t Container = 0;
-    int64_t Tared = 0;    // Weight - Tare
-    int32_t Target = 0;   // WeightLimit
+    int64_t Tared = 0;      // Weight - Tare
+    int32_t Target = 0;     // WeightLimit
     int32_t FillStatus = 0; // outside 0..4 (a log's "N/A"): unknown, neither starts nor ends a fill
     bool AutoFill = false;
     bool Aborted = false; // AutoFillAborted
@@ -36,18 +36,18 @@ std::optional<double> LogTimeSeconds(std::string_view logTime);
 
 // One container's result.
 struct FillRecord {
-    std::string EndTime; // the time of the frame that showed the stop
+    std::string EndTime;    // the time of the frame that showed the stop
     std::string EndIsoTime; // the same in ISO 8601 with its offset, when known
     int64_t Container = 0;
-    bool Automatic = false; // AutoFill was set at some frame of the fill
-    bool Aborted = false;   // an automatic fill the machine aborted; left out of the statistics
+    bool Automatic = false;   // AutoFill was set at some frame of the fill
+    bool Aborted = false;     // an automatic fill the machine aborted; left out of the statistics
     bool Interrupted = false; // went back to "stopped" (0) without the abort flag; left out too
-    std::string Units;      // "gr", "dg", or empty when not known
-    int32_t Target = 0;     // WeightLimit at the stop
-    int64_t Duration = 0;   // of the stop frame
-    int64_t NetAtStop = 0;  // tared weight at the stop
-    int64_t FinalNet = 0;   // settled tared weight after the stop (see FillTracker)
-    std::string Batch;      // the batch (lot) and the article the fill was made for
+    std::string Units;        // "gr", "dg", or empty when not known
+    int32_t Target = 0;       // WeightLimit at the stop
+    int64_t Duration = 0;     // of the stop frame
+    int64_t NetAtStop = 0;    // tared weight at the stop
+    int64_t FinalNet = 0;     // settled tared weight after the stop (see FillTracker)
+    std::string Batch;        // the batch (lot) and the article the fill was made for
     std::string Article;
     int64_t Deviation() const { return FinalNet - Target; }
     bool Counted() const { return !Aborted && !Interrupted; }
@@ -58,9 +58,9 @@ struct FillRecord {
 // A fill ends when FillStatus goes from 1 or 2 (started, filling) to 3 or 4 (stopped by hand,
 // stopped automatically) between two consecutive frames; going back to 0 ends it too, as aborted
 // when the abort flag shows and as interrupted otherwise. A frame whose status is not 0..4 is
-// unknown: its weight counts for the settling, it neither starts nor ends a fill. Liquid still in flight lands after the
-// stop, so the record's final net weight is the settled tared weight: the last tared weight seen
-// before the first of
+// unknown: its weight counts for the settling, it neither starts nor ends a fill. Liquid still in flight lands after
+// the stop, so the record's final net weight is the settled tared weight: the last tared weight seen before the first
+// of
 //   - the container being taken off (the tared weight falls below SettleOffFraction of the net
 //     weight at the stop),
 //   - the next fill starting (FillStatus 1 or 2 again),
@@ -140,8 +140,8 @@ std::vector<PrepackageCheck> CheckPrepackages(const std::vector<FillRecord> &fil
 // One line per (unit, target) of a batch's fills, in the order the targets first appear.
 struct TargetReport {
     int32_t Target = 0;
-    std::string Units;      // empty when not known: listed, not checked
-    size_t Count = 0;       // counted fills
+    std::string Units; // empty when not known: listed, not checked
+    size_t Count = 0;  // counted fills
     size_t Aborted = 0;
     size_t Interrupted = 0;
     double Mean = 0, StdDev = 0, Min = 0, Max = 0; // in the unit, of the counted fills
@@ -181,7 +181,7 @@ private:
         int32_t Target = 0;
         size_t Count = 0, Aborted = 0, Interrupted = 0;
         double Sum = 0, Min = 0, Max = 0;
-        double RunningMean = 0, Squares = 0; // for the SD, updated fill by fill
+        double RunningMean = 0, Squares = 0;                // for the SD, updated fill by fill
         std::optional<int64_t> TenthsPerUnit, Nominal, Tne; // in tenths of a gram
         int64_t SumTenths = 0;
         size_t T1 = 0, T2 = 0;

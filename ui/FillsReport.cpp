@@ -85,8 +85,9 @@ public:
         return QFontMetrics(font, Device).horizontalAdvance(text);
     }
     int WrappedHeight(const QFont &font, int width, const QString &text) const {
-        return QFontMetrics(font, Device).boundingRect(QRect(0, 0, std::max(1, width), 1000000),
-                                                       Qt::AlignLeft | Qt::TextWordWrap, text).height();
+        return QFontMetrics(font, Device)
+            .boundingRect(QRect(0, 0, std::max(1, width), 1000000), Qt::AlignLeft | Qt::TextWordWrap, text)
+            .height();
     }
 
     // Starts a new page when `height` does not fit on this one.
@@ -139,7 +140,11 @@ public:
     // the last cell's colour per row (black when empty).
     void Table(const std::vector<Column> &columns, const std::vector<QStringList> &rows, const QFont &font,
                const std::vector<QColor> &colours = {}) {
-        const QFont bold = [&] { QFont f = font; f.setBold(true); return f; }();
+        const QFont bold = [&] {
+            QFont f = font;
+            f.setBold(true);
+            return f;
+        }();
         const int gap = LineHeight(font); // between two columns
         // Drawn text may come out a little wider than measured: a figure must never wrap.
         const int slack = LineHeight(font) / 3;
@@ -243,10 +248,11 @@ BatchVerdict VerdictOfBatch(const std::vector<TargetReport> &targets) {
 }
 
 QPageSize::PageSizeId ReportPageSize(const QLocale &locale) {
-    static const QLocale::Territory letter[] = {
-        QLocale::UnitedStates, QLocale::Canada,    QLocale::Mexico,     QLocale::Philippines, QLocale::Chile,
-        QLocale::Colombia,     QLocale::Venezuela, QLocale::CostaRica,  QLocale::Guatemala,   QLocale::ElSalvador,
-        QLocale::Panama,       QLocale::PuertoRico, QLocale::DominicanRepublic, QLocale::Nicaragua};
+    static const QLocale::Territory letter[] = {QLocale::UnitedStates,      QLocale::Canada,    QLocale::Mexico,
+                                                QLocale::Philippines,       QLocale::Chile,     QLocale::Colombia,
+                                                QLocale::Venezuela,         QLocale::CostaRica, QLocale::Guatemala,
+                                                QLocale::ElSalvador,        QLocale::Panama,    QLocale::PuertoRico,
+                                                QLocale::DominicanRepublic, QLocale::Nicaragua};
     for (const QLocale::Territory territory : letter)
         if (locale.territory() == territory)
             return QPageSize::Letter;
@@ -362,11 +368,13 @@ QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const s
     if (!heading.MachineId.isEmpty())
         pages.Text(QStringLiteral("Machine: %1").arg(heading.MachineId), text);
     if (!fills.empty())
-        pages.Text(QStringLiteral("Period: %1 to %2")
-                       .arg(QString::fromStdString(fills.front().EndTime), QString::fromStdString(fills.back().EndTime)),
-                   text);
-    pages.Text(QStringLiteral("Report made: %1 by Brimora Data logger %2").arg(madeText, QStringLiteral(BRIMORA_VERSION)),
-               text);
+        pages.Text(
+            QStringLiteral("Period: %1 to %2")
+                .arg(QString::fromStdString(fills.front().EndTime), QString::fromStdString(fills.back().EndTime)),
+            text);
+    pages.Text(
+        QStringLiteral("Report made: %1 by Brimora Data logger %2").arg(madeText, QStringLiteral(BRIMORA_VERSION)),
+        text);
     pages.Skip(line / 2);
     const BatchVerdict verdict = VerdictOfBatch(targets);
     pages.Band(verdict.Text, ReportFont(14, true), verdict.Colour);
@@ -474,7 +482,8 @@ QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const s
         painter.setPen(QColor(64, 64, 64));
         painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("Fill report, batch %1, made %2").arg(batch, madeText));
-        painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Page %1 of %2").arg(n + 1).arg(count));
+        painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
+                         QStringLiteral("Page %1 of %2").arg(n + 1).arg(count));
     }
     if (!painter.end())
         return QStringLiteral("%1 could not be completed").arg(path);

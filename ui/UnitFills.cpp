@@ -11,8 +11,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QThread>
 
@@ -28,7 +28,7 @@ namespace {
 
 const char *const Columns[] = {"END TIME",  "CONTAINER NUMBER", "KIND",    "TARGET",      "DURATION", "NET AT STOP",
                                "FINAL NET", "DEVIATION",        "ABORTED", "INTERRUPTED", "BATCH",    "ARTICLE"};
-const char *const TargetColumns[] = {"Target", "Fills", "Not counted", "Mean", "SD",  "Min",
+const char *const TargetColumns[] = {"Target", "Fills", "Not counted", "Mean",     "SD",  "Min",
                                      "Max",    "TNE",   "< -TNE",      "< -2 TNE", "Cpk", "Verdict"};
 const char *const TargetColumnMeanings[] = {"The target and the machine's unit",
                                             "Fills counted",

@@ -1,6 +1,6 @@
 #include "Fills.h"
-#include "FillsCommand.h"
 #include "CsvLog.h"
+#include "FillsCommand.h"
 #include "TestFiles.h"
 
 #include <sstream>
@@ -29,8 +29,8 @@ FillSample At(double seconds, int32_t status, int64_t tared, bool automatic = fa
 std::string Describe(const std::vector<FillRecord> &records) {
     std::string out;
     for (const FillRecord &r : records)
-        out += std::string(r.Automatic ? "A" : "M") + (r.Aborted ? "x" : "") + (r.Interrupted ? "i" : "") + " @" + r.EndTime + " stop " +
-               std::to_string(r.NetAtStop) + " final " + std::to_string(r.FinalNet) + "; ";
+        out += std::string(r.Automatic ? "A" : "M") + (r.Aborted ? "x" : "") + (r.Interrupted ? "i" : "") + " @" +
+               r.EndTime + " stop " + std::to_string(r.NetAtStop) + " final " + std::to_string(r.FinalNet) + "; ";
     return out;
 }
 
@@ -109,9 +109,9 @@ TEST(Fills, TolerableNegativeErrorIsRoundedUpToATenthOfAGram) {
     // Nominal and TNE in tenths of a gram: every band edge, a few in between, and values whose
     // percentage is not a whole tenth (5 g: 0.45 -> 0.5; 111 g: 4.995 -> 5.0; 150 g: 6.75 -> 6.8).
     const std::pair<int64_t, int64_t> cases[] = {
-        {50, 5},      {110, 10},    {500, 45},    {501, 45},    {1000, 45},   {1001, 46},
-        {1110, 50},   {1500, 68},   {2000, 90},   {2500, 90},   {3000, 90},   {3001, 91},
-        {5000, 150},  {7500, 150},  {10000, 150}, {10001, 151}, {12340, 186}, {100000, 1500},
+        {50, 5},     {110, 10},   {500, 45},    {501, 45},    {1000, 45},   {1001, 46},
+        {1110, 50},  {1500, 68},  {2000, 90},   {2500, 90},   {3000, 90},   {3001, 91},
+        {5000, 150}, {7500, 150}, {10000, 150}, {10001, 151}, {12340, 186}, {100000, 1500},
     };
     for (const auto &[nominal, tne] : cases) {
         ASSERT_EQ(TneTenths(nominal), std::optional<int64_t>(tne)) << nominal;
@@ -132,9 +132,9 @@ TEST(Fills, AFillShortByExactlyTheRoundedTneIsNoDefective) {
         return r;
     };
     // The same nominals as whole grams and as decigrams, at the edge of nominal - TNE.
-    const std::pair<int32_t, int64_t> grams[] = {{5, 5},    {11, 10},   {50, 45},    {100, 45},  {111, 50},
-                                                 {150, 68}, {200, 90},  {300, 90},   {500, 150}, {1000, 150},
-                                                 {1234, 186}, {10000, 1500}};
+    const std::pair<int32_t, int64_t> grams[] = {{5, 5},     {11, 10},    {50, 45},    {100, 45},
+                                                 {111, 50},  {150, 68},   {200, 90},   {300, 90},
+                                                 {500, 150}, {1000, 150}, {1234, 186}, {10000, 1500}};
     for (const auto &[target, tne] : grams) {
         const int64_t nominal = int64_t(target) * 10;
         // In dg every tenth is a weight: the edge itself passes, a tenth below is T1.
@@ -199,13 +199,14 @@ TEST(Fills, PrepackageCheckPerTargetAndUnit) {
 }
 
 TEST(Fills, ReadingALogBack) {
-    const std::string log = "TIME,CONTAINER NUMBER,WEIGHT,WEIGHT TARED,TARE,WEIGHT LIMIT,ACTION,FILL STATUS,DURATION,HOLD\r\n"
-                            "2026/12/16 10:00:00.000,3,180,0,180,500,Idle,Stopped,0,false\r\n"
-                            "2026/12/16 10:00:01.000,3,480,300,180,500,Auto fill,Filling,10,false\r\n"
-                            "2026/12/16 10:00:02.000,3,677,497,180,500,Idle,Stopped [auto],20,false\r\n"
-                            "this line is broken\r\n"
-                            "2026/12/16 10:00:02.500,3,683,503,180,500,Idle,Stopped [auto],20,true\r\n"
-                            "2026/12/16 10:00:03.000,3,180,0,180,500,Idle,Stopped,0,false\r\n";
+    const std::string log =
+        "TIME,CONTAINER NUMBER,WEIGHT,WEIGHT TARED,TARE,WEIGHT LIMIT,ACTION,FILL STATUS,DURATION,HOLD\r\n"
+        "2026/12/16 10:00:00.000,3,180,0,180,500,Idle,Stopped,0,false\r\n"
+        "2026/12/16 10:00:01.000,3,480,300,180,500,Auto fill,Filling,10,false\r\n"
+        "2026/12/16 10:00:02.000,3,677,497,180,500,Idle,Stopped [auto],20,false\r\n"
+        "this line is broken\r\n"
+        "2026/12/16 10:00:02.500,3,683,503,180,500,Idle,Stopped [auto],20,true\r\n"
+        "2026/12/16 10:00:03.000,3,180,0,180,500,Idle,Stopped,0,false\r\n";
     const LogSamples read = ReadLogSamples(log);
     ASSERT_EQ(read.Errors.size(), 1u);
     EXPECT_EQ(read.Errors[0].Line, 5u);
@@ -247,9 +248,9 @@ TEST(Fills, ReadingRowsTheLoggerWrites) {
     EXPECT_EQ(fills[0].Units, "gr");
 
     // Still broken: a weight beyond 64 bits, a status that is no status.
-    const LogSamples bad = ReadLogSamples(CsvHeaderLine() +
-                                          "2026/12/16 10:00:00.000,3,0,99999999999999999999,0,500,Idle,Stopped,0,false\r\n"
-                                          "2026/12/16 10:00:00.000,3,0,0,0,500,Idle,Paused,0,false\r\n");
+    const LogSamples bad = ReadLogSamples(
+        CsvHeaderLine() + "2026/12/16 10:00:00.000,3,0,99999999999999999999,0,500,Idle,Stopped,0,false\r\n"
+                          "2026/12/16 10:00:00.000,3,0,0,0,500,Idle,Paused,0,false\r\n");
     EXPECT_EQ(bad.Errors.size(), 2u);
     EXPECT_TRUE(bad.Samples.empty());
 }
@@ -276,7 +277,6 @@ TEST(Fills, ReportOfAnOldLogFromTheCommandLine) {
     EXPECT_EQ(RunFillsCommand({std::string(BRIMORA_TEST_DATA) + "/missing.csv"}, none, noneErr), 1);
     EXPECT_NE(noneErr.str().find("missing.csv: cannot be read"), std::string::npos);
 }
-
 
 namespace {
 
@@ -313,19 +313,21 @@ TEST(Fills, CommandKeepsEachFilesUnitAndRoundsTheTne) {
     WriteFile(dir.File("c.csv"), LogOfFills(500, {500}));
     std::ostringstream out, err;
     EXPECT_EQ(RunFillsCommand({dir.File("a-gr.csv"), dir.File("b-dg.csv"), dir.File("c.csv")}, out, err), 0);
-    EXPECT_EQ(err.str(), dir.File("c.csv") + ": the name does not end in -gr.csv or -dg.csv, so the unit is not "
-                                             "known; its fills are listed but not checked\n"
-                         "Fills: 43 (0 aborted, 0 interrupted, not counted)\n"
-                         "Target 111 gr (111.0 g): 40 fills (0 aborted, 0 interrupted), mean 111.70 gr, SD 1.32, min "
-                         "106, max 112; TNE 5.0 g, mean 111.70 g, 0 of 40 below nominal - TNE, 0 below nominal - 2 TNE, "
-                         "Cpk 1.43: passes\n"
-                         "Target 2500 dg (250.0 g): 2 fills (0 aborted, 0 interrupted), mean 2505.00 dg, SD 7.07, min "
-                         "2500, max 2510; TNE 9.0 g, mean 250.50 g, 0 of 2 below nominal - TNE, 0 below nominal - 2 "
-                         "TNE, Cpk 4.48: passes (fewer than 40 fills: none may be below nominal - TNE)\n"
-                         "Target 500 (unit unknown): 1 fill (0 aborted, 0 interrupted), mean 500.00 (unit unknown), "
-                         "SD -, min 500, max 500: not checked (unit not known)\n"
-                         "Fills of a log whose name does not give the unit are not checked.\n"
-                         "An indication from the machine's own scale, not a legal verification.\n");
+    EXPECT_EQ(err.str(),
+              dir.File("c.csv") +
+                  ": the name does not end in -gr.csv or -dg.csv, so the unit is not "
+                  "known; its fills are listed but not checked\n"
+                  "Fills: 43 (0 aborted, 0 interrupted, not counted)\n"
+                  "Target 111 gr (111.0 g): 40 fills (0 aborted, 0 interrupted), mean 111.70 gr, SD 1.32, min "
+                  "106, max 112; TNE 5.0 g, mean 111.70 g, 0 of 40 below nominal - TNE, 0 below nominal - 2 TNE, "
+                  "Cpk 1.43: passes\n"
+                  "Target 2500 dg (250.0 g): 2 fills (0 aborted, 0 interrupted), mean 2505.00 dg, SD 7.07, min "
+                  "2500, max 2510; TNE 9.0 g, mean 250.50 g, 0 of 2 below nominal - TNE, 0 below nominal - 2 "
+                  "TNE, Cpk 4.48: passes (fewer than 40 fills: none may be below nominal - TNE)\n"
+                  "Target 500 (unit unknown): 1 fill (0 aborted, 0 interrupted), mean 500.00 (unit unknown), "
+                  "SD -, min 500, max 500: not checked (unit not known)\n"
+                  "Fills of a log whose name does not give the unit are not checked.\n"
+                  "An indication from the machine's own scale, not a legal verification.\n");
     const std::string table = out.str();
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 44) << "the header and 43 fills";
 }
@@ -378,7 +380,12 @@ TEST(Fills, ReportPerTargetNamesWhatFails) {
 
     // No verdict without a unit, outside the table's range, or with nothing counted.
     const std::vector<std::pair<FillRecord, std::string>> cases = {
-        {[&] { FillRecord f = fill(500, 500); f.Units.clear(); return f; }(), "not checked (unit not known)"},
+        {[&] {
+             FillRecord f = fill(500, 500);
+             f.Units.clear();
+             return f;
+         }(),
+         "not checked (unit not known)"},
         {fill(20000, 20000), "not checked (target outside 5 g to 10 kg)"},
         {fill(500, 100, true), "no counted fills"},
     };
@@ -414,12 +421,20 @@ TEST(Fills, FiguresShowAShortfall) {
         const char *Mean, *MeanGrams, *Sd, *InLine;
     } cases[] = {
         // 500 dg, mean 499.9875 dg = 49.99875 g: "50.00" would hide the failing mean.
-        {[&] { auto f = fills("dg", 500, std::vector<int64_t>(79, 500)); f.push_back(f[0]); f.back().FinalNet = 499;
-               return f; }(),
+        {[&] {
+             auto f = fills("dg", 500, std::vector<int64_t>(79, 500));
+             f.push_back(f[0]);
+             f.back().FinalNet = 499;
+             return f;
+         }(),
          "499.99", "49.999", "0.11", "80 fills"},
         // 500 gr, mean 499.996 gr: both figures get a third decimal.
-        {[&] { auto f = fills("gr", 500, std::vector<int64_t>(249, 500)); f.push_back(f[0]); f.back().FinalNet = 499;
-               return f; }(),
+        {[&] {
+             auto f = fills("gr", 500, std::vector<int64_t>(249, 500));
+             f.push_back(f[0]);
+             f.back().FinalNet = 499;
+             return f;
+         }(),
          "499.996", "499.996", "0.06", "250 fills"},
         // A mean at or above nominal keeps two decimals.
         {fills("gr", 500, {500, 501}), "500.50", "500.50", "0.71", "2 fills"},
@@ -446,16 +461,15 @@ TEST(Fills, ImpossibleTimesAreBrokenRows) {
         const char *Time;
         bool Good;
     } cases[] = {
-        {"2026/12/16 10:00:00.000", true},  {"2024/02/29 23:59:59.999", true},  {"2000/02/29 00:00:00.000", true},
-        {"2026/12/16 99:99:99.999", false}, {"2026/02/31 10:00:00.000", false}, {"2026/02/29 10:00:00.000", false},
-        {"1900/02/29 10:00:00.000", false}, {"2026/04/31 10:00:00.000", false}, {"2026/12/16 24:00:00.000", false},
-        {"2026/12/16 10:60:00.000", false}, {"2026/12/16 10:00:60.000", false}, {"2026/13/01 10:00:00.000", false},
+        {"2026/12/16 10:00:00.000", true},  {"2024/02/29 23:59:59.999", true},   {"2000/02/29 00:00:00.000", true},
+        {"2026/12/16 99:99:99.999", false}, {"2026/02/31 10:00:00.000", false},  {"2026/02/29 10:00:00.000", false},
+        {"1900/02/29 10:00:00.000", false}, {"2026/04/31 10:00:00.000", false},  {"2026/12/16 24:00:00.000", false},
+        {"2026/12/16 10:60:00.000", false}, {"2026/12/16 10:00:60.000", false},  {"2026/13/01 10:00:00.000", false},
         {"2026/12/00 10:00:00.000", false}, {"2026/12/16 10:00:00.1000", false},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(LogTimeSeconds(c.Time).has_value(), c.Good) << c.Time;
-        const LogSamples read =
-            ReadLogSamples(CsvHeaderLine() + c.Time + ",3,180,0,180,500,Idle,Stopped,0,false\r\n");
+        const LogSamples read = ReadLogSamples(CsvHeaderLine() + c.Time + ",3,180,0,180,500,Idle,Stopped,0,false\r\n");
         EXPECT_EQ(read.Samples.size(), c.Good ? 1u : 0u) << c.Time;
         if (!c.Good) {
             ASSERT_EQ(read.Errors.size(), 1u) << c.Time;
@@ -463,6 +477,20 @@ TEST(Fills, ImpossibleTimesAreBrokenRows) {
             EXPECT_EQ(read.Errors[0].Reason,
                       std::string("the time \"") + c.Time + "\" is not a date and time a clock shows");
         }
+    }
+
+    // Rows of the same minute are read by their seconds alone: to the last bit the same figures,
+    // and the same refusals.
+    for (const char *time : {"2026/12/16 10:00:00.001", "2024/02/29 23:59:59.999", "2026/12/31 23:59:07.123"}) {
+        LogTimeSeconds("1999/01/01 00:00:00.000");
+        const std::optional<double> alone = LogTimeSeconds(time);
+        std::string sameMinute = time;
+        sameMinute.replace(17, 6, "00.000");
+        LogTimeSeconds(sameMinute);
+        EXPECT_EQ(LogTimeSeconds(time), alone) << time;
+        std::string late = time;
+        late.replace(17, 2, "60");
+        EXPECT_FALSE(LogTimeSeconds(late)) << late;
     }
 
     // From the command line: the file and the line, and the impossible row feeds no settling.

@@ -6,10 +6,10 @@
 #include "ChildProcess.h"
 #include "Fills.h"
 
-#include <QTableView>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QTableWidget>
 
 #include "Chart.h"
 
@@ -267,8 +267,8 @@ TEST_F(ConsoleTest, FillsWindowFitsItsSizes) {
         EXPECT_EQ(cell->toolTip(), cell->text());
         EXPECT_TRUE(cell->text().startsWith("fails: mean below nominal"));
         const QRect box = targets->visualItemRect(cell);
-        const QRect needed = QFontMetrics(cell->font()).boundingRect(QRect(0, 0, box.width() - 6, 10000),
-                                                                    Qt::TextWordWrap, cell->text());
+        const QRect needed = QFontMetrics(cell->font())
+                                 .boundingRect(QRect(0, 0, box.width() - 6, 10000), Qt::TextWordWrap, cell->text());
         EXPECT_LE(needed.height(), box.height()) << "the verdict wraps whole in its cell at " << size.width();
     }
     Fills->resize(900, 640);

@@ -203,7 +203,8 @@ TEST_F(HeadlessTest, AMenuStartWorksInAFolderOfItsOwn) {
     const bool started = window.Start({BRIMORA_DATALOGGER_PATH, "--home-folder"}, elsewhere, LoggerLog());
     setenv("HOME", Dir.File("not-a-folder").c_str(), 1);
     ChildProcess refused;
-    const bool startedRefused = refused.Start({BRIMORA_DATALOGGER_PATH, "--home-folder"}, elsewhere, Dir.File("refused.log"));
+    const bool startedRefused =
+        refused.Start({BRIMORA_DATALOGGER_PATH, "--home-folder"}, elsewhere, Dir.File("refused.log"));
     setenv("HOME", savedHome.c_str(), 1);
     if (!savedPlatform)
         unsetenv("QT_QPA_PLATFORM");
@@ -413,18 +414,18 @@ TEST_F(HeadlessTest, FillsOfOldLogsAsCsvSummaryAndPdf) {
     WriteFile(log, LogOfBatch(batch));
     const std::string pdf = Dir.File("report.pdf");
     ChildProcess report;
-    ASSERT_TRUE(
-        report.Start({"/bin/sh", "-c",
-                      std::string("unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_RUNTIME_DIR; exec '") + BRIMORA_DATALOGGER_PATH +
-                          "' --fills '" + log + "' --pdf '" + pdf + "' >'" + Dir.File("fills.csv") + "'"},
-                     Dir.Dir(), LoggerLog()));
+    ASSERT_TRUE(report.Start({"/bin/sh", "-c",
+                              std::string("unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_RUNTIME_DIR; exec '") +
+                                  BRIMORA_DATALOGGER_PATH + "' --fills '" + log + "' --pdf '" + pdf + "' >'" +
+                                  Dir.File("fills.csv") + "'"},
+                             Dir.Dir(), LoggerLog()));
     ASSERT_EQ(report.Wait(30000), 0) << LoggerText();
     const std::string table = ReadFile(Dir.File("fills.csv"));
     EXPECT_EQ(table.rfind(brimora::FillsHeaderLine(), 0), 0u) << table;
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 42) << "the header and 41 fills, nothing else";
     const std::string summary = LoggerText();
-    EXPECT_EQ(summary.find("QStandardPaths"), std::string::npos) << "no note of the toolkit's in the summary: "
-                                                                  << summary;
+    EXPECT_EQ(summary.find("QStandardPaths"), std::string::npos)
+        << "no note of the toolkit's in the summary: " << summary;
     EXPECT_NE(summary.find("Target 1000 gr (1000.0 g): 20 fills (1 aborted, 0 interrupted), mean 1001.50 gr"),
               std::string::npos)
         << summary;
