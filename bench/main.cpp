@@ -696,8 +696,8 @@ int main(int argc, char **argv) {
         Figure("fills_report_rows", double(logRows), "rows");
         Figure("fills_report_seconds", best, "s");
         Figure("fills_report_peak_memory", double(peakKiB) / 1024, "MiB");
-        const std::string table = report.substr(0, report.find("\r\n\r\n") + 2); // header and one line a fill
-        Figure("fills_report_fills", double(std::count(table.begin(), table.end(), '\n') - 1), "fills");
+        // The fills as CSV, a header and a line a fill.
+        Figure("fills_report_fills", double(std::count(report.begin(), report.end(), '\n') - 1), "fills");
         std::remove(file.c_str());
 
         // A dense log: 1,000,000 rows, a fill every 10 (100,000 fills), a row every 100 ms.
