@@ -1,11 +1,15 @@
 #include "Fills.h"
 #include "FillsCommand.h"
 #include "FillsReport.h"
+#include "MqttPublisher.h"
 #include "PlantSettings.h"
+#include "ProcessSignals.h"
 #include "Program.h"
+#include "UnitPlant.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include <iostream>
 
@@ -15,6 +19,9 @@
 #include <vector>
 
 namespace {
+
+// The name this program was started by, as its messages give it.
+std::string Program;
 
 // Whether the window has anywhere to go: without a display the toolkit would abort the program.
 bool HasDisplay(const std::vector<std::string> &arguments) {
@@ -71,9 +78,47 @@ int FillsPdf(int argc, char *argv[]) {
     return 0;
 }
 
+// `--plant ...`: the plant window.
+int PlantMain(int argc, char *argv[]) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (brimora::FindInfoRequest(arguments) == brimora::InfoRequest::Help) {
+        std::cout << brimora::PlantUsage(Program);
+        return 0;
+    }
+    brimora::PlantArguments plant;
+    if (const std::string wrong = brimora::ParsePlantArguments(arguments, plant); !wrong.empty()) {
+        std::fprintf(stderr, "%s: %s\n%s", Program.c_str(), wrong.c_str(), brimora::PlantUsage(Program).c_str());
+        return 2;
+    }
+    brimora::MqttSubscriber::Config broker;
+    broker.Address = plant.Address;
+    broker.User = plant.User;
+    broker.CaFile = plant.CaFile;
+    std::string error;
+    const std::optional<std::string> fromEnvironment = brimora::MqttPublisher::PasswordFromEnvironment();
+    broker.Password =
+        brimora::ReadMqttPassword(fromEnvironment ? fromEnvironment->c_str() : nullptr, plant.PasswordFile, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", Program.c_str(), error.c_str());
+        return 2;
+    }
+    if (!HasDisplay(arguments)) {
+        std::fprintf(stderr, "%s: no display to open the plant window on (DISPLAY or WAYLAND_DISPLAY is not set)\n",
+                     Program.c_str());
+        return 1;
+    }
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    broker.ClientId =
+        plant.ClientId.empty() ? "brimora-plant-" + QSysInfo::machineHostName().toStdString() : plant.ClientId;
+    brimora::TFormPlant window(broker, QString::fromStdString(plant.Database));
+    window.show();
+    brimora::HandleProcessSignals(&app, [&app](int) { app.quit(); });
+    return app.exec();
+}
+
 // While the toolkit starts: the messages it gives are held, and its end when the display cannot be
 // opened (an abort, after several lines of its own) becomes one line and status 1.
-std::string Program;
 std::vector<std::string> HeldMessages;
 
 void StartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &message) {
@@ -97,6 +142,9 @@ int main(int argc, char *argv[]) {
     Program = brimora::CommandName(argc > 0 ? argv[0] : nullptr, "brimora-datalogger-window");
     if (argc >= 2 && std::string(argv[1]) == "--fills")
         return FillsPdf(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--plant")
+            return PlantMain(argc, argv);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::string wrong = brimora::CheckWindowArguments(arguments);
     if (!wrong.empty()) {

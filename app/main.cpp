@@ -49,9 +49,13 @@ int main(int argc, char *argv[]) {
             return brimora::RunFillsCommand(fills.Logs, std::cout, std::cerr);
         pdf = true;
     }
-    for (int i = 1; i < argc && !pdf; ++i)
+    bool plant = false; // the plant window: its options are the window program's to check
+    for (int i = 1; i < argc && !pdf; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0)
             return brimora::RunHeadless(argc, argv);
+        plant = plant || std::strcmp(argv[i], "--plant") == 0;
+    }
+    pdf = pdf || plant;
     // A misspelt option is said before any window opens; --help and --version need no window.
     const std::vector<std::string> given(argv + 1, argv + argc);
     const std::string wrong = pdf ? std::string() : brimora::CheckWindowArguments(given);

@@ -307,6 +307,57 @@ std::string WindowInfoText(const std::vector<std::string> &arguments, const std:
     return std::string();
 }
 
+std::string ParsePlantArguments(const std::vector<std::string> &arguments, PlantArguments &out) {
+    out = PlantArguments();
+    std::string url;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string &a = arguments[i];
+        if (a == "--plant")
+            continue;
+        std::string *target = a == "--mqtt"                 ? &url
+                              : a == "--mqtt-user"          ? &out.User
+                              : a == "--mqtt-password-file" ? &out.PasswordFile
+                              : a == "--mqtt-ca"            ? &out.CaFile
+                              : a == "--plant-db"           ? &out.Database
+                              : a == "--client-id"          ? &out.ClientId
+                                                            : nullptr;
+        if (!target)
+            return a.rfind("-", 0) == 0 ? "unknown option \"" + a + "\"" : "unexpected argument \"" + a + "\"";
+        if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+            return "the option " + a + " needs a value";
+        *target = arguments[++i];
+    }
+    if (url.empty())
+        return "no broker given (--mqtt URL)";
+    std::string error;
+    out.Address = BrokerAddress(url, error);
+    if (!error.empty())
+        return error;
+    if (!out.ClientId.empty() && !IsValidMachineId(out.ClientId))
+        return "the client id \"" + out.ClientId + "\" is not 1 to 64 letters, digits, -, _ or .";
+    return std::string();
+}
+
+std::string PlantUsage(const std::string &program) {
+    return "usage: " + program +
+           " --plant --mqtt URL [options]\n"
+           "\n"
+           "The plant window: every machine that publishes to the broker, its state and its batch's verdict.\n"
+           "It only subscribes. Every fill received is kept in an SQLite history, so that the batches\n"
+           "survive a restart.\n"
+           "\n"
+           "  --mqtt URL               the broker, mqtt://HOST[:PORT] or mqtts://HOST[:PORT]\n"
+           "  --mqtt-user USER         log in as USER; the password comes from the environment variable\n"
+           "                           " +
+           std::string(MqttPasswordVariable) +
+           " or from --mqtt-password-file\n"
+           "  --mqtt-password-file F   a file holding the broker password on its first line\n"
+           "  --mqtt-ca FILE           trust store for mqtts:// (default: the system's)\n"
+           "  --plant-db FILE          the history (default: brimora-plant.sqlite in the working directory)\n"
+           "  --client-id ID           the session the broker keeps for this view (default:\n"
+           "                           brimora-plant-<host name>)\n";
+}
+
 std::string HeadlessUsage(const std::string &program) {
     return "usage: " + program +
            " --headless --port PORT [options]\n"

@@ -92,6 +92,19 @@ struct HeadlessArguments {
 // error's text, empty when they are sound.
 std::string ParseHeadlessArguments(const std::vector<std::string> &arguments, HeadlessArguments &out);
 
+// `--plant`: the plant window, reading what every machine publishes to the broker.
+struct PlantArguments {
+    std::string Address; // as the client library takes it
+    std::string User;
+    std::string PasswordFile;
+    std::string CaFile;
+    std::string Database = "brimora-plant.sqlite"; // the history, in the working directory
+    std::string ClientId;                          // the session the broker keeps; empty: made
+};
+// Empty, or what is wrong (the first argument at fault).
+std::string ParsePlantArguments(const std::vector<std::string> &arguments, PlantArguments &out);
+std::string PlantUsage(const std::string &program);
+
 // The settings the headless logger runs with.
 struct HeadlessSettings {
     std::string Port;

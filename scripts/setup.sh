@@ -16,6 +16,7 @@ all)
     packages=(
         "${demo[@]}"
         libgtest-dev libgmock-dev libbenchmark-dev
+        libqt6sql6-sqlite
         xvfb xauth
         python3-serial
         mosquitto openssl

@@ -182,10 +182,33 @@ void TFormFills::ButtonNewBatchClick() {
 
 QString TFormFills::SaveReport(const QString &path) const {
     if (ShowsLogs())
-        return WriteFillsPdf(path, {LogsBatchName(LogFiles), QString(), QString(), QDateTime()}, LogsModel->Records(),
+        return WriteFillsPdf(path, {OtherBatch, OtherArticle, OtherMachine, QDateTime()}, LogsModel->Records(),
                              ui->SpinEditTolerance->value());
     return WriteFillsPdf(path, {Batch(), Article(), MachineId, QDateTime()}, Model->Records(),
                          ui->SpinEditTolerance->value());
+}
+
+void TFormFills::ReportOnly() {
+    Reporting = true;
+    for (QWidget *w : {static_cast<QWidget *>(ui->LabelBatch), static_cast<QWidget *>(ui->EditBatch),
+                       static_cast<QWidget *>(ui->LabelArticle), static_cast<QWidget *>(ui->EditArticle),
+                       static_cast<QWidget *>(ui->ButtonNewBatch), static_cast<QWidget *>(ui->ButtonOpenLogs),
+                       static_cast<QWidget *>(ui->ButtonCurrentBatch)})
+        w->hide();
+}
+
+void TFormFills::ShowBatch(const QString &batch, const QString &article, const QString &machine, const QString &source,
+                           std::vector<FillRecord> fills) {
+    LogFiles.clear();
+    LogProblems.clear();
+    OtherBatch = batch.isEmpty() ? QStringLiteral("-") : batch;
+    OtherArticle = article;
+    OtherMachine = machine;
+    OtherSource = source;
+    LogsModel->Replace(std::move(fills));
+    ui->TableFills->setModel(LogsModel);
+    ShowSource();
+    Refresh();
 }
 
 const std::vector<FillRecord> &TFormFills::ShownFills() const {
@@ -226,11 +249,17 @@ void TFormFills::OpenLogs(const QStringList &files) {
         LogProblems = QString::fromStdString(result->Problems).trimmed();
         if (result->Read) {
             LogFiles = files;
+            OtherBatch = LogsBatchName(files);
+            OtherArticle.clear();
+            OtherMachine.clear();
+            OtherSource = QStringLiteral("Report of %1 (%2); the current batch goes on meanwhile.")
+                              .arg(OtherBatch, QFileInfo(files.front()).absolutePath());
             LogsModel->Replace(std::move(result->Fills));
             ui->TableFills->setModel(LogsModel);
             Refresh();
         } else {
             LogFiles.clear();
+            OtherBatch.clear();
         }
         ShowSource();
         if (!result->Read)
@@ -242,6 +271,7 @@ void TFormFills::OpenLogs(const QStringList &files) {
 
 void TFormFills::ButtonCurrentBatchClick() {
     LogFiles.clear();
+    OtherBatch.clear();
     LogProblems.clear();
     LogsModel->Clear();
     ui->TableFills->setModel(Model);
@@ -252,7 +282,7 @@ void TFormFills::ButtonCurrentBatchClick() {
 
 void TFormFills::ShowSource() {
     const bool logs = ShowsLogs();
-    ui->ButtonCurrentBatch->setVisible(logs);
+    ui->ButtonCurrentBatch->setVisible(logs && !Reporting);
     // The current batch's name and article stay what the next fills are saved with; they are
     // not the opened logs'.
     for (QWidget *w : {static_cast<QWidget *>(ui->EditBatch), static_cast<QWidget *>(ui->EditArticle),
@@ -260,8 +290,7 @@ void TFormFills::ShowSource() {
         w->setEnabled(!logs);
     QString text;
     if (logs) {
-        text = QStringLiteral("Report of %1 (%2); the current batch goes on meanwhile.")
-                   .arg(LogsBatchName(LogFiles), QFileInfo(LogFiles.front()).absolutePath());
+        text = OtherSource;
         if (!LogProblems.isEmpty()) {
             const int count = int(LogProblems.count(QLatin1Char('\n'))) + 1;
             text += QStringLiteral(" %1 %2 of the logs not used (see the tooltip).")

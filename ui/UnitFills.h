@@ -60,7 +60,13 @@ public:
     void ButtonOpenLogsClick();
     void ButtonCurrentBatchClick();
     void OpenLogs(const QStringList &files);
-    bool ShowsLogs() const { return !LogFiles.isEmpty(); }
+    bool ShowsLogs() const { return !OtherBatch.isEmpty(); }
+    // A window for reports only (the plant's): no current batch of its own to fill or go back to.
+    void ReportOnly();
+    // Another batch's fills, read elsewhere (a machine's batch from the plant's history), shown
+    // as opened logs are: `batch` names it in the report, `source` says where it comes from.
+    void ShowBatch(const QString &batch, const QString &article, const QString &machine, const QString &source,
+                   std::vector<FillRecord> fills);
     bool ReadingLogs() const { return Reader != nullptr; }
     // The fills the window shows: the current batch's, or the opened logs'.
     const std::vector<FillRecord> &ShownFills() const;
@@ -88,14 +94,16 @@ private:
     void ShowSource();
 
     std::unique_ptr<Ui::TFormFills> ui;
-    FillsTableModel *Model = nullptr;     // the current batch
-    FillsTableModel *LogsModel = nullptr; // opened logs
-    QStringList LogFiles;                 // empty while the current batch is shown
-    QString LogProblems;                  // broken lines of the opened logs
+    FillsTableModel *Model = nullptr;                            // the current batch
+    FillsTableModel *LogsModel = nullptr;                        // opened logs
+    QStringList LogFiles;                                        // the opened logs
+    QString OtherBatch, OtherArticle, OtherMachine, OtherSource; // empty while the current batch is shown
+    QString LogProblems;                                         // broken lines of the opened logs
     class QThread *Reader = nullptr;
     QString MachineId;
     bool Dirty = false;
     bool Shown = false;
+    bool Reporting = false; // ReportOnly
 };
 
 } // namespace brimora

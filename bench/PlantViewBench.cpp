@@ -1,0 +1,130 @@
+// The plant window under many machines: a broker, the window (`brimora-datalogger --plant`,
+// offscreen) and, from this program, N machines each publishing its status, its frames at line
+// rate and a fill a second, as the loggers publish them. Prints the window's CPU share and
+// resident memory, in all and per machine, and whether every fill reached its history.
+//
+// Usage: brimora-bench-plant-view [--machines N] [--seconds S] [--rate FRAMES_PER_SECOND]
+
+#include "Batch.h"
+#include "Broker.h"
+#include "DeviceStatus.h"
+#include "Fills.h"
+#include "PlantHistory.h"
+#include "PlantMessages.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+double CpuSeconds(int pid) {
+    std::istringstream in(ReadFile("/proc/" + std::to_string(pid) + "/stat"));
+    std::string field;
+    std::vector<std::string> fields;
+    while (in >> field)
+        fields.push_back(field);
+    if (fields.size() < 15)
+        return 0;
+    return double(std::stoull(fields[13]) + std::stoull(fields[14])) / double(sysconf(_SC_CLK_TCK));
+}
+
+long ResidentKiB(int pid) {
+    std::istringstream in(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv); // for Qt's SQL driver, to read the history back
+    int machines = 50, seconds = 30, rate = 200;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        if (arg == "--machines")
+            machines = std::atoi(argv[i + 1]);
+        else if (arg == "--seconds")
+            seconds = std::atoi(argv[i + 1]);
+        else if (arg == "--rate")
+            rate = std::atoi(argv[i + 1]);
+    }
+    ScratchDirectory dir;
+    Broker broker(dir.Dir());
+    if (!broker.Start()) {
+        std::fprintf(stderr, "mosquitto did not start\n");
+        return 1;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ChildProcess window;
+    window.Start({BRIMORA_DATALOGGER_PATH, "--plant", "--mqtt", broker.Url(), "--plant-db", dir.File("plant.sqlite"),
+                  "--client-id", "bench-plant"},
+                 dir.Dir(), dir.File("window.log"));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const long startKiB = ResidentKiB(window.Pid());
+
+    mqtt::async_client machine(broker.Address(), "bench-machines", static_cast<mqtt::iclient_persistence *>(nullptr));
+    auto options = mqtt::connect_options_builder().clean_session(true).finalize();
+    options.set_max_inflight(65535);
+    machine.connect(options)->wait();
+    std::vector<std::string> frames;
+    for (const std::string &line : brimora::sim::AutomaticFillFrames(20, 0.005)) {
+        brimora::DeviceStatus status;
+        if (brimora::DecodeFrame(line, status))
+            frames.push_back(
+                brimora::FrameJson(0, "2026-12-17-08-00-00", "2026-12-17T08:00:00.000+01:00", "gr", status));
+    }
+    for (int m = 0; m < machines; ++m)
+        machine.publish(brimora::PlantTopic("m" + std::to_string(m), "status"), brimora::StatusOnline, 1, true);
+
+    const double cpuStart = CpuSeconds(window.Pid());
+    const auto start = std::chrono::steady_clock::now();
+    const auto period = std::chrono::nanoseconds(1000000000LL / rate);
+    auto next = start;
+    size_t tick = 0, fills = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(seconds)) {
+        for (int m = 0; m < machines; ++m) {
+            // Frames at QoS 0 from here: what is measured is the window, not this publisher.
+            machine.publish(brimora::PlantTopic("m" + std::to_string(m), "frame"), frames[tick % frames.size()], 0,
+                            false);
+            if (tick % size_t(rate) == size_t(m % rate)) {
+                brimora::FillRecord f;
+                f.EndTime = "2026/12/17 08:00:00.000";
+                f.Container = int64_t(tick);
+                f.Units = "gr";
+                f.Target = 500;
+                f.NetAtStop = f.FinalNet = 500 + int64_t(tick % 5);
+                f.Batch = "B-" + std::to_string(m);
+                machine.publish(brimora::PlantTopic("m" + std::to_string(m), "fill"),
+                                brimora::FillJson(tick / size_t(rate) + 1, f, "2026-12-17-08-00-00", "gr"), 1, false);
+                ++fills;
+            }
+        }
+        ++tick;
+        next += period;
+        std::this_thread::sleep_until(next);
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = (CpuSeconds(window.Pid()) - cpuStart) / wall * 100;
+    const long endKiB = ResidentKiB(window.Pid());
+    machine.disconnect()->wait();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    window.Signal(SIGTERM);
+    window.Wait(10000);
+
+    // The history: every fill once.
+    brimora::PlantHistory history(QString::fromStdString(dir.File("plant.sqlite")));
+    brimora::PlantBook book;
+    const size_t kept = history.Open() ? history.LoadInto(book) : 0;
+    std::printf("%d machines, %d frames/s each, a fill a second each, %.0f s\n", machines, rate, wall);
+    std::printf("plant_window_cpu_share        %8.2f %%  (%.3f %% per machine)\n", cpu, cpu / machines);
+    std::printf("plant_window_rss_start        %8.1f MiB\n", double(startKiB) / 1024);
+    std::printf("plant_window_rss_end          %8.1f MiB  (%.1f KiB per machine)\n", double(endKiB) / 1024,
+                double(endKiB - startKiB) / machines);
+    std::printf("plant_fills_published         %8zu\n", fills);
+    std::printf("plant_fills_in_history        %8zu\n", kept);
+    return 0;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "DeviceStatus.h"
+#include "Fills.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace brimora {
+
+// What a view of the plant reads back from the broker: the messages every machine's logger
+// publishes under "brimora/<machine>/" (status, frame, fill), gathered per machine and per batch.
+// The verdicts come from the same tally as the Fills window and `--fills`.
+
+// "brimora/<machine>/<leaf>" with a valid machine id: the two parts; nothing otherwise.
+std::optional<std::pair<std::string, std::string>> SplitPlantTopic(std::string_view topic);
+
+// A flat JSON object, as the loggers write them: names to strings, whole numbers and flags.
+struct FlatJson {
+    std::map<std::string, std::string> Strings;
+    std::map<std::string, int64_t> Numbers;
+    std::map<std::string, bool> Flags;
+};
+// Empty when `text` is one such object, else what is wrong with it.
+std::string ReadFlatJson(std::string_view text, FlatJson &out);
+
+// One fill as a machine published it.
+struct PlantFill {
+    std::string Connection; // the stamp of the connection's log file
+    uint64_t Sequence = 0;  // among the connection's fills, from 1
+    std::string Units;
+    FillRecord Record;
+};
+// The payload of "brimora/<machine>/fill"; empty when good, else why not.
+std::string ReadFillMessage(std::string_view payload, PlantFill &out);
+
+// The payload of "brimora/<machine>/frame": the decoded status; empty when good, else why not.
+struct PlantFrame {
+    std::string Connection;
+    uint64_t Sequence = 0;
+    std::string Units;
+    DeviceStatus Status;
+};
+std::string ReadFrameMessage(std::string_view payload, PlantFrame &out);
+
+// One machine as the view knows it.
+struct PlantMachine {
+    std::string Id;
+    bool Online = false;
+    std::optional<double> LastFrameAt; // seconds on the view's own steady clock
+    std::optional<PlantFrame> LastFrame;
+    std::string Batch; // of the last fill: the current batch
+    std::string Article;
+    std::string LastFillTime; // its ISO time, or its log time when that is not known
+    size_t Fills = 0;         // of the current batch, every one received once
+};
+
+// The machines, their batches and every fill, received in any order and any number of times
+// (QoS 1 delivers a message again after a broken connection): a fill counts once, keyed by
+// machine, connection and sequence number.
+class PlantBook {
+public:
+    // Seconds without a frame after which an online machine is said to be stale.
+    static constexpr double StaleSeconds = 5.0;
+
+    void SetStatus(const std::string &machine, bool online);
+    void AddFrame(const std::string &machine, PlantFrame frame, double now);
+    // False when that fill was received before.
+    bool AddFill(const std::string &machine, const PlantFill &fill);
+
+    std::vector<std::string> Machines() const; // in name order
+    const PlantMachine *Machine(const std::string &id) const;
+    bool Stale(const std::string &id, double now) const;
+    // The batches of a machine, in the order their first fill came; the fills of one.
+    std::vector<std::string> Batches(const std::string &machine) const;
+    const std::vector<FillRecord> *BatchFills(const std::string &machine, const std::string &batch) const;
+    // The per-target report of a batch, as the Fills window and `--fills` make it.
+    std::vector<TargetReport> BatchReport(const std::string &machine, const std::string &batch) const;
+
+private:
+    struct Batch {
+        std::vector<FillRecord> Fills;
+    };
+    struct Entry {
+        PlantMachine Shown;
+        std::set<std::pair<std::string, uint64_t>> Seen; // (connection, sequence)
+        std::vector<std::string> Order;                  // batches, first come first
+        std::map<std::string, Batch> Batches;
+    };
+    Entry &Get(const std::string &machine);
+    std::map<std::string, Entry> Entries;
+};
+
+} // namespace brimora

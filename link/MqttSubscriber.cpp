@@ -1,0 +1,113 @@
+#include "MqttSubscriber.h"
+
+#include <mqtt/async_client.h>
+
+namespace brimora {
+
+class MqttSubscriber::Events : public virtual mqtt::callback, public virtual mqtt::iaction_listener {
+public:
+    explicit Events(MqttSubscriber &owner) : Owner(owner) {}
+
+    void connected(const std::string &) override {
+        // A kept session keeps the subscriptions too; subscribing again is harmless and covers a
+        // broker that lost the session.
+        try {
+            Owner.Client->subscribe(
+                mqtt::string_collection::create({"brimora/+/status", "brimora/+/frame", "brimora/+/fill"}),
+                mqtt::iasync_client::qos_collection{1, 1, 1});
+        } catch (const mqtt::exception &) {
+        }
+        Owner.SetConnected(true, std::string());
+    }
+    void connection_lost(const std::string &cause) override { Owner.SetConnected(false, cause); }
+    void message_arrived(mqtt::const_message_ptr message) override {
+        Owner.Arrived(message->get_topic(), message->get_payload_str());
+    }
+    void on_failure(const mqtt::token &token) override {
+        Owner.SetConnected(false, "cannot connect (" + std::to_string(token.get_return_code()) + ")");
+    }
+    void on_success(const mqtt::token &) override {}
+
+private:
+    MqttSubscriber &Owner;
+};
+
+MqttSubscriber::MqttSubscriber(Config config, EventLog log) : Settings(std::move(config)), LogEvent(std::move(log)) {}
+
+MqttSubscriber::~MqttSubscriber() { Stop(); }
+
+std::string MqttSubscriber::Start() {
+    try {
+        Client = std::make_unique<mqtt::async_client>(Settings.Address, Settings.ClientId,
+                                                      mqtt::create_options(MQTTVERSION_3_1_1),
+                                                      static_cast<mqtt::iclient_persistence *>(nullptr));
+        Callbacks = std::make_unique<Events>(*this);
+        Client->set_callback(*Callbacks);
+        auto builder = mqtt::connect_options_builder()
+                           .mqtt_version(MQTTVERSION_3_1_1)
+                           .clean_session(false)
+                           .keep_alive_interval(std::chrono::seconds(20))
+                           .connect_timeout(std::chrono::seconds(5))
+                           .automatic_reconnect(std::chrono::seconds(1), std::chrono::seconds(8));
+        if (!Settings.User.empty())
+            builder.user_name(Settings.User).password(Settings.Password);
+        if (Settings.Address.rfind("ssl://", 0) == 0) {
+            auto ssl = mqtt::ssl_options_builder().enable_server_cert_auth(true).verify(true);
+            if (!Settings.CaFile.empty())
+                ssl.trust_store(Settings.CaFile);
+            builder.ssl(ssl.finalize());
+        }
+        Client->connect(builder.finalize(), nullptr, *Callbacks);
+    } catch (const mqtt::exception &e) {
+        return "the MQTT client could not be made: " + e.get_error_str();
+    }
+    return std::string();
+}
+
+void MqttSubscriber::Stop() {
+    if (!Client)
+        return;
+    // A client that is reconnecting refuses a disconnect and the removal of its callbacks alike;
+    // the reader goes either way.
+    try {
+        if (Client->is_connected())
+            Client->disconnect(std::chrono::milliseconds(500).count())->wait_for(std::chrono::seconds(2));
+    } catch (const mqtt::exception &) {
+    }
+    try {
+        Client->disable_callbacks();
+    } catch (const mqtt::exception &) {
+    }
+    Client.reset();
+    Callbacks.reset();
+}
+
+void MqttSubscriber::Arrived(std::string topic, std::string payload) {
+    std::lock_guard<std::mutex> guard(Lock);
+    Received.push_back({std::move(topic), std::move(payload)});
+}
+
+std::vector<MqttSubscriber::Message> MqttSubscriber::Take() {
+    std::lock_guard<std::mutex> guard(Lock);
+    std::vector<Message> taken;
+    taken.swap(Received);
+    return taken;
+}
+
+bool MqttSubscriber::Connected() const {
+    std::lock_guard<std::mutex> guard(Lock);
+    return Up;
+}
+
+void MqttSubscriber::SetConnected(bool connected, const std::string &why) {
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> guard(Lock);
+        changed = Up != connected;
+        Up = connected;
+    }
+    if (changed && LogEvent)
+        LogEvent(connected ? "MQTT broker up" : "MQTT broker down (" + why + ")");
+}
+
+} // namespace brimora

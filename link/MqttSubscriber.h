@@ -1,0 +1,64 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace mqtt {
+class async_client;
+} // namespace mqtt
+
+namespace brimora {
+
+// Reads back what the plant's machines publish: subscribes, QoS 1, to "brimora/+/status",
+// "brimora/+/frame" and "brimora/+/fill" with a session the broker keeps (clean session off, a
+// fixed client id), so that fills published while the reader was away are delivered when it comes
+// back. It only subscribes: it never publishes. Messages are held until the reader takes them,
+// a few times a second; the library's threads never wait for the reader.
+class MqttSubscriber {
+public:
+    struct Config {
+        std::string Address;  // tcp://host:port or ssl://host:port
+        std::string ClientId; // the session the broker keeps for this reader
+        std::string User;
+        std::string Password; // never logged
+        std::string CaFile;   // empty: the system's trust store
+    };
+    struct Message {
+        std::string Topic;
+        std::string Payload;
+    };
+    // Called once per event ("MQTT broker up", "MQTT broker down (...)"), from the library's threads.
+    using EventLog = std::function<void(const std::string &)>;
+
+    MqttSubscriber(Config config, EventLog log);
+    ~MqttSubscriber();
+    MqttSubscriber(const MqttSubscriber &) = delete;
+    MqttSubscriber &operator=(const MqttSubscriber &) = delete;
+
+    // Starts connecting (and reconnecting for as long as it runs); the reason when it cannot.
+    std::string Start();
+    // The messages received since the last call, oldest first.
+    std::vector<Message> Take();
+    bool Connected() const;
+    void Stop();
+
+private:
+    class Events;
+    void Arrived(std::string topic, std::string payload);
+    void SetConnected(bool connected, const std::string &why);
+
+    const Config Settings;
+    const EventLog LogEvent;
+    std::unique_ptr<mqtt::async_client> Client;
+    std::unique_ptr<Events> Callbacks;
+    mutable std::mutex Lock;
+    std::vector<Message> Received;
+    bool Up = false;
+};
+
+} // namespace brimora

@@ -1,0 +1,153 @@
+#include "PlantHistory.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <atomic>
+
+namespace brimora {
+
+namespace {
+
+const char *const Columns = "machine, connection, seq, units, end_time, end_iso, container, automatic, target, "
+                            "duration, net_at_stop, final_net, aborted, interrupted, batch, article";
+
+QString Text(const std::string &text) { return QString::fromStdString(text); }
+
+} // namespace
+
+PlantHistory::PlantHistory(QString path) : File(std::move(path)) {
+    static std::atomic<int> count{0};
+    Connection = QStringLiteral("brimora-plant-history-%1").arg(++count);
+}
+
+PlantHistory::~PlantHistory() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(Connection, false);
+        if (db.isValid())
+            db.close();
+    }
+    if (QSqlDatabase::contains(Connection))
+        QSqlDatabase::removeDatabase(Connection);
+}
+
+bool PlantHistory::Open() {
+    QSqlDatabase db = QSqlDatabase::contains(Connection)
+                          ? QSqlDatabase::database(Connection, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Connection);
+    if (!db.isValid()) {
+        Trouble = QStringLiteral("the SQLite driver of Qt is not installed");
+        return false;
+    }
+    db.setDatabaseName(File);
+    // SQLite makes a missing file, but not its folder; say which it is.
+    if (!QFileInfo(QFileInfo(File).absolutePath()).isDir()) {
+        Trouble = QStringLiteral("%1: its folder does not exist").arg(File);
+        return false;
+    }
+    if (!db.open()) {
+        Trouble = QStringLiteral("%1: %2").arg(File, db.lastError().text());
+        return false;
+    }
+    QSqlQuery query(db);
+    const bool made =
+        query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS fills (machine TEXT NOT NULL, connection TEXT NOT NULL, "
+                                  "seq INTEGER NOT NULL, units TEXT, end_time TEXT, end_iso TEXT, container INTEGER, "
+                                  "automatic INTEGER, target INTEGER, duration INTEGER, net_at_stop INTEGER, "
+                                  "final_net INTEGER, aborted INTEGER, interrupted INTEGER, batch TEXT, article TEXT, "
+                                  "PRIMARY KEY (machine, connection, seq))"));
+    if (!made) {
+        Trouble = QStringLiteral("%1: %2").arg(File, query.lastError().text());
+        db.close();
+        return false;
+    }
+    Opened = true;
+    Trouble.clear();
+    return true;
+}
+
+size_t PlantHistory::LoadInto(PlantBook &book) {
+    if (!Opened)
+        return 0;
+    QSqlQuery query(QSqlDatabase::database(Connection, false));
+    // rowid: the order they were received in.
+    if (!query.exec(QStringLiteral("SELECT %1 FROM fills ORDER BY rowid").arg(QLatin1String(Columns)))) {
+        Trouble = QStringLiteral("%1: %2").arg(File, query.lastError().text());
+        return 0;
+    }
+    size_t count = 0;
+    while (query.next()) {
+        PlantFill f;
+        const std::string machine = query.value(0).toString().toStdString();
+        f.Connection = query.value(1).toString().toStdString();
+        f.Sequence = query.value(2).toULongLong();
+        f.Units = query.value(3).toString().toStdString();
+        FillRecord &r = f.Record;
+        r.EndTime = query.value(4).toString().toStdString();
+        r.EndIsoTime = query.value(5).toString().toStdString();
+        r.Container = query.value(6).toLongLong();
+        r.Automatic = query.value(7).toBool();
+        r.Target = query.value(8).toInt();
+        r.Duration = query.value(9).toLongLong();
+        r.NetAtStop = query.value(10).toLongLong();
+        r.FinalNet = query.value(11).toLongLong();
+        r.Aborted = query.value(12).toBool();
+        r.Interrupted = query.value(13).toBool();
+        r.Batch = query.value(14).toString().toStdString();
+        r.Article = query.value(15).toString().toStdString();
+        r.Units = f.Units == "gr" || f.Units == "dg" ? f.Units : std::string();
+        count += book.AddFill(machine, f) ? 1 : 0;
+    }
+    return count;
+}
+
+void PlantHistory::Keep(const std::string &machine, const PlantFill &fill) {
+    Waiting.emplace_back(machine, fill);
+    if (Opened)
+        Write();
+}
+
+bool PlantHistory::Retry() {
+    if (!Opened && !Open())
+        return Waiting.empty();
+    return Write();
+}
+
+bool PlantHistory::Write() {
+    if (Waiting.empty())
+        return true;
+    QSqlDatabase db = QSqlDatabase::database(Connection, false);
+    // All that waits in one transaction: either it is all on disk or it all still waits.
+    bool ok = db.transaction();
+    QSqlQuery insert(db);
+    ok = ok && insert.prepare(QStringLiteral("INSERT OR IGNORE INTO fills (%1) VALUES "
+                                             "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                  .arg(QLatin1String(Columns)));
+    for (size_t i = 0; ok && i < Waiting.size(); ++i) {
+        const auto &[machine, f] = Waiting[i];
+        const FillRecord &r = f.Record;
+        const QVariant values[] = {
+            Text(machine),   Text(f.Connection),    qulonglong(f.Sequence), Text(f.Units),
+            Text(r.EndTime), Text(r.EndIsoTime),    qlonglong(r.Container), r.Automatic,
+            r.Target,        qlonglong(r.Duration), qlonglong(r.NetAtStop), qlonglong(r.FinalNet),
+            r.Aborted,       r.Interrupted,         Text(r.Batch),          Text(r.Article)};
+        for (int v = 0; v < 16; ++v)
+            insert.bindValue(v, values[v]);
+        ok = insert.exec();
+    }
+    ok = ok && db.commit();
+    if (!ok) {
+        const QString error = insert.lastError().isValid() ? insert.lastError().text() : db.lastError().text();
+        db.rollback();
+        Trouble = QStringLiteral("%1: %2").arg(File, error);
+        return false;
+    }
+    Waiting.clear();
+    Trouble.clear();
+    return true;
+}
+
+} // namespace brimora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "PlantView.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace brimora {
+
+// The plant view's history: every fill received, kept in an SQLite database so that the batches
+// and their verdicts outlive a restart. A fill is keyed by machine, connection and sequence number:
+// one delivered twice, or received again after a reconnect, is stored once. A database that cannot
+// be opened or written drops nothing: the fills wait in memory and are written when it can be.
+class PlantHistory {
+public:
+    explicit PlantHistory(QString path);
+    ~PlantHistory();
+    PlantHistory(const PlantHistory &) = delete;
+    PlantHistory &operator=(const PlantHistory &) = delete;
+
+    // Opens the database, making it and its table when missing; false with Problem() set.
+    bool Open();
+    // Every stored fill into `book`, in the order they were received; how many.
+    size_t LoadInto(PlantBook &book);
+    // A fill received now: written at once when the database takes it, else held.
+    void Keep(const std::string &machine, const PlantFill &fill);
+    // Writes what is held (opening the database first when it is not open); true when nothing is
+    // held any more.
+    bool Retry();
+    size_t Held() const { return Waiting.size(); }
+    // Why the database cannot be used now; empty when it can.
+    QString Problem() const { return Trouble; }
+    QString Path() const { return File; }
+
+private:
+    bool Write();
+
+    QString File;
+    QString Connection; // Qt's name of this database connection
+    bool Opened = false;
+    QString Trouble;
+    std::vector<std::pair<std::string, PlantFill>> Waiting;
+};
+
+} // namespace brimora

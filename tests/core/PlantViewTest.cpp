@@ -1,0 +1,149 @@
+#include "PlantView.h"
+#include "BatchLog.h"
+#include "PlantMessages.h"
+
+#include <gtest/gtest.h>
+
+using namespace brimora;
+
+TEST(PlantView, TopicsOfTheMachines) {
+    const struct {
+        const char *Topic;
+        const char *Machine; // nullptr: not a machine's topic
+        const char *Leaf;
+    } cases[] = {
+        {"brimora/line-1/fill", "line-1", "fill"},   {"brimora/a.b_c/status", "a.b_c", "status"},
+        {"brimora/line-1/frame", "line-1", "frame"}, {"brimora//fill", nullptr, nullptr},
+        {"brimora/line-1", nullptr, nullptr},        {"brimora/line-1/fill/x", nullptr, nullptr},
+        {"other/line-1/fill", nullptr, nullptr},     {"brimora/line 1/fill", nullptr, nullptr},
+        {"brimora/+/fill", nullptr, nullptr},        {"brimora/line-1/", nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        const auto split = SplitPlantTopic(c.Topic);
+        ASSERT_EQ(split.has_value(), c.Machine != nullptr) << c.Topic;
+        if (split) {
+            EXPECT_EQ(split->first, c.Machine);
+            EXPECT_EQ(split->second, c.Leaf);
+        }
+    }
+}
+
+// What a logger publishes reads back as it was: every field of a fill and of a frame.
+TEST(PlantView, MessagesReadBackAsPublished) {
+    std::vector<FillRecord> fills = BatchOfTwoTargets();
+    fills[3].Batch = "L \"17\", \\ 2\n\tÄrger \x01";
+    fills[3].Article = "Öl 1 l \xF0\x9F\x98\x80";
+    fills[4].Interrupted = true;
+    fills[5].FinalNet = -12;
+    fills[5].EndIsoTime = "2026-12-16T10:00:25.000+01:00";
+    for (size_t i = 0; i < fills.size(); ++i) {
+        PlantFill read;
+        ASSERT_EQ(ReadFillMessage(FillJson(i + 1, fills[i], "2026-12-16-10-00-00", "gr"), read), "") << i;
+        EXPECT_EQ(read.Sequence, i + 1);
+        EXPECT_EQ(read.Connection, "2026-12-16-10-00-00");
+        EXPECT_EQ(read.Units, "gr");
+        EXPECT_EQ(FillsRowLine(read.Record), FillsRowLine(fills[i])) << i;
+        EXPECT_EQ(read.Record.EndIsoTime, fills[i].EndIsoTime);
+        EXPECT_EQ(read.Record.Units, "gr");
+    }
+
+    DeviceStatus s;
+    s.ContainerNumber = 123456789012;
+    s.Weight = -2147483647 - 1;
+    s.Tare = 2147483647;
+    s.WeightLimit = 500;
+    s.FillStatus = 2;
+    s.AutoFill = true;
+    s.MenuStep = 22;
+    s.Duration = 77;
+    s.CalibrationWeight = 1000;
+    PlantFrame frame;
+    ASSERT_EQ(ReadFrameMessage(FrameJson(9, "c", "2026-12-16T10:00:00.000+01:00", "dg", s), frame), "");
+    EXPECT_EQ(frame.Sequence, 9u);
+    EXPECT_EQ(frame.Units, "dg");
+    EXPECT_EQ(frame.Status.ContainerNumber, s.ContainerNumber);
+    EXPECT_EQ(frame.Status.Weight, s.Weight);
+    EXPECT_EQ(frame.Status.Tare, s.Tare);
+    EXPECT_EQ(frame.Status.FillStatus, 2);
+    EXPECT_TRUE(frame.Status.AutoFill);
+    EXPECT_EQ(frame.Status.MenuStep, 22);
+    EXPECT_EQ(frame.Status.CalibrationWeight, 1000);
+}
+
+TEST(PlantView, BrokenMessagesAreRefusedWithTheReason) {
+    const std::string good = FillJson(1, BatchOfTwoTargets().front(), "c", "gr");
+    const struct {
+        std::string Payload;
+        const char *Says;
+    } cases[] = {
+        {"", "not a JSON object"},
+        {"[1,2]", "not a JSON object"},
+        {good + "x", "more after the object"},
+        {good.substr(0, good.size() - 1), "no \",\" or \"}\""},
+        {"{\"seq\":1.5}", "not a string, a whole number or a flag"},
+        {"{\"seq\":1e3}", "not a string, a whole number or a flag"},
+        {"{\"a\":\"\\ud800\"}", "half a surrogate pair"},
+        {"{\"a\":\"\\q\"}", "unknown escape"},
+        {"{\"a\":\"open}", "without its closing quote"},
+        {"{\"seq\":1}", "no text \"connection\""},
+        {[&] {
+             std::string p = good;
+             p.replace(p.find("\"seq\":1"), 7, "\"seq\":0");
+             return p;
+         }(),
+         "out of range"},
+    };
+    for (const auto &c : cases) {
+        PlantFill fill;
+        const std::string wrong = ReadFillMessage(c.Payload, fill);
+        EXPECT_NE(wrong.find(c.Says), std::string::npos) << c.Payload << " -> " << wrong;
+    }
+}
+
+// One truth: a machine's batch from the broker gives the report its own log gives, whatever
+// order and however often the fills arrive.
+TEST(PlantView, ABatchFromTheBrokerIsTheBatchOfTheLog) {
+    const std::vector<FillRecord> fills = BatchOfTwoTargets();
+    PlantBook book;
+    book.SetStatus("line-1", true);
+    for (size_t i = 0; i < fills.size(); ++i) {
+        PlantFill fill;
+        ASSERT_EQ(ReadFillMessage(FillJson(i + 1, fills[i], "2026-12-16-10-00-00", "gr"), fill), "");
+        EXPECT_TRUE(book.AddFill("line-1", fill));
+        if (i % 7 == 0) { // delivered again (QoS 1 after a broken connection)
+            EXPECT_FALSE(book.AddFill("line-1", fill));
+        }
+    }
+    const PlantMachine *m = book.Machine("line-1");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Fills, fills.size());
+    EXPECT_EQ(m->Batch, "L-17");
+    EXPECT_EQ(m->Article, "Sunflower oil 1 l");
+    EXPECT_EQ(m->LastFillTime, fills.back().EndTime);
+    const std::vector<TargetReport> fromBroker = book.BatchReport("line-1", "L-17");
+    const std::vector<TargetReport> fromLog = ReportByTarget(fills);
+    ASSERT_EQ(fromBroker.size(), fromLog.size());
+    for (size_t i = 0; i < fromLog.size(); ++i)
+        EXPECT_EQ(fromBroker[i].Line(), fromLog[i].Line());
+
+    // The same sequence number of another connection is another fill; another batch is kept apart.
+    PlantFill later;
+    FillRecord next = fills.front();
+    next.Batch = "L-18";
+    ASSERT_EQ(ReadFillMessage(FillJson(1, next, "2026-12-16-14-00-00", "gr"), later), "");
+    EXPECT_TRUE(book.AddFill("line-1", later));
+    EXPECT_EQ(book.Batches("line-1"), (std::vector<std::string>{"L-17", "L-18"}));
+    EXPECT_EQ(book.Machine("line-1")->Batch, "L-18");
+    EXPECT_EQ(book.Machine("line-1")->Fills, 1u);
+    EXPECT_EQ(book.BatchFills("line-1", "L-17")->size(), fills.size());
+
+    // Online, stale without frames, offline by its last will.
+    EXPECT_TRUE(book.Stale("line-1", 100));
+    book.AddFrame("line-1", PlantFrame(), 100);
+    EXPECT_FALSE(book.Stale("line-1", 100 + PlantBook::StaleSeconds));
+    EXPECT_TRUE(book.Stale("line-1", 100 + PlantBook::StaleSeconds + 0.5));
+    book.SetStatus("line-1", false);
+    EXPECT_FALSE(book.Stale("line-1", 1000)) << "offline, not stale";
+    book.SetStatus("line-2", true);
+    EXPECT_EQ(book.Machines(), (std::vector<std::string>{"line-1", "line-2"}));
+}

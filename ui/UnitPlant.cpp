@@ -1,0 +1,196 @@
+#include "UnitPlant.h"
+#include "ui_UnitPlant.h"
+
+#include "DisplayMirror.h"
+#include "FillsReport.h"
+#include "UnitFills.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace brimora {
+
+namespace {
+
+const char *const Headers[] = {"Machine", "State",   "Last frame", "Display", "Containers",
+                               "Batch",   "Article", "Fills",      "Verdict", "Last fill"};
+
+} // namespace
+
+TFormPlant::TFormPlant(MqttSubscriber::Config broker, const QString &database, QWidget *parent)
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFormPlant>()), Reader(broker, nullptr), History(database) {
+    ui->setupUi(this);
+    Clock.start();
+    ui->TablePlant->setColumnCount(Count);
+    for (int c = 0; c < Count; ++c)
+        ui->TablePlant->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromLatin1(Headers[c])));
+    ui->TablePlant->verticalHeader()->setVisible(false);
+    ui->TablePlant->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->TablePlant->horizontalHeader()->setStretchLastSection(true);
+    BrokerText = QStringLiteral("Broker %1").arg(QString::fromStdString(broker.Address));
+    // The history first: the batches received before, then what the broker hands over.
+    if (History.Open())
+        History.LoadInto(Plant);
+    const std::string error = Reader.Start();
+    if (!error.empty())
+        BrokerText += QStringLiteral(": %1").arg(QString::fromStdString(error));
+    connect(ui->ButtonOpenMachine, &QPushButton::clicked, this, &TFormPlant::ButtonOpenMachineClick);
+    connect(ui->ButtonExportBatch, &QPushButton::clicked, this, &TFormPlant::ButtonExportBatchClick);
+    connect(ui->TablePlant, &QTableWidget::cellDoubleClicked, this, [this] { ButtonOpenMachineClick(); });
+    auto *timer = new QTimer(this);
+    timer->setInterval(250);
+    connect(timer, &QTimer::timeout, this, &TFormPlant::Refresh);
+    timer->start();
+    Refresh();
+}
+
+TFormPlant::~TFormPlant() {
+    Reader.Stop();
+    History.Retry();
+}
+
+QString TFormPlant::HistoryText() const { return ui->LabelHistory->text(); }
+
+void TFormPlant::Refresh() {
+    const double now = Now();
+    for (MqttSubscriber::Message &m : Reader.Take()) {
+        const auto topic = SplitPlantTopic(m.Topic);
+        if (!topic)
+            continue;
+        const auto &[machine, leaf] = *topic;
+        if (leaf == "status") {
+            Plant.SetStatus(machine, m.Payload == StatusOnline);
+        } else if (leaf == "frame") {
+            PlantFrame frame;
+            if (ReadFrameMessage(m.Payload, frame).empty())
+                Plant.AddFrame(machine, std::move(frame), now);
+        } else if (leaf == "fill") {
+            PlantFill fill;
+            if (ReadFillMessage(m.Payload, fill).empty() && Plant.AddFill(machine, fill))
+                History.Keep(machine, fill);
+        }
+    }
+    if (History.Held() > 0)
+        History.Retry();
+    ui->LabelBroker->setText(
+        BrokerText + (Reader.Connected() ? QStringLiteral(" (connected)") : QStringLiteral(" (not connected)")));
+    ui->LabelHistory->setText(History.Problem().isEmpty()
+                                  ? QStringLiteral("History: %1").arg(History.Path())
+                                  : QStringLiteral("History NOT SAVED (%1); %2 fills wait in memory")
+                                        .arg(History.Problem())
+                                        .arg(History.Held()));
+
+    const std::vector<std::string> machines = Plant.Machines();
+    ui->TablePlant->setRowCount(int(machines.size()));
+    for (size_t row = 0; row < machines.size(); ++row) {
+        const PlantMachine &m = *Plant.Machine(machines[row]);
+        const bool stale = Plant.Stale(m.Id, now);
+        QString state = m.Online ? QStringLiteral("online") : QStringLiteral("offline");
+        if (stale)
+            state = QStringLiteral("online, no frame for %1 s").arg(int(m.LastFrameAt ? now - *m.LastFrameAt : 0));
+        QString display, containers, lastFrame;
+        if (m.LastFrame) {
+            const std::string text = MirrorDisplay(m.LastFrame->Status, m.LastFrame->Units, 0, false).Text;
+            display = QString::fromStdString(text.substr(0, text.find("\r\n")));
+            containers = QString::number(m.LastFrame->Status.ContainerNumber);
+        }
+        if (m.LastFrameAt)
+            lastFrame = QStringLiteral("%1 s ago").arg(now - *m.LastFrameAt, 0, 'f', 1);
+        const std::vector<TargetReport> report = Plant.BatchReport(m.Id, m.Batch);
+        const BatchVerdict verdict = VerdictOfBatch(report);
+        const QString cells[Count] = {QString::fromStdString(m.Id),
+                                      state,
+                                      lastFrame,
+                                      display,
+                                      containers,
+                                      QString::fromStdString(m.Batch),
+                                      QString::fromStdString(m.Article),
+                                      QString::number(m.Fills),
+                                      m.Fills > 0 ? verdict.Text : QString(),
+                                      QString::fromStdString(m.LastFillTime)};
+        for (int c = 0; c < Count; ++c) {
+            QTableWidgetItem *item = ui->TablePlant->item(int(row), c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                ui->TablePlant->setItem(int(row), c, item);
+            }
+            if (item->text() != cells[c])
+                item->setText(cells[c]);
+        }
+        QTableWidgetItem *verdictItem = ui->TablePlant->item(int(row), Verdict);
+        verdictItem->setBackground(m.Fills > 0 ? verdict.Colour : QColor(Qt::transparent));
+        verdictItem->setForeground(m.Fills > 0 ? QColor(Qt::white) : QColor(Qt::black));
+        ui->TablePlant->item(int(row), State)
+            ->setForeground(!m.Online ? QColor(190, 0, 0)
+                            : stale   ? QColor(200, 120, 0)
+                                      : QColor(0, 120, 0));
+    }
+}
+
+QString TFormPlant::SelectedMachine() const {
+    const int row = ui->TablePlant->currentRow();
+    const QTableWidgetItem *item = row >= 0 ? ui->TablePlant->item(row, Machine) : nullptr;
+    return item ? item->text() : QString();
+}
+
+TFormFills *TFormPlant::OpenMachine(const QString &machine) {
+    const PlantMachine *m = Plant.Machine(machine.toStdString());
+    if (!m)
+        return nullptr;
+    const std::vector<FillRecord> *fills = Plant.BatchFills(m->Id, m->Batch);
+    auto *report = new TFormFills(this);
+    report->setAttribute(Qt::WA_DeleteOnClose);
+    report->ReportOnly();
+    report->setWindowTitle(QStringLiteral("Fills of %1").arg(machine));
+    report->ShowBatch(QString::fromStdString(m->Batch), QString::fromStdString(m->Article), machine,
+                      QStringLiteral("Batch %1 of machine %2, from the plant's broker and history.")
+                          .arg(QString::fromStdString(m->Batch), machine),
+                      fills ? *fills : std::vector<FillRecord>());
+    report->show();
+    return report;
+}
+
+void TFormPlant::ButtonOpenMachineClick() {
+    const QString machine = SelectedMachine();
+    if (!machine.isEmpty())
+        OpenMachine(machine);
+}
+
+QString TFormPlant::ExportBatch(const QString &machine, const QString &path) const {
+    const PlantMachine *m = Plant.Machine(machine.toStdString());
+    const std::vector<FillRecord> *fills = m ? Plant.BatchFills(m->Id, m->Batch) : nullptr;
+    if (!fills)
+        return QStringLiteral("no batch of %1 is known").arg(machine);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("%1: %2").arg(path, file.errorString());
+    const std::string text = FillsTable(*fills);
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush())
+        return QStringLiteral("%1: %2").arg(path, file.errorString());
+    return QString();
+}
+
+void TFormPlant::ButtonExportBatchClick() {
+    const QString machine = SelectedMachine();
+    if (machine.isEmpty())
+        return;
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export batch"),
+                                                      QDir::home().filePath(machine + QStringLiteral("-fills.csv")),
+                                                      QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    const QString error = ExportBatch(machine, path);
+    if (!error.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("Export batch"),
+                             QStringLiteral("The batch was not exported: %1").arg(error));
+}
+
+} // namespace brimora
+
+// The meta-object code in this file's unit: compiled with the headers already read here.
+#include "moc_UnitPlant.cpp"

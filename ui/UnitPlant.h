@@ -1,0 +1,59 @@
+#pragma once
+
+#include "MqttSubscriber.h"
+#include "PlantHistory.h"
+#include "PlantView.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TFormPlant;
+}
+
+namespace brimora {
+
+class TFormFills;
+
+// The plant at a glance: a row per machine seen on the broker, with its state, how long since its
+// last frame, its display's status line, its container count, its current batch and article, the
+// number of fills, the batch's verdict (by the same code as the Fills window) and its last fill's
+// time. It only subscribes; the view is refreshed a few times a second, not per message. Every
+// fill is kept in the history database, so that the batches survive a restart.
+class TFormPlant : public QWidget {
+    Q_OBJECT
+
+public:
+    // The columns of the table.
+    enum Column { Machine, State, LastFrame, Display, Containers, Batch, Article, Fills, Verdict, LastFill, Count };
+
+    TFormPlant(MqttSubscriber::Config broker, const QString &database, QWidget *parent = nullptr);
+    ~TFormPlant() override;
+
+    // Takes what arrived and shows it; the timer calls it four times a second.
+    void Refresh();
+    const PlantBook &Book() const { return Plant; }
+    QString HistoryText() const;
+    // The report of a machine's current batch, in a Fills window of its own.
+    TFormFills *OpenMachine(const QString &machine);
+    // The fills file of a machine's current batch; empty on success, else why not.
+    QString ExportBatch(const QString &machine, const QString &path) const;
+    bool Connected() const { return Reader.Connected(); }
+
+private:
+    void ButtonOpenMachineClick();
+    void ButtonExportBatchClick();
+    QString SelectedMachine() const;
+    double Now() const { return double(Clock.nsecsElapsed()) / 1e9; }
+
+    std::unique_ptr<Ui::TFormPlant> ui;
+    MqttSubscriber Reader;
+    PlantHistory History;
+    PlantBook Plant;
+    QElapsedTimer Clock;
+    QString BrokerText;
+};
+
+} // namespace brimora
