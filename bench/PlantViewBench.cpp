@@ -66,7 +66,9 @@ int main(int argc, char *argv[]) {
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const long startKiB = ResidentKiB(window.Pid());
 
-    mqtt::async_client machine(broker.Address(), "bench-machines", static_cast<mqtt::iclient_persistence *>(nullptr));
+    // A deep queue of its own: the machines' messages go out in bursts of N each tick.
+    mqtt::async_client machine(broker.Address(), "bench-machines", mqtt::create_options(MQTTVERSION_3_1_1, 1000000),
+                               static_cast<mqtt::iclient_persistence *>(nullptr));
     auto options = mqtt::connect_options_builder().clean_session(true).finalize();
     options.set_max_inflight(65535);
     machine.connect(options)->wait();
@@ -86,10 +88,11 @@ int main(int argc, char *argv[]) {
     auto next = start;
     size_t tick = 0, fills = 0;
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(seconds)) {
+        mqtt::delivery_token_ptr last;
         for (int m = 0; m < machines; ++m) {
             // Frames at QoS 0 from here: what is measured is the window, not this publisher.
-            machine.publish(brimora::PlantTopic("m" + std::to_string(m), "frame"), frames[tick % frames.size()], 0,
-                            false);
+            last = machine.publish(brimora::PlantTopic("m" + std::to_string(m), "frame"), frames[tick % frames.size()],
+                                   0, false);
             if (tick % size_t(rate) == size_t(m % rate)) {
                 brimora::FillRecord f;
                 f.EndTime = "2026/12/17 08:00:00.000";
@@ -103,6 +106,8 @@ int main(int argc, char *argv[]) {
                 ++fills;
             }
         }
+        if (last)
+            last->wait(); // the tick's messages are out before the next tick's
         ++tick;
         next += period;
         std::this_thread::sleep_until(next);

@@ -14,7 +14,7 @@ public:
         try {
             Owner.Client->subscribe(
                 mqtt::string_collection::create({"brimora/+/status", "brimora/+/frame", "brimora/+/fill"}),
-                mqtt::iasync_client::qos_collection{1, 1, 1});
+                mqtt::iasync_client::qos_collection{1, 0, 1});
         } catch (const mqtt::exception &) {
         }
         Owner.SetConnected(true, std::string());
@@ -83,14 +83,24 @@ void MqttSubscriber::Stop() {
 }
 
 void MqttSubscriber::Arrived(std::string topic, std::string payload) {
+    constexpr std::string_view frame = "/frame";
+    const bool isFrame =
+        topic.size() > frame.size() && topic.compare(topic.size() - frame.size(), frame.size(), frame) == 0;
     std::lock_guard<std::mutex> guard(Lock);
-    Received.push_back({std::move(topic), std::move(payload)});
+    // Of a machine's frames only the latest is of use to a view: one waits per machine.
+    if (isFrame)
+        LatestFrames[std::move(topic)] = std::move(payload);
+    else
+        Received.push_back({std::move(topic), std::move(payload)});
 }
 
 std::vector<MqttSubscriber::Message> MqttSubscriber::Take() {
     std::lock_guard<std::mutex> guard(Lock);
     std::vector<Message> taken;
     taken.swap(Received);
+    for (auto &[topic, payload] : LatestFrames)
+        taken.push_back({topic, std::move(payload)});
+    LatestFrames.clear();
     return taken;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,8 +18,9 @@ namespace brimora {
 // Reads back what the plant's machines publish: subscribes, QoS 1, to "brimora/+/status",
 // "brimora/+/frame" and "brimora/+/fill" with a session the broker keeps (clean session off, a
 // fixed client id), so that fills published while the reader was away are delivered when it comes
-// back. It only subscribes: it never publishes. Messages are held until the reader takes them,
-// a few times a second; the library's threads never wait for the reader.
+// back; frames at QoS 0, as only the latest of each machine is of use to a view. It only
+// subscribes: it never publishes. Messages are held until the reader takes them, a few times a
+// second (of a machine's frames, the latest); the library's threads never wait for the reader.
 class MqttSubscriber {
 public:
     struct Config {
@@ -42,7 +44,8 @@ public:
 
     // Starts connecting (and reconnecting for as long as it runs); the reason when it cannot.
     std::string Start();
-    // The messages received since the last call, oldest first.
+    // The status messages and fills received since the last call, oldest first, then the latest
+    // frame of each machine that sent one.
     std::vector<Message> Take();
     bool Connected() const;
     void Stop();
@@ -57,7 +60,8 @@ private:
     std::unique_ptr<mqtt::async_client> Client;
     std::unique_ptr<Events> Callbacks;
     mutable std::mutex Lock;
-    std::vector<Message> Received;
+    std::vector<Message> Received;                   // status and fills, in their order
+    std::map<std::string, std::string> LatestFrames; // topic -> the latest frame
     bool Up = false;
 };
 

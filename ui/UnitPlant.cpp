@@ -30,7 +30,8 @@ TFormPlant::TFormPlant(MqttSubscriber::Config broker, const QString &database, Q
     for (int c = 0; c < Count; ++c)
         ui->TablePlant->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromLatin1(Headers[c])));
     ui->TablePlant->verticalHeader()->setVisible(false);
-    ui->TablePlant->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Columns are fitted to their contents when machines come and every few seconds, not at each
+    // change of a cell: fitting lays out the text of every cell again.
     ui->TablePlant->horizontalHeader()->setStretchLastSection(true);
     BrokerText = QStringLiteral("Broker %1").arg(QString::fromStdString(broker.Address));
     // The history first: the batches received before, then what the broker hands over.
@@ -86,6 +87,7 @@ void TFormPlant::Refresh() {
                                         .arg(History.Held()));
 
     const std::vector<std::string> machines = Plant.Machines();
+    const bool fit = int(machines.size()) != ui->TablePlant->rowCount() || ++RefreshesSinceFit >= 20;
     ui->TablePlant->setRowCount(int(machines.size()));
     for (size_t row = 0; row < machines.size(); ++row) {
         const PlantMachine &m = *Plant.Machine(machines[row]);
@@ -99,8 +101,11 @@ void TFormPlant::Refresh() {
             display = QString::fromStdString(text.substr(0, text.find("\r\n")));
             containers = QString::number(m.LastFrame->Status.ContainerNumber);
         }
-        if (m.LastFrameAt)
-            lastFrame = QStringLiteral("%1 s ago").arg(now - *m.LastFrameAt, 0, 'f', 1);
+        // In whole seconds: the cell then changes once a second, not at every refresh.
+        if (m.LastFrameAt) {
+            const int ago = int(now - *m.LastFrameAt);
+            lastFrame = ago < 1 ? QStringLiteral("now") : QStringLiteral("%1 s ago").arg(ago);
+        }
         const std::vector<TargetReport> report = Plant.BatchReport(m.Id, m.Batch);
         const BatchVerdict verdict = VerdictOfBatch(report);
         const QString cells[Count] = {QString::fromStdString(m.Id),
@@ -129,6 +134,10 @@ void TFormPlant::Refresh() {
             ->setForeground(!m.Online ? QColor(190, 0, 0)
                             : stale   ? QColor(200, 120, 0)
                                       : QColor(0, 120, 0));
+    }
+    if (fit) {
+        RefreshesSinceFit = 0;
+        ui->TablePlant->resizeColumnsToContents();
     }
 }
 

@@ -54,6 +54,7 @@ private:
     PlantBook Plant;
     QElapsedTimer Clock;
     QString BrokerText;
+    int RefreshesSinceFit = 0;
 };
 
 } // namespace brimora
