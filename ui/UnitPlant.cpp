@@ -98,7 +98,10 @@ void TFormPlant::Refresh() {
         QString display, containers, lastFrame;
         if (m.LastFrame) {
             const std::string text = MirrorDisplay(m.LastFrame->Status, m.LastFrame->Units, 0, false).Text;
-            display = QString::fromStdString(text.substr(0, text.find("\r\n")));
+            // The display's two lines on one.
+            QStringList lines = QString::fromStdString(text).split(QStringLiteral("\r\n")).mid(0, 2);
+            lines.removeAll(QString());
+            display = lines.join(QStringLiteral(" | ")).trimmed();
             containers = QString::number(m.LastFrame->Status.ContainerNumber);
         }
         // In whole seconds: the cell then changes once a second, not at every refresh.
