@@ -7,6 +7,7 @@
 #include "Batch.h"
 #include "Broker.h"
 #include "Machine.h"
+#include "ProcessUsage.h"
 #include "Pty.h"
 
 #include <atomic>
@@ -18,18 +19,6 @@
 #include <sstream>
 
 namespace {
-
-// CPU seconds (user and system) a process has used so far.
-double CpuSeconds(int pid) {
-    std::istringstream in(ReadFile("/proc/" + std::to_string(pid) + "/stat"));
-    std::string field;
-    std::vector<std::string> fields;
-    while (in >> field)
-        fields.push_back(field);
-    if (fields.size() < 15)
-        return 0;
-    return double(std::stoull(fields[13]) + std::stoull(fields[14])) / double(sysconf(_SC_CLK_TCK));
-}
 
 size_t CsvRowCount(const std::string &directory) {
     size_t rows = 0;

@@ -11,34 +11,12 @@
 #include "Fills.h"
 #include "PlantHistory.h"
 #include "PlantMessages.h"
+#include "ProcessUsage.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
 #include <sstream>
-
-namespace {
-
-double CpuSeconds(int pid) {
-    std::istringstream in(ReadFile("/proc/" + std::to_string(pid) + "/stat"));
-    std::string field;
-    std::vector<std::string> fields;
-    while (in >> field)
-        fields.push_back(field);
-    if (fields.size() < 15)
-        return 0;
-    return double(std::stoull(fields[13]) + std::stoull(fields[14])) / double(sysconf(_SC_CLK_TCK));
-}
-
-long ResidentKiB(int pid) {
-    std::istringstream in(ReadFile("/proc/" + std::to_string(pid) + "/status"));
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv); // for Qt's SQL driver, to read the history back
