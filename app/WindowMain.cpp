@@ -94,6 +94,7 @@ int PlantMain(int argc, char *argv[]) {
     broker.Address = plant.Address;
     broker.User = plant.User;
     broker.CaFile = plant.CaFile;
+    broker.TopicPrefix = plant.TopicPrefix;
     std::string error;
     const std::optional<std::string> fromEnvironment = brimora::MqttPublisher::PasswordFromEnvironment();
     broker.Password =

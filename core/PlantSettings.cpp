@@ -6,6 +6,7 @@
 #include "DeviceStatus.h"
 #include "IniFile.h"
 #include "PlantMessages.h"
+#include "PlantView.h"
 
 #include <cerrno>
 #include <cstring>
@@ -320,6 +321,7 @@ std::string ParsePlantArguments(const std::vector<std::string> &arguments, Plant
                               : a == "--mqtt-ca"            ? &out.CaFile
                               : a == "--plant-db"           ? &out.Database
                               : a == "--client-id"          ? &out.ClientId
+                              : a == "--topic-prefix"       ? &out.TopicPrefix
                                                             : nullptr;
         if (!target)
             return a.rfind("-", 0) == 0 ? "unknown option \"" + a + "\"" : "unexpected argument \"" + a + "\"";
@@ -335,7 +337,7 @@ std::string ParsePlantArguments(const std::vector<std::string> &arguments, Plant
         return error;
     if (!out.ClientId.empty() && !IsValidMachineId(out.ClientId))
         return "the client id \"" + out.ClientId + "\" is not 1 to 64 letters, digits, -, _ or .";
-    return std::string();
+    return PlantTopicPrefix(std::string(out.TopicPrefix), out.TopicPrefix);
 }
 
 std::string PlantUsage(const std::string &program) {
@@ -355,7 +357,9 @@ std::string PlantUsage(const std::string &program) {
            "  --mqtt-ca FILE           trust store for mqtts:// (default: the system's)\n"
            "  --plant-db FILE          the history (default: brimora-plant.sqlite in the working directory)\n"
            "  --client-id ID           the session the broker keeps for this view (default:\n"
-           "                           brimora-plant-<host name>)\n";
+           "                           brimora-plant-<host name>)\n"
+           "  --topic-prefix PREFIX    read the machines' topics under PREFIX/brimora/..., where a bridge\n"
+           "                           puts a site's topics (default: brimora/... as the machines publish)\n";
 }
 
 std::string HeadlessUsage(const std::string &program) {

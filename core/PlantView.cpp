@@ -8,11 +8,15 @@
 
 namespace brimora {
 
-std::optional<std::pair<std::string, std::string>> SplitPlantTopic(std::string_view topic) {
-    constexpr std::string_view prefix = "brimora/";
-    if (topic.substr(0, prefix.size()) != prefix)
+std::optional<std::pair<std::string, std::string>> SplitPlantTopic(std::string_view topic,
+                                                                   std::string_view topicPrefix) {
+    constexpr std::string_view root = "brimora/";
+    if (topic.substr(0, topicPrefix.size()) != topicPrefix)
         return std::nullopt;
-    topic.remove_prefix(prefix.size());
+    topic.remove_prefix(topicPrefix.size());
+    if (topic.substr(0, root.size()) != root)
+        return std::nullopt;
+    topic.remove_prefix(root.size());
     const size_t slash = topic.find('/');
     if (slash == std::string_view::npos || topic.find('/', slash + 1) != std::string_view::npos)
         return std::nullopt;
@@ -20,6 +24,29 @@ std::optional<std::pair<std::string, std::string>> SplitPlantTopic(std::string_v
     if (!IsValidMachineId(machine) || leaf.empty())
         return std::nullopt;
     return std::make_pair(std::move(machine), std::move(leaf));
+}
+
+std::string PlantTopicPrefix(std::string_view prefix, std::string &out) {
+    out.clear();
+    if (prefix.empty())
+        return std::string();
+    for (const char c : prefix) {
+        if (c == '+' || c == '#')
+            return "the topic prefix \"" + std::string(prefix) + "\" holds a wildcard (+ or #)";
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return "the topic prefix holds a control character";
+    }
+    if (prefix.front() == '$')
+        return "the topic prefix \"" + std::string(prefix) + "\" begins with $, which the broker keeps for itself";
+    out = prefix;
+    if (out.back() != '/')
+        out += '/';
+    return std::string();
+}
+
+std::vector<std::string> PlantTopicFilters(std::string_view topicPrefix) {
+    const std::string base = std::string(topicPrefix) + "brimora/+/";
+    return {base + "status", base + "frame", base + "fill"};
 }
 
 namespace {

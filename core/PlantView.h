@@ -18,8 +18,16 @@ namespace brimora {
 // publishes under "brimora/<machine>/" (status, frame, fill), gathered per machine and per batch.
 // The verdicts come from the same tally as the Fills window and `--fills`.
 
-// "brimora/<machine>/<leaf>" with a valid machine id: the two parts; nothing otherwise.
-std::optional<std::pair<std::string, std::string>> SplitPlantTopic(std::string_view topic);
+// "<prefix>brimora/<machine>/<leaf>" with a valid machine id: the two parts; nothing otherwise.
+// The prefix is empty when the machines publish to this broker; a bridge that gathers several
+// sites' brokers puts their topics under a prefix of its own ("site-a/").
+std::optional<std::pair<std::string, std::string>> SplitPlantTopic(std::string_view topic,
+                                                                   std::string_view topicPrefix = {});
+// A topic prefix as given (`--topic-prefix`): ended by "/" in `out`; empty when sound, else why
+// not (wildcards and control characters cannot be in a topic; "$" topics are the broker's).
+std::string PlantTopicPrefix(std::string_view prefix, std::string &out);
+// What a view subscribes to: the status, frame and fill topics of every machine under the prefix.
+std::vector<std::string> PlantTopicFilters(std::string_view topicPrefix);
 
 // A flat JSON object, as the loggers write them: names to strings, whole numbers and flags.
 struct FlatJson {

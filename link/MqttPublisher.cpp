@@ -1,5 +1,6 @@
 #include "MqttPublisher.h"
 
+#include "MqttLogin.h"
 #include "PlantMessages.h"
 
 #include <mqtt/async_client.h>
@@ -41,28 +42,6 @@ constexpr int IdBits = 44;
 constexpr uint64_t IdMask = (uint64_t(1) << IdBits) - 1;
 
 void *Context(uint64_t id, uint64_t epoch) { return reinterpret_cast<void *>(uintptr_t((epoch << IdBits) | id)); }
-
-std::string Reason(const mqtt::token &token) {
-    // A refused connection carries the broker's answer; the library's own codes say less.
-    switch (token.get_return_code()) {
-    case 0:
-        return "no answer";
-    case 1:
-        return "the broker refused the protocol version";
-    case 2:
-        return "the broker refused the client id";
-    case 3:
-        return "the broker is unavailable";
-    case 4:
-        return "bad user name or password";
-    case 5:
-        return "not authorised";
-    case -1:
-        return "cannot connect (no broker there, or the TLS handshake failed)";
-    default:
-        return mqtt::exception::error_str(token.get_return_code());
-    }
-}
 
 // The host of a broker address as the client library takes it (tcp://host:port, ssl://[v6]:port).
 std::string HostOf(const std::string &address) {
@@ -107,7 +86,7 @@ public:
         if (token.get_user_context())
             Answer(token, false);
         else
-            Owner.OnConnectFailed(Reason(token));
+            Owner.OnConnectFailed(ConnectFailure(token));
     }
     uint64_t Epoch = 0; // guarded by the owner's lock
 
@@ -483,14 +462,7 @@ void MqttPublisher::Connect() {
                        .keep_alive_interval(std::chrono::seconds(20))
                        .connect_timeout(std::chrono::seconds(5))
                        .will(StatusMessage(StatusOffline));
-    if (!Settings.User.empty())
-        builder.user_name(Settings.User).password(Settings.Password);
-    if (Settings.Address.rfind("ssl://", 0) == 0) {
-        auto ssl = mqtt::ssl_options_builder().enable_server_cert_auth(true).verify(true);
-        if (!Settings.CaFile.empty())
-            ssl.trust_store(Settings.CaFile);
-        builder.ssl(ssl.finalize());
-    }
+    AddLoginAndTls(builder, Settings.Address, Settings.User, Settings.Password, Settings.CaFile);
     mqtt::connect_options options = builder.finalize();
     options.set_max_inflight(int(MaxInFlight) + 16);
     try {

@@ -1,5 +1,8 @@
 #include "MqttSubscriber.h"
 
+#include "MqttLogin.h"
+#include "PlantView.h"
+
 #include <mqtt/async_client.h>
 
 namespace brimora {
@@ -12,9 +15,8 @@ public:
         // A kept session keeps the subscriptions too; subscribing again is harmless and covers a
         // broker that lost the session.
         try {
-            Owner.Client->subscribe(
-                mqtt::string_collection::create({"brimora/+/status", "brimora/+/frame", "brimora/+/fill"}),
-                mqtt::iasync_client::qos_collection{1, 0, 1});
+            Owner.Client->subscribe(mqtt::string_collection::create(PlantTopicFilters(Owner.Settings.TopicPrefix)),
+                                    mqtt::iasync_client::qos_collection{1, 0, 1});
         } catch (const mqtt::exception &) {
         }
         Owner.SetConnected(true, std::string());
@@ -23,9 +25,7 @@ public:
     void message_arrived(mqtt::const_message_ptr message) override {
         Owner.Arrived(message->get_topic(), message->get_payload_str());
     }
-    void on_failure(const mqtt::token &token) override {
-        Owner.SetConnected(false, "cannot connect (" + std::to_string(token.get_return_code()) + ")");
-    }
+    void on_failure(const mqtt::token &token) override { Owner.SetConnected(false, ConnectFailure(token)); }
     void on_success(const mqtt::token &) override {}
 
 private:
@@ -49,14 +49,7 @@ std::string MqttSubscriber::Start() {
                            .keep_alive_interval(std::chrono::seconds(20))
                            .connect_timeout(std::chrono::seconds(5))
                            .automatic_reconnect(std::chrono::seconds(1), std::chrono::seconds(8));
-        if (!Settings.User.empty())
-            builder.user_name(Settings.User).password(Settings.Password);
-        if (Settings.Address.rfind("ssl://", 0) == 0) {
-            auto ssl = mqtt::ssl_options_builder().enable_server_cert_auth(true).verify(true);
-            if (!Settings.CaFile.empty())
-                ssl.trust_store(Settings.CaFile);
-            builder.ssl(ssl.finalize());
-        }
+        AddLoginAndTls(builder, Settings.Address, Settings.User, Settings.Password, Settings.CaFile);
         Client->connect(builder.finalize(), nullptr, *Callbacks);
     } catch (const mqtt::exception &e) {
         return "the MQTT client could not be made: " + e.get_error_str();

@@ -16,8 +16,8 @@ class async_client;
 namespace brimora {
 
 // Reads back what the plant's machines publish: subscribes, QoS 1, to "brimora/+/status",
-// "brimora/+/frame" and "brimora/+/fill" with a session the broker keeps (clean session off, a
-// fixed client id), so that fills published while the reader was away are delivered when it comes
+// "brimora/+/frame" and "brimora/+/fill" (under a bridge's topic prefix when given) with a session the broker keeps
+// (clean session off, a fixed client id), so that fills published while the reader was away are delivered when it comes
 // back; frames at QoS 0, as only the latest of each machine is of use to a view. It only
 // subscribes: it never publishes. Messages are held until the reader takes them, a few times a
 // second (of a machine's frames, the latest); the library's threads never wait for the reader.
@@ -27,8 +27,9 @@ public:
         std::string Address;  // tcp://host:port or ssl://host:port
         std::string ClientId; // the session the broker keeps for this reader
         std::string User;
-        std::string Password; // never logged
-        std::string CaFile;   // empty: the system's trust store
+        std::string Password;    // never logged
+        std::string CaFile;      // empty: the system's trust store
+        std::string TopicPrefix; // before "brimora/", ended by "/"; empty for the machines' own broker
     };
     struct Message {
         std::string Topic;

@@ -70,6 +70,9 @@ public:
     bool ReadingLogs() const { return Reader != nullptr; }
     // The fills the window shows: the current batch's, or the opened logs'.
     const std::vector<FillRecord> &ShownFills() const;
+    // The batch and article the report of what is shown names.
+    QString ShownBatch() const { return ShowsLogs() ? OtherBatch : Batch(); }
+    QString ShownArticle() const { return ShowsLogs() ? OtherArticle : Article(); }
     void BatchEdited();
     // Writes the report of what is shown to `path`; empty on success, else the reason.
     QString SaveReport(const QString &path) const;

@@ -23,7 +23,8 @@ const char *const Headers[] = {"Machine", "State",   "Last frame", "Display", "C
 } // namespace
 
 TFormPlant::TFormPlant(MqttSubscriber::Config broker, const QString &database, QWidget *parent)
-    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFormPlant>()), Reader(broker, nullptr), History(database) {
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFormPlant>()), Reader(broker, nullptr), History(database),
+      TopicPrefix(broker.TopicPrefix) {
     ui->setupUi(this);
     Clock.start();
     ui->TablePlant->setColumnCount(Count);
@@ -34,6 +35,8 @@ TFormPlant::TFormPlant(MqttSubscriber::Config broker, const QString &database, Q
     // change of a cell: fitting lays out the text of every cell again.
     ui->TablePlant->horizontalHeader()->setStretchLastSection(true);
     BrokerText = QStringLiteral("Broker %1").arg(QString::fromStdString(broker.Address));
+    if (!TopicPrefix.empty())
+        BrokerText += QStringLiteral(", topics under %1").arg(QString::fromStdString(TopicPrefix));
     // The history first: the batches received before, then what the broker hands over.
     if (History.Open())
         History.LoadInto(Plant);
@@ -43,6 +46,8 @@ TFormPlant::TFormPlant(MqttSubscriber::Config broker, const QString &database, Q
     connect(ui->ButtonOpenMachine, &QPushButton::clicked, this, &TFormPlant::ButtonOpenMachineClick);
     connect(ui->ButtonExportBatch, &QPushButton::clicked, this, &TFormPlant::ButtonExportBatchClick);
     connect(ui->TablePlant, &QTableWidget::cellDoubleClicked, this, [this] { ButtonOpenMachineClick(); });
+    connect(ui->TablePlant, &QTableWidget::currentCellChanged, this, [this] { FillBatchChoice(); });
+    ui->ComboBatch->setEnabled(false); // until a machine with fills is selected
     auto *timer = new QTimer(this);
     timer->setInterval(250);
     connect(timer, &QTimer::timeout, this, &TFormPlant::Refresh);
@@ -60,7 +65,7 @@ QString TFormPlant::HistoryText() const { return ui->LabelHistory->text(); }
 void TFormPlant::Refresh() {
     const double now = Now();
     for (MqttSubscriber::Message &m : Reader.Take()) {
-        const auto topic = SplitPlantTopic(m.Topic);
+        const auto topic = SplitPlantTopic(m.Topic, TopicPrefix);
         if (!topic)
             continue;
         const auto &[machine, leaf] = *topic;
@@ -142,6 +147,31 @@ void TFormPlant::Refresh() {
         RefreshesSinceFit = 0;
         ui->TablePlant->resizeColumnsToContents();
     }
+    FillBatchChoice();
+}
+
+void TFormPlant::FillBatchChoice() {
+    const QString machine = SelectedMachine();
+    const std::vector<std::string> batches = Plant.Batches(machine.toStdString());
+    if (machine == BatchesOf && batches.size() == BatchesListed)
+        return;
+    const QString chosen = ChosenBatch();
+    const bool wasCurrent = ui->ComboBatch->currentIndex() <= 0;
+    BatchesOf = machine;
+    BatchesListed = batches.size();
+    ui->ComboBatch->clear();
+    // The current batch is the last one that began; the earlier ones follow, newest first.
+    for (auto b = batches.rbegin(); b != batches.rend(); ++b) {
+        const QString batch = QString::fromStdString(*b);
+        ui->ComboBatch->addItem(b == batches.rbegin() ? QStringLiteral("%1 (current)").arg(batch) : batch, batch);
+    }
+    const int again = ui->ComboBatch->findData(chosen);
+    ui->ComboBatch->setCurrentIndex(wasCurrent || again < 0 ? 0 : again);
+    ui->ComboBatch->setEnabled(!batches.empty());
+}
+
+QString TFormPlant::ChosenBatch() const {
+    return ui->ComboBatch->currentIndex() > 0 ? ui->ComboBatch->currentData().toString() : QString();
 }
 
 QString TFormPlant::SelectedMachine() const {
@@ -150,18 +180,21 @@ QString TFormPlant::SelectedMachine() const {
     return item ? item->text() : QString();
 }
 
-TFormFills *TFormPlant::OpenMachine(const QString &machine) {
+TFormFills *TFormPlant::OpenMachine(const QString &machine, const QString &batch) {
     const PlantMachine *m = Plant.Machine(machine.toStdString());
     if (!m)
         return nullptr;
-    const std::vector<FillRecord> *fills = Plant.BatchFills(m->Id, m->Batch);
+    const std::string shown = batch.isEmpty() ? m->Batch : batch.toStdString();
+    const std::vector<FillRecord> *fills = Plant.BatchFills(m->Id, shown);
+    // An earlier batch's article is that of its own fills.
+    const std::string article = batch.isEmpty() || !fills || fills->empty() ? m->Article : fills->back().Article;
     auto *report = new TFormFills(this);
     report->setAttribute(Qt::WA_DeleteOnClose);
     report->ReportOnly();
     report->setWindowTitle(QStringLiteral("Fills of %1").arg(machine));
-    report->ShowBatch(QString::fromStdString(m->Batch), QString::fromStdString(m->Article), machine,
+    report->ShowBatch(QString::fromStdString(shown), QString::fromStdString(article), machine,
                       QStringLiteral("Batch %1 of machine %2, from the plant's broker and history.")
-                          .arg(QString::fromStdString(m->Batch), machine),
+                          .arg(QString::fromStdString(shown), machine),
                       fills ? *fills : std::vector<FillRecord>());
     report->show();
     return report;
@@ -170,14 +203,16 @@ TFormFills *TFormPlant::OpenMachine(const QString &machine) {
 void TFormPlant::ButtonOpenMachineClick() {
     const QString machine = SelectedMachine();
     if (!machine.isEmpty())
-        OpenMachine(machine);
+        OpenMachine(machine, ChosenBatch());
 }
 
-QString TFormPlant::ExportBatch(const QString &machine, const QString &path) const {
+QString TFormPlant::ExportBatch(const QString &machine, const QString &path, const QString &batch) const {
     const PlantMachine *m = Plant.Machine(machine.toStdString());
-    const std::vector<FillRecord> *fills = m ? Plant.BatchFills(m->Id, m->Batch) : nullptr;
+    const std::vector<FillRecord> *fills =
+        m ? Plant.BatchFills(m->Id, batch.isEmpty() ? m->Batch : batch.toStdString()) : nullptr;
     if (!fills)
-        return QStringLiteral("no batch of %1 is known").arg(machine);
+        return batch.isEmpty() ? QStringLiteral("no batch of %1 is known").arg(machine)
+                               : QStringLiteral("no batch %1 of %2 is known").arg(batch, machine);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QStringLiteral("%1: %2").arg(path, file.errorString());
@@ -196,7 +231,7 @@ void TFormPlant::ButtonExportBatchClick() {
                                                       QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty())
         return;
-    const QString error = ExportBatch(machine, path);
+    const QString error = ExportBatch(machine, path, ChosenBatch());
     if (!error.isEmpty())
         QMessageBox::warning(this, QStringLiteral("Export batch"),
                              QStringLiteral("The batch was not exported: %1").arg(error));

@@ -36,25 +36,32 @@ public:
     void Refresh();
     const PlantBook &Book() const { return Plant; }
     QString HistoryText() const;
-    // The report of a machine's current batch, in a Fills window of its own.
-    TFormFills *OpenMachine(const QString &machine);
-    // The fills file of a machine's current batch; empty on success, else why not.
-    QString ExportBatch(const QString &machine, const QString &path) const;
+    // The report of a machine's batch (empty: its current one), in a Fills window of its own.
+    TFormFills *OpenMachine(const QString &machine, const QString &batch = QString());
+    // The fills file of a machine's batch (empty: its current one); empty on success, else why not.
+    QString ExportBatch(const QString &machine, const QString &path, const QString &batch = QString()) const;
+    // The batch chosen for the selected machine; empty: its current one.
+    QString ChosenBatch() const;
     bool Connected() const { return Reader.Connected(); }
 
 private:
     void ButtonOpenMachineClick();
     void ButtonExportBatchClick();
     QString SelectedMachine() const;
+    // Lists the selected machine's batches, newest first, keeping the choice when it is still there.
+    void FillBatchChoice();
     double Now() const { return double(Clock.nsecsElapsed()) / 1e9; }
 
     std::unique_ptr<Ui::TFormPlant> ui;
     MqttSubscriber Reader;
     PlantHistory History;
     PlantBook Plant;
+    const std::string TopicPrefix;
     QElapsedTimer Clock;
     QString BrokerText;
     int RefreshesSinceFit = 0;
+    QString BatchesOf;        // the machine whose batches the choice lists
+    size_t BatchesListed = 0; // and how many
 };
 
 } // namespace brimora

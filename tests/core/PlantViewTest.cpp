@@ -28,6 +28,39 @@ TEST(PlantView, TopicsOfTheMachines) {
     }
 }
 
+// A bridge that gathers several sites' brokers puts their topics under a prefix of its own.
+TEST(PlantView, TopicsUnderAPrefix) {
+    const struct {
+        const char *Given;
+        const char *Prefix; // nullptr: refused
+    } prefixes[] = {
+        {"", ""},
+        {"site-a", "site-a/"},
+        {"site-a/", "site-a/"},
+        {"plant/north/", "plant/north/"},
+        {"site/+", nullptr},
+        {"#", nullptr},
+        {"$SYS", nullptr},
+        {"a\nb", nullptr},
+    };
+    for (const auto &c : prefixes) {
+        std::string prefix;
+        const std::string error = PlantTopicPrefix(c.Given, prefix);
+        EXPECT_EQ(error.empty(), c.Prefix != nullptr) << c.Given;
+        EXPECT_EQ(prefix, c.Prefix ? c.Prefix : "") << c.Given;
+    }
+    EXPECT_EQ(PlantTopicFilters(""),
+              (std::vector<std::string>{"brimora/+/status", "brimora/+/frame", "brimora/+/fill"}));
+    EXPECT_EQ(PlantTopicFilters("site-a/")[2], "site-a/brimora/+/fill");
+
+    const auto split = SplitPlantTopic("site-a/brimora/line-1/fill", "site-a/");
+    ASSERT_TRUE(split);
+    EXPECT_EQ(split->first, "line-1");
+    EXPECT_FALSE(SplitPlantTopic("brimora/line-1/fill", "site-a/"));
+    EXPECT_FALSE(SplitPlantTopic("site-b/brimora/line-1/fill", "site-a/"));
+    EXPECT_FALSE(SplitPlantTopic("site-a/brimora/line-1/fill"));
+}
+
 // What a logger publishes reads back as it was: every field of a fill and of a frame.
 TEST(PlantView, MessagesReadBackAsPublished) {
     std::vector<FillRecord> fills = BatchOfTwoTargets();

@@ -3,8 +3,13 @@
 #include "Broker.h"
 #include "MqttSubscriber.h"
 #include "PlantMessages.h"
+#include "UnitFills.h"
+#include "UnitPlant.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -108,6 +113,63 @@ TEST(PlantHistoryTest, ADatabaseThatCannotBeUsedDropsNothing) {
     EXPECT_EQ(broken.Held(), 1u);
 }
 
+// An earlier batch kept in the history is chosen in the window, opened and exported, as the
+// current one is.
+TEST(PlantHistoryTest, EarlierBatchesAreChosenFromTheHistory) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("plant.sqlite");
+    std::vector<FillRecord> first = BatchOfTwoTargets(), second = BatchOfTwoTargets();
+    for (FillRecord &f : first)
+        f.Article = "Oil 1 l";
+    for (FillRecord &f : second) {
+        f.Batch = "L-18";
+        f.Article = "Oil 5 l";
+    }
+    second.resize(3);
+    {
+        PlantHistory history(file);
+        ASSERT_TRUE(history.Open());
+        for (const PlantFill &f : Published(first, "c1"))
+            history.Keep("line-1", f);
+        for (const PlantFill &f : Published(second, "c2"))
+            history.Keep("line-1", f);
+    }
+    // No broker answers there: the window shows what the history holds.
+    const MqttSubscriber::Config config{"tcp://127.0.0.1:1", "brimora-plant-test", "", "", "", ""};
+    TFormPlant plant(config, file);
+    auto *choice = plant.findChild<QComboBox *>("ComboBatch");
+    ASSERT_NE(choice, nullptr);
+    EXPECT_FALSE(choice->isEnabled()); // no machine selected
+    plant.findChild<QTableWidget *>("TablePlant")->setCurrentCell(0, TFormPlant::Machine);
+    ASSERT_EQ(choice->count(), 2);
+    EXPECT_EQ(choice->itemText(0), "L-18 (current)");
+    EXPECT_EQ(choice->itemText(1), "L-17");
+    EXPECT_EQ(plant.ChosenBatch(), QString());
+
+    choice->setCurrentIndex(1);
+    EXPECT_EQ(plant.ChosenBatch(), "L-17");
+    plant.Refresh(); // the choice stays while nothing changes
+    EXPECT_EQ(plant.ChosenBatch(), "L-17");
+    TFormFills *report = plant.OpenMachine("line-1", plant.ChosenBatch());
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->ShownBatch(), "L-17");
+    EXPECT_EQ(report->ShownArticle(), "Oil 1 l");
+    EXPECT_EQ(FillsTable(report->ShownFills()), FillsTable(first));
+    report->close();
+    TFormFills *current = plant.OpenMachine("line-1");
+    EXPECT_EQ(current->ShownBatch(), "L-18");
+    EXPECT_EQ(current->ShownArticle(), "Oil 5 l");
+    EXPECT_EQ(current->ShownFills().size(), 3u);
+    current->close();
+
+    const QString exported = dir.filePath("l17.csv");
+    EXPECT_EQ(plant.ExportBatch("line-1", exported, "L-17"), QString());
+    QFile read(exported);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll().toStdString(), FillsTable(first));
+    EXPECT_EQ(plant.ExportBatch("line-1", dir.filePath("x.csv"), "L-99"), "no batch L-99 of line-1 is known");
+}
+
 // The plant's reader: what machines publish reaches it; fills published while it is away are
 // delivered when it comes back (the broker keeps its session), and it never publishes.
 TEST(PlantSubscriberTest, ReadsWhatTheMachinesPublishAndWhatCameWhileAway) {
@@ -122,7 +184,7 @@ TEST(PlantSubscriberTest, ReadsWhatTheMachinesPublishAndWhatCameWhileAway) {
         client.publish(topic, payload, 1, retained)->wait();
         client.disconnect()->wait();
     };
-    const MqttSubscriber::Config config{broker.Address(), "brimora-plant-test", "", "", ""};
+    const MqttSubscriber::Config config{broker.Address(), "brimora-plant-test", "", "", "", ""};
     std::vector<MqttSubscriber::Message> got;
     {
         MqttSubscriber reader(config, nullptr);
@@ -164,4 +226,35 @@ TEST(PlantSubscriberTest, ReadsWhatTheMachinesPublishAndWhatCameWhileAway) {
         10000));
     EXPECT_EQ(fills[0].Sequence, 2u);
     EXPECT_EQ(fills[1].Sequence, 3u);
+}
+
+// Behind a bridge that puts a site's topics under a prefix: the reader takes those and no others.
+TEST(PlantSubscriberTest, ReadsUnderATopicPrefix) {
+    QTemporaryDir dir;
+    Broker broker(dir.path().toStdString());
+    ASSERT_TRUE(broker.Start());
+    MqttSubscriber reader({broker.Address(), "brimora-plant-prefix", "", "", "", "site-a/"}, nullptr);
+    ASSERT_EQ(reader.Start(), "");
+    ASSERT_TRUE(PollUntil([&] { return reader.Connected(); }, 10000));
+    QThread::msleep(200); // the subscription is made once connected
+    mqtt::async_client client(broker.Address(), "", mqtt::create_options(MQTTVERSION_3_1_1),
+                              static_cast<mqtt::iclient_persistence *>(nullptr));
+    client.connect()->wait();
+    client.publish("brimora/line-1/status", "online", 1, false)->wait();
+    client.publish("site-b/brimora/line-2/status", "online", 1, false)->wait();
+    client.publish("site-a/brimora/line-3/status", "online", 1, false)->wait();
+    client.disconnect()->wait();
+    std::vector<std::string> topics;
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            for (const MqttSubscriber::Message &m : reader.Take())
+                topics.push_back(m.Topic);
+            return !topics.empty();
+        },
+        10000));
+    QThread::msleep(300); // anything else would have come by now
+    for (const MqttSubscriber::Message &m : reader.Take())
+        topics.push_back(m.Topic);
+    EXPECT_EQ(topics, std::vector<std::string>{"site-a/brimora/line-3/status"});
+    reader.Stop();
 }

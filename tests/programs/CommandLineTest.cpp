@@ -147,6 +147,7 @@ TEST_F(HeadlessTest, HelpVersionAndErrorsOfEveryProgram) {
         {"'" + logger + "' --plant", 2, "", "no broker given (--mqtt URL)"},
         {"'" + logger + "' --plant --mqtt http://broker", 2, "", "is not a broker address"},
         {"'" + logger + "' --plant --mqtt mqtt://broker --bogus", 2, "", "unknown option \"--bogus\""},
+        {"'" + logger + "' --plant --mqtt mqtt://broker --topic-prefix 'site/#'", 2, "", "holds a wildcard"},
         {"'" + sim + "' --help", 0, "usage: brimora-sim", ""},
         {"'" + sim + "' --version", 0, "brimora-sim 1.", ""},
         {"'" + sim + "' --rate", 2, "", "brimora-sim: --rate needs a value"},

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <mqtt/connect_options.h>
+#include <mqtt/token.h>
+
+#include <string>
+
+namespace brimora {
+
+// What the publisher and the plant's reader both give the broker: the login when there is one,
+// and for ssl:// a verified server certificate (against `caFile`, or the system's trust store).
+void AddLoginAndTls(mqtt::connect_options_builder &builder, const std::string &address, const std::string &user,
+                    const std::string &password, const std::string &caFile);
+
+// Why a connect failed, in words: a refused connection carries the broker's answer; the library's
+// own codes say less.
+std::string ConnectFailure(const mqtt::token &token);
+
+} // namespace brimora
