@@ -5,6 +5,8 @@
 #include "PlantSettings.h"
 #include "ProcessSignals.h"
 #include "Program.h"
+#include "Translations.h"
+#include "UiHelpers.h"
 #include "UnitPlant.h"
 
 #include <QApplication>
@@ -42,6 +44,13 @@ bool HasDisplay(const std::vector<std::string> &arguments) {
     (void)arguments;
 #endif
     return true;
+}
+
+// The windows in the chosen language; a translation that cannot be loaded leaves them in English,
+// said on standard error.
+void ShowInLanguage(const std::string &language) {
+    if (const QString error = brimora::UseLanguage(language); !error.isEmpty())
+        std::fprintf(stderr, "%s: %s; the windows are shown in English\n", Program.c_str(), qPrintable(error));
 }
 
 // `--fills LOG... --pdf FILE`: the report of old logs as `--fills` prints it, and its PDF.
@@ -110,6 +119,9 @@ int PlantMain(int argc, char *argv[]) {
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    ShowInLanguage(brimora::ChosenLanguage(
+        plant.Language.empty() ? std::vector<std::string>() : std::vector<std::string>{"--language", plant.Language},
+        QString()));
     broker.ClientId =
         plant.ClientId.empty() ? "brimora-plant-" + QSysInfo::machineHostName().toStdString() : plant.ClientId;
     brimora::TFormPlant window(broker, QString::fromStdString(plant.Database));
@@ -180,6 +192,7 @@ int main(int argc, char *argv[]) {
     for (const std::string &message : HeldMessages)
         std::fprintf(stderr, "%s\n", message.c_str());
     HeldMessages.clear();
+    ShowInLanguage(brimora::ChosenLanguage(arguments, brimora::SettingsFile));
     brimora::PrepareApplication();
     return brimora::RunProgram();
 }

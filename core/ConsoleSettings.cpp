@@ -31,7 +31,8 @@ bool ReadConsoleSettings(SettingsReader &r, ConsoleSettings &s, const std::funct
                      true),
                 ConsoleKey::Autosave) &&
            done(r.Boolean(Section, "UseDg", "false", s.UseDg), ConsoleKey::UseDg) &&
-           done(r.Boolean(Section, "Reconnect", "false", s.Reconnect), ConsoleKey::Reconnect);
+           done(r.Boolean(Section, "Reconnect", "false", s.Reconnect), ConsoleKey::Reconnect) &&
+           done(r.Text(Section, "Language", "", s.Language), ConsoleKey::Language);
 }
 
 void WriteConsoleSettings(IniFile &ini, const ConsoleSettings &s) {
@@ -44,6 +45,8 @@ void WriteConsoleSettings(IniFile &ini, const ConsoleSettings &s) {
     ini.WriteString(Section, "SaveEveryXMs", std::to_string(s.Autosave));
     ini.WriteString(Section, "UseDg", BooleanToIni(s.UseDg));
     ini.WriteString(Section, "Reconnect", BooleanToIni(s.Reconnect));
+    if (!s.Language.empty())
+        ini.WriteString(Section, "Language", s.Language);
 }
 
 } // namespace brimora

@@ -24,6 +24,9 @@ struct ConsoleSettings {
     int32_t Autosave = MinAutosave; // rows that make a save due ("SaveEveryXMs")
     bool UseDg = false;
     bool Reconnect = false;
+    // The windows' language ("de", ...); empty: the desktop's. Written only when set, so that a
+    // file that never chose one stays as it was.
+    std::string Language;
 };
 
 enum class ConsoleKey {
@@ -35,7 +38,8 @@ enum class ConsoleKey {
     OutputPath,
     Autosave,
     UseDg,
-    Reconnect
+    Reconnect,
+    Language
 };
 
 // Reads the keys in the file's order, each clamped into its range, and calls `applied` (when

@@ -5,6 +5,7 @@
 #include "CsvLog.h"
 #include "DeviceStatus.h"
 #include "IniFile.h"
+#include "Languages.h"
 #include "PlantMessages.h"
 #include "PlantView.h"
 
@@ -126,6 +127,13 @@ std::string CheckWindowArguments(const std::vector<std::string> &arguments) {
             }
         if (known)
             continue;
+        if (a == LanguageOption) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+                return "the option " + a + " needs a value";
+            if (const std::string wrong = CheckLanguageOption(arguments[++i]); !wrong.empty())
+                return wrong;
+            continue;
+        }
         static const char *const headless[] = {
             "--port",    "--output",    "--autosave",           "--units",   "--reconnect",  "--mqtt",
             "--machine", "--mqtt-user", "--mqtt-password-file", "--mqtt-ca", "--mqtt-queue", "--mqtt-store"};
@@ -284,6 +292,7 @@ std::string DataloggerUsage(const std::string &program) {
            program + " --home-folder   the window working in ~/" + HomeFolderName + " (made when missing),\n" +
            "       " + pad + "                 as a start from the desktop menu does\n" + "       " + program +
            " --headless ...  the logger without a window (--headless --help)\n" + "       " + program +
+           " --plant ...     the plant window, every machine on a broker (--plant --help)\n" + "       " + program +
            " --fills LOG.csv [LOG2.csv ...] [--pdf REPORT.pdf]\n" + "       " + pad +
            "                 the fills of log files as CSV on standard output, the report\n" + "       " + pad +
            "                 on standard error, and with --pdf the printable report\n" + "       " + program +
@@ -292,7 +301,11 @@ std::string DataloggerUsage(const std::string &program) {
            "\n"
            "The window takes the toolkit's options (-platform NAME, -style NAME, -reverse, ...). A logout, a\n"
            "shutdown, SIGTERM, SIGINT or SIGQUIT (Ctrl+C, Ctrl+\\), or SIGHUP (a closed terminal) ends it as a\n"
-           "close does, without questions.\n";
+           "close does, without questions.\n"
+           "\n"
+           "--language de|en|es|fr|it shows the windows in that language; without it the Language key of\n"
+           "Settings.ini, else the desktop's language, chooses (English when it is none of these). Files are\n"
+           "never translated.\n";
 }
 
 std::string WindowInfoText(const std::vector<std::string> &arguments, const std::string &program,
@@ -322,6 +335,7 @@ std::string ParsePlantArguments(const std::vector<std::string> &arguments, Plant
                               : a == "--plant-db"           ? &out.Database
                               : a == "--client-id"          ? &out.ClientId
                               : a == "--topic-prefix"       ? &out.TopicPrefix
+                              : a == LanguageOption         ? &out.Language
                                                             : nullptr;
         if (!target)
             return a.rfind("-", 0) == 0 ? "unknown option \"" + a + "\"" : "unexpected argument \"" + a + "\"";
@@ -337,6 +351,9 @@ std::string ParsePlantArguments(const std::vector<std::string> &arguments, Plant
         return error;
     if (!out.ClientId.empty() && !IsValidMachineId(out.ClientId))
         return "the client id \"" + out.ClientId + "\" is not 1 to 64 letters, digits, -, _ or .";
+    if (!out.Language.empty())
+        if (const std::string wrong = CheckLanguageOption(out.Language); !wrong.empty())
+            return wrong;
     return PlantTopicPrefix(std::string(out.TopicPrefix), out.TopicPrefix);
 }
 
@@ -359,7 +376,8 @@ std::string PlantUsage(const std::string &program) {
            "  --client-id ID           the session the broker keeps for this view (default:\n"
            "                           brimora-plant-<host name>)\n"
            "  --topic-prefix PREFIX    read the machines' topics under PREFIX/brimora/..., where a bridge\n"
-           "                           puts a site's topics (default: brimora/... as the machines publish)\n";
+           "                           puts a site's topics (default: brimora/... as the machines publish)\n"
+           "  --language LANG          de, en, es, fr or it (default: the desktop's language)\n";
 }
 
 std::string HeadlessUsage(const std::string &program) {

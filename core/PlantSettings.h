@@ -101,6 +101,7 @@ struct PlantArguments {
     std::string Database = "brimora-plant.sqlite"; // the history, in the working directory
     std::string ClientId;                          // the session the broker keeps; empty: made
     std::string TopicPrefix;                       // before "brimora/", ended by "/"; empty: none
+    std::string Language;                          // --language; empty: the desktop's
 };
 // Empty, or what is wrong (the first argument at fault).
 std::string ParsePlantArguments(const std::vector<std::string> &arguments, PlantArguments &out);

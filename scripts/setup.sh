@@ -8,6 +8,7 @@ set -euo pipefail
 demo=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev libqcustomplot-dev
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libpaho-mqtt-dev libpaho-mqttpp-dev libssl-dev
 )
 case "${1:-all}" in

@@ -36,7 +36,7 @@ MqttPublisher *BrokerFeed::Start(const std::string &outputDirectory) {
                 Qt::QueuedConnection);
         });
     if (!error.empty())
-        SetState(QStringLiteral("Not publishing: %1").arg(QString::fromStdString(error)));
+        SetState(tr("Not publishing: %1").arg(QString::fromStdString(error)));
     return Publisher.Get();
 }
 

@@ -16,7 +16,14 @@
 
 namespace brimora {
 
-namespace {} // namespace
+namespace {
+
+// The captions the key rules give Start/Stop, for the translations.
+[[maybe_unused]] const char *const KeyCaptions[] = {QT_TRANSLATE_NOOP("brimora::ConsoleFace", "Start"),
+                                                    QT_TRANSLATE_NOOP("brimora::ConsoleFace", "Stop"),
+                                                    QT_TRANSLATE_NOOP("brimora::ConsoleFace", "Abort")};
+
+} // namespace
 
 ConsoleFace::ConsoleFace(std::function<void()> began, std::function<void()> ended, QObject *parent)
     : QObject(parent), OnBegan(std::move(began)), OnEnded(std::move(ended)) {}
@@ -28,17 +35,17 @@ void ConsoleFace::SetStatus(const QString &text) { Ui.Status->setText(text); }
 void ConsoleFace::Opened(const QString &port, bool again, const QString &cameBackAs) {
     if (!cameBackAs.isEmpty())
         Ui.Form->EditPort->setCurrentText(port);
-    SetStatus(cameBackAs.isEmpty() ? QStringLiteral("Status : CONNECTED")
-                                   : QStringLiteral("Status : CONNECTED (the machine came back as %1)").arg(port));
+    SetStatus(cameBackAs.isEmpty() ? tr("Status : CONNECTED")
+                                   : tr("Status : CONNECTED (the machine came back as %1)").arg(port));
     if (!again) {
-        Ui.Form->ButtonConnectDisconnect->setText(QStringLiteral("Disconnect"));
+        Ui.Form->ButtonConnectDisconnect->setText(tr("Disconnect"));
         Ui.Panel->SetLocked(true);
     }
 }
 
 void ConsoleFace::Began(const ConnectionOptions &options, bool) {
     OnBegan();
-    Ui.Form->ButtonConnectDisconnect->setText(QStringLiteral("Disconnect"));
+    Ui.Form->ButtonConnectDisconnect->setText(tr("Disconnect"));
     Ui.Panel->SetLocked(true);
     SetKeyButtonsEnabled(true);
     Ui.Form->BitBtnHold->setEnabled(options.Logging);
@@ -46,7 +53,7 @@ void ConsoleFace::Began(const ConnectionOptions &options, bool) {
 }
 
 void ConsoleFace::Closing(bool willWait) {
-    Ui.Form->ButtonConnectDisconnect->setText(QStringLiteral("Connect"));
+    Ui.Form->ButtonConnectDisconnect->setText(tr("Connect"));
     Ui.Form->ButtonConnectDisconnect->setEnabled(false); // until the port is really closed
     SetButtonsDisconnected();
     Ui.Panel->SetLocked(willWait);
@@ -55,38 +62,38 @@ void ConsoleFace::Closing(bool willWait) {
 }
 
 void ConsoleFace::SetButtonsDisconnected() {
-    Ui.Form->BitBtnStartStop->setText(QStringLiteral("Start"));
+    Ui.Form->BitBtnStartStop->setText(tr("Start"));
     SetKeyButtonsEnabled(false);
     Ui.Form->BitBtnHold->setEnabled(false);
     Ui.Form->ButtonShowGraph->setEnabled(false);
 }
 
 void ConsoleFace::Ended(const EndOutcome &end, bool lost) {
-    Ui.Form->ButtonConnectDisconnect->setText(QStringLiteral("Connect"));
+    Ui.Form->ButtonConnectDisconnect->setText(tr("Connect"));
     Ui.Form->ButtonConnectDisconnect->setEnabled(true);
     SetButtonsDisconnected();
     Ui.Panel->SetLocked(false);
     // Rows or fills that could not be saved are what the operator must hear about, not the link.
     if (!end.Save.Ok)
-        SetStatus(QStringLiteral("Status : LOG NOT SAVED (%1)").arg(FromLocal(Ui.Link->Run().SaveFailReason())));
+        SetStatus(tr("Status : LOG NOT SAVED (%1)").arg(FromLocal(Ui.Link->Run().SaveFailReason())));
     else if (!end.FillsSaved.Ok)
-        SetStatus(QStringLiteral("Status : FILLS NOT SAVED (%1)").arg(FromLocal(end.FillsSaved.Error)));
+        SetStatus(tr("Status : FILLS NOT SAVED (%1)").arg(FromLocal(end.FillsSaved.Error)));
     else
-        SetStatus(lost ? QStringLiteral("Status : CONNECTION LOST") : QStringLiteral("Status : DISCONNECTED"));
+        SetStatus(lost ? tr("Status : CONNECTION LOST") : tr("Status : DISCONNECTED"));
     OnEnded();
 }
 
 void ConsoleFace::Waiting(const std::string &) {
-    SetStatus(QStringLiteral("Status : WAITING FOR THE DEVICE"));
-    Ui.Form->ButtonConnectDisconnect->setText(QStringLiteral("Disconnect"));
+    SetStatus(tr("Status : WAITING FOR THE DEVICE"));
+    Ui.Form->ButtonConnectDisconnect->setText(tr("Disconnect"));
     Ui.Form->ButtonConnectDisconnect->setEnabled(true);
     Ui.Panel->SetLocked(true);
 }
 
 void ConsoleFace::StoppedWaiting() {
-    Ui.Form->ButtonConnectDisconnect->setText(QStringLiteral("Connect"));
+    Ui.Form->ButtonConnectDisconnect->setText(tr("Connect"));
     Ui.Panel->SetLocked(false);
-    SetStatus(QStringLiteral("Status : DISCONNECTED"));
+    SetStatus(tr("Status : DISCONNECTED"));
 }
 
 void ConsoleFace::ShowLinkStatus() {
@@ -95,13 +102,13 @@ void ConsoleFace::ShowLinkStatus() {
         return; // the files' trouble stays said
     switch (Ui.Link->State()) {
     case Connection::Phase::Connected:
-        SetStatus(QStringLiteral("Status : CONNECTED"));
+        SetStatus(tr("Status : CONNECTED"));
         break;
     case Connection::Phase::Waiting:
-        SetStatus(QStringLiteral("Status : WAITING FOR THE DEVICE (log saved)"));
+        SetStatus(tr("Status : WAITING FOR THE DEVICE (log saved)"));
         break;
     case Connection::Phase::Idle:
-        SetStatus(QStringLiteral("Status : DISCONNECTED (log saved)"));
+        SetStatus(tr("Status : DISCONNECTED (log saved)"));
         break;
     default:
         break;
@@ -115,12 +122,11 @@ void ConsoleFace::LineRead(const std::string &line, bool framed) {
         Reader->Frame = line;
         Reader->FrameValid = framed;
     }
-    Ui.View->SetCode(QStringLiteral("Code : ") + ShownLine(line) +
-                     (framed ? QStringLiteral(" [valid]") : QStringLiteral(" [invalid]")));
+    Ui.View->SetCode(tr("Code : ") + ShownLine(line) + (framed ? tr(" [valid]") : tr(" [invalid]")));
 }
 
 void ConsoleFace::BytesDropped(size_t count) {
-    Ui.View->SetCode(QStringLiteral("Code : %1 bytes without a line end dropped").arg(count));
+    Ui.View->SetCode(tr("Code : %1 bytes without a line end dropped").arg(count));
 }
 
 void ConsoleFace::FrameDone(const LineOutcome &out, const DeviceStatus &status) {
@@ -141,7 +147,7 @@ void ConsoleFace::MirrorDisplay(const FrameResult &r) {
 
 void ConsoleFace::UpdateKeyButtons(const KeyButtonState &k) {
     if (k.StartStopCaption)
-        Ui.Form->BitBtnStartStop->setText(QString::fromStdString(*k.StartStopCaption));
+        Ui.Form->BitBtnStartStop->setText(tr(k.StartStopCaption->c_str()));
     if (k.StartStopEnabled)
         Ui.Form->BitBtnStartStop->setEnabled(*k.StartStopEnabled);
     if (k.MenuEnabled)
@@ -163,10 +169,10 @@ void ConsoleFace::RowsSaved(const SaveOutcome &save) {
     if (!save.Ok) {
         const QString reason = FromLocal(save.Error);
         // The latest reason, while the episode lasts; one message box for the whole episode.
-        SetStatus(QStringLiteral("Status : LOG NOT SAVED (%1)").arg(reason));
+        SetStatus(tr("Status : LOG NOT SAVED (%1)").arg(reason));
         if (save.EpisodeStarted && !Ending)
-            ShowMessage(Ui.Window, QStringLiteral("The log could not be written to \"%1\": %2\n"
-                                                  "The rows stay in the table and are written at the next save.")
+            ShowMessage(Ui.Window, tr("The log could not be written to \"%1\": %2\n"
+                                      "The rows stay in the table and are written at the next save.")
                                        .arg(QString::fromStdString(save.Path), reason));
     } else if (save.Recovered) {
         ShowLinkStatus();
@@ -175,10 +181,10 @@ void ConsoleFace::RowsSaved(const SaveOutcome &save) {
 
 void ConsoleFace::FillsSaved(const FillsSave &save) {
     if (!save.Ok) {
-        SetStatus(QStringLiteral("Status : FILLS NOT SAVED (%1)").arg(FromLocal(save.Error)));
+        SetStatus(tr("Status : FILLS NOT SAVED (%1)").arg(FromLocal(save.Error)));
         if (save.EpisodeStarted && !Ending)
-            ShowMessage(Ui.Window, QStringLiteral("The fills could not be written to \"%1\": %2\n"
-                                                  "They are kept and written as soon as the disk takes them.")
+            ShowMessage(Ui.Window, tr("The fills could not be written to \"%1\": %2\n"
+                                      "They are kept and written as soon as the disk takes them.")
                                        .arg(QString::fromStdString(save.Path), FromLocal(save.Error)));
     } else if (save.Recovered) {
         ShowLinkStatus();
@@ -187,7 +193,7 @@ void ConsoleFace::FillsSaved(const FillsSave &save) {
 
 void ConsoleFace::KeyWritten(bool ok, const std::string &reason) {
     if (!ok)
-        SetStatus(QStringLiteral("Status : KEY NOT SENT (%1)").arg(QString::fromStdString(reason)));
+        SetStatus(tr("Status : KEY NOT SENT (%1)").arg(QString::fromStdString(reason)));
     else
         ShowLinkStatus();
 }

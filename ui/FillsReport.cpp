@@ -22,10 +22,10 @@ QString AxisUnit(const std::vector<FillRecord> &fills) {
     for (const FillRecord &f : fills) {
         const QString own = QString::fromStdString(f.Units);
         if (own.isEmpty() || (!unit.isEmpty() && own != unit))
-            return QStringLiteral("weight units");
+            return QCoreApplication::translate("brimora::FillsReport", "weight units");
         unit = own;
     }
-    return unit.isEmpty() ? QStringLiteral("weight units") : unit;
+    return unit.isEmpty() ? QCoreApplication::translate("brimora::FillsReport", "weight units") : unit;
 }
 
 QCPGraph *AddGraph(QCustomPlot *chart, const QString &name, const QPen &pen, QCPScatterStyle scatter,
@@ -57,8 +57,78 @@ QStringList TargetCells(const TargetReport &t) {
     } else {
         cells << QStringLiteral("-") << QStringLiteral("-") << QStringLiteral("-") << QStringLiteral("-");
     }
-    cells << QString::fromStdString(t.Verdict());
+    cells << TargetVerdictText(t);
     return cells;
+}
+
+QString FillCountsText(const std::vector<FillRecord> &fills) {
+    int64_t counted = 0, aborted = 0, interrupted = 0;
+    for (const FillRecord &f : fills) {
+        counted += f.Counted() ? 1 : 0;
+        aborted += f.Aborted ? 1 : 0;
+        interrupted += f.Interrupted ? 1 : 0;
+    }
+    return QCoreApplication::translate("brimora::FillsReport", "Fills: %1 (%2 aborted, %3 interrupted, not counted)")
+        .arg(counted)
+        .arg(aborted)
+        .arg(interrupted);
+}
+
+QString TargetVerdictText(const TargetReport &t) {
+    if (t.Count == 0)
+        return QCoreApplication::translate("brimora::FillsReport", "no counted fills");
+    if (!t.Check)
+        return t.Units.empty()
+                   ? QCoreApplication::translate("brimora::FillsReport", "not checked (unit not known)")
+                   : QCoreApplication::translate("brimora::FillsReport", "not checked (target outside 5 g to 10 kg)");
+    QStringList failures;
+    if (!t.Check->MeanOk)
+        failures << QCoreApplication::translate("brimora::FillsReport", "mean below nominal");
+    if (!t.Check->T1Ok)
+        failures << (t.FewFills()
+                         ? QCoreApplication::translate("brimora::FillsReport",
+                                                       "%1 below nominal - TNE (none allowed with fewer than 40)")
+                               .arg(t.Check->T1)
+                         : QCoreApplication::translate("brimora::FillsReport",
+                                                       "more than 2.5 % below nominal - TNE (%1)")
+                               .arg(t.Check->T1));
+    if (!t.Check->T2Ok)
+        failures << QCoreApplication::translate("brimora::FillsReport", "%1 below nominal - 2 TNE").arg(t.Check->T2);
+    if (failures.isEmpty())
+        return QCoreApplication::translate("brimora::FillsReport", "passes");
+    return QCoreApplication::translate("brimora::FillsReport", "fails: %1").arg(failures.join(QStringLiteral("; ")));
+}
+
+QString TargetLineText(const TargetReport &t) {
+    const QString unit = t.Units.empty() ? QCoreApplication::translate("brimora::FillsReport", "(unit unknown)")
+                                         : QString::fromStdString(t.Units);
+    QString out = QCoreApplication::translate("brimora::FillsReport", "Target %1 %2").arg(t.Target).arg(unit);
+    if (t.Check)
+        out += QCoreApplication::translate("brimora::FillsReport", " (%1 g)").arg(Fixed(t.Check->NominalGrams, 1));
+    out +=
+        (t.Count == 1 ? QCoreApplication::translate("brimora::FillsReport", ": %1 fill (%2 aborted, %3 interrupted)")
+                      : QCoreApplication::translate("brimora::FillsReport", ": %1 fills (%2 aborted, %3 interrupted)"))
+            .arg(t.Count)
+            .arg(t.Aborted)
+            .arg(t.Interrupted);
+    if (t.Count > 0)
+        out += QCoreApplication::translate("brimora::FillsReport", ", mean %1 %2, SD %3, min %4, max %5")
+                   .arg(QString::fromStdString(t.MeanText()), unit, QString::fromStdString(t.StdDevText()),
+                        Fixed(t.Min, 0), Fixed(t.Max, 0));
+    if (t.Check && t.Count > 0)
+        out += QCoreApplication::translate("brimora::FillsReport",
+                                           "; TNE %1 g, mean %2 g, %3 of %4 below nominal - TNE, %5 below nominal - 2 "
+                                           "TNE, Cpk %6")
+                   .arg(Fixed(t.Check->TneGrams, 1), QString::fromStdString(t.MeanGramsText()))
+                   .arg(t.Check->T1)
+                   .arg(t.Check->Count)
+                   .arg(t.Check->T2)
+                   .arg(t.Cpk ? Fixed(*t.Cpk, 2) : QStringLiteral("-"));
+    out += QStringLiteral(": ") + TargetVerdictText(t);
+    if (t.FewFills() && t.Count > 0)
+        out += QCoreApplication::translate("brimora::FillsReport",
+                                           " (fewer than 40 fills: none may be below nominal - TNE)");
+    return out;
 }
 
 namespace {
@@ -241,10 +311,14 @@ BatchVerdict VerdictOfBatch(const std::vector<TargetReport> &targets) {
             failing << QStringLiteral("%1 %2").arg(t.Target).arg(QString::fromStdString(t.Units));
     }
     if (!failing.isEmpty())
-        return {QStringLiteral("FAILS: target %1").arg(failing.join(QStringLiteral(", "))), QColor(190, 0, 0)};
+        return {QCoreApplication::translate("brimora::FillsReport", "FAILS: target %1")
+                    .arg(failing.join(QStringLiteral(", "))),
+                QColor(190, 0, 0)};
     if (anyChecked)
-        return {targets.size() == 1 ? QStringLiteral("PASSES") : QStringLiteral("ALL TARGETS PASS"), QColor(0, 120, 0)};
-    return {QStringLiteral("No verdict yet"), QColor(96, 96, 96)};
+        return {targets.size() == 1 ? QCoreApplication::translate("brimora::FillsReport", "PASSES")
+                                    : QCoreApplication::translate("brimora::FillsReport", "ALL TARGETS PASS"),
+                QColor(0, 120, 0)};
+    return {QCoreApplication::translate("brimora::FillsReport", "No verdict yet"), QColor(96, 96, 96)};
 }
 
 QPageSize::PageSizeId ReportPageSize(const QLocale &locale) {
@@ -268,9 +342,9 @@ QColor VerdictColour(const TargetReport &target) {
 void PlotDeviations(QCustomPlot *chart, const std::vector<FillRecord> &fills, int tolerance) {
     chart->clearGraphs();
     chart->setBackground(Qt::white);
-    chart->xAxis->setLabel(QStringLiteral("Fill"));
+    chart->xAxis->setLabel(QCoreApplication::translate("brimora::FillsReport", "Fill"));
     // Short enough to stay whole along a low plot.
-    chart->yAxis->setLabel(QStringLiteral("Deviation (%1)").arg(AxisUnit(fills)));
+    chart->yAxis->setLabel(QCoreApplication::translate("brimora::FillsReport", "Deviation (%1)").arg(AxisUnit(fills)));
     QSharedPointer<QCPAxisTickerFixed> whole(new QCPAxisTickerFixed);
     whole->setTickStep(1);
     whole->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
@@ -280,19 +354,21 @@ void PlotDeviations(QCustomPlot *chart, const std::vector<FillRecord> &fills, in
     QFont small = chart->legend->font();
     small.setPointSize(8);
     chart->legend->setFont(small);
-    QCPGraph *counted = AddGraph(chart, QStringLiteral("Fill"), QPen(QColor(0, 0, 255), 1),
-                                 QCPScatterStyle(QCPScatterStyle::ssCircle, 5), QCPGraph::lsLine);
-    QCPGraph *others = AddGraph(chart, QStringLiteral("Aborted or interrupted"), QPen(QColor(230, 120, 0), 2),
-                                QCPScatterStyle(QCPScatterStyle::ssCross, 8), QCPGraph::lsNone);
+    QCPGraph *counted =
+        AddGraph(chart, QCoreApplication::translate("brimora::FillsReport", "Fill"), QPen(QColor(0, 0, 255), 1),
+                 QCPScatterStyle(QCPScatterStyle::ssCircle, 5), QCPGraph::lsLine);
+    QCPGraph *others =
+        AddGraph(chart, QCoreApplication::translate("brimora::FillsReport", "Aborted or interrupted"),
+                 QPen(QColor(230, 120, 0), 2), QCPScatterStyle(QCPScatterStyle::ssCross, 8), QCPGraph::lsNone);
     const QPen band(QColor(0, 128, 0), 1, Qt::DashLine);
-    QCPGraph *upper =
-        AddGraph(chart, QStringLiteral("Tolerance band"), band, QCPScatterStyle(), QCPGraph::lsStepCenter);
+    QCPGraph *upper = AddGraph(chart, QCoreApplication::translate("brimora::FillsReport", "Tolerance band"), band,
+                               QCPScatterStyle(), QCPGraph::lsStepCenter);
     QCPGraph *lower = AddGraph(chart, QString(), band, QCPScatterStyle(), QCPGraph::lsStepCenter);
     lower->removeFromLegend();
-    QCPGraph *tne = AddGraph(chart, QStringLiteral("- TNE"), QPen(QColor(200, 0, 0), 1, Qt::DotLine), QCPScatterStyle(),
-                             QCPGraph::lsStepCenter);
-    QCPGraph *tne2 = AddGraph(chart, QStringLiteral("- 2 TNE"), QPen(QColor(120, 0, 0), 1, Qt::DashDotLine),
-                              QCPScatterStyle(), QCPGraph::lsStepCenter);
+    QCPGraph *tne = AddGraph(chart, QCoreApplication::translate("brimora::FillsReport", "- TNE"),
+                             QPen(QColor(200, 0, 0), 1, Qt::DotLine), QCPScatterStyle(), QCPGraph::lsStepCenter);
+    QCPGraph *tne2 = AddGraph(chart, QCoreApplication::translate("brimora::FillsReport", "- 2 TNE"),
+                              QPen(QColor(120, 0, 0), 1, Qt::DashDotLine), QCPScatterStyle(), QCPGraph::lsStepCenter);
     double low = 0, high = 0; // of the counted fills and the lines: what the plot is scaled to
     for (size_t i = 0; i < fills.size(); ++i) {
         const FillRecord &f = fills[i];
@@ -343,13 +419,13 @@ QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const s
                       int tolerance) {
     QPdfWriter writer(path);
     writer.setResolution(150);
-    writer.setTitle(QStringLiteral("Fill report"));
+    writer.setTitle(QCoreApplication::translate("brimora::FillsReport", "Fill report"));
     writer.setCreator(QStringLiteral("Brimora Data logger"));
     writer.setPageLayout(QPageLayout(QPageSize(ReportPageSize(QLocale())), QPageLayout::Portrait,
                                      QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&writer))
-        return QStringLiteral("%1 cannot be written").arg(path);
+        return QCoreApplication::translate("brimora::FillsReport", "%1 cannot be written").arg(path);
     const QFont footerFont = ReportFont(7.5);
     const int footerHeight = QFontMetrics(footerFont, &writer).height() * 2;
     ReportPages pages(&writer, painter.viewport().width(), painter.viewport().height() - footerHeight);
@@ -359,54 +435,55 @@ QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const s
     const QString batch = heading.Batch.isEmpty() ? QStringLiteral("-") : heading.Batch;
     const std::vector<TargetReport> targets = ReportByTarget(fills);
 
-    pages.Text(QStringLiteral("Fill report"), ReportFont(16, true));
+    pages.Text(QCoreApplication::translate("brimora::FillsReport", "Fill report"), ReportFont(16, true));
     pages.Skip(line / 3);
     const QFont text = ReportFont(10);
-    pages.Text(QStringLiteral("Batch: %1").arg(batch), text);
-    pages.Text(QStringLiteral("Article: %1").arg(heading.Article.isEmpty() ? QStringLiteral("-") : heading.Article),
+    pages.Text(QCoreApplication::translate("brimora::FillsReport", "Batch: %1").arg(batch), text);
+    pages.Text(QCoreApplication::translate("brimora::FillsReport", "Article: %1")
+                   .arg(heading.Article.isEmpty() ? QStringLiteral("-") : heading.Article),
                text);
     if (!heading.MachineId.isEmpty())
-        pages.Text(QStringLiteral("Machine: %1").arg(heading.MachineId), text);
+        pages.Text(QCoreApplication::translate("brimora::FillsReport", "Machine: %1").arg(heading.MachineId), text);
     if (!fills.empty())
         pages.Text(
-            QStringLiteral("Period: %1 to %2")
+            QCoreApplication::translate("brimora::FillsReport", "Period: %1 to %2")
                 .arg(QString::fromStdString(fills.front().EndTime), QString::fromStdString(fills.back().EndTime)),
             text);
-    pages.Text(
-        QStringLiteral("Report made: %1 by Brimora Data logger %2").arg(madeText, QStringLiteral(BRIMORA_VERSION)),
-        text);
+    pages.Text(QCoreApplication::translate("brimora::FillsReport", "Report made: %1 by Brimora Data logger %2")
+                   .arg(madeText, QStringLiteral(BRIMORA_VERSION)),
+               text);
     pages.Skip(line / 2);
     const BatchVerdict verdict = VerdictOfBatch(targets);
     pages.Band(verdict.Text, ReportFont(14, true), verdict.Colour);
     pages.Skip(line / 3);
-    pages.Text(QString::fromStdString(FillCountsLine(fills)), text);
+    pages.Text(FillCountsText(fills), text);
     pages.Skip(line);
 
     pages.Room(line * 5);
-    pages.Text(QStringLiteral("Per target"), ReportFont(12, true));
+    pages.Text(QCoreApplication::translate("brimora::FillsReport", "Per target"), ReportFont(12, true));
     std::vector<QStringList> rows;
     std::vector<QColor> colours;
     for (const TargetReport &t : targets) {
         rows.push_back(TargetCells(t));
         colours.push_back(VerdictColour(t));
     }
-    pages.Table({{QStringLiteral("Target"), Qt::AlignLeft},
-                 {QStringLiteral("Fills")},
-                 {QStringLiteral("Not counted")},
-                 {QStringLiteral("Mean")},
-                 {QStringLiteral("SD")},
-                 {QStringLiteral("Min")},
-                 {QStringLiteral("Max")},
-                 {QStringLiteral("TNE")},
-                 {QStringLiteral("< -TNE")},
-                 {QStringLiteral("< -2 TNE")},
-                 {QStringLiteral("Cpk")},
-                 {QStringLiteral("Verdict"), Qt::AlignLeft}},
+    pages.Table({{QCoreApplication::translate("brimora::FillsReport", "Target"), Qt::AlignLeft},
+                 {QCoreApplication::translate("brimora::FillsReport", "Fills")},
+                 {QCoreApplication::translate("brimora::FillsReport", "Not counted")},
+                 {QCoreApplication::translate("brimora::FillsReport", "Mean")},
+                 {QCoreApplication::translate("brimora::FillsReport", "SD")},
+                 {QCoreApplication::translate("brimora::FillsReport", "Min")},
+                 {QCoreApplication::translate("brimora::FillsReport", "Max")},
+                 {QCoreApplication::translate("brimora::FillsReport", "TNE")},
+                 {QCoreApplication::translate("brimora::FillsReport", "< -TNE")},
+                 {QCoreApplication::translate("brimora::FillsReport", "< -2 TNE")},
+                 {QCoreApplication::translate("brimora::FillsReport", "Cpk")},
+                 {QCoreApplication::translate("brimora::FillsReport", "Verdict"), Qt::AlignLeft}},
                 rows, ReportFont(8), colours);
     pages.Skip(line / 2);
     for (const TargetReport &t : targets)
         if (!t.Failures().empty() || t.FewFills())
-            pages.Text(QString::fromStdString(t.Line()), ReportFont(8.5), VerdictColour(t));
+            pages.Text(TargetLineText(t), ReportFont(8.5), VerdictColour(t));
     pages.Skip(line);
 
     // The plot, as drawn in the window: a picture of a window-sized plot keeps the sizes its
@@ -421,41 +498,47 @@ QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const s
     pages.Y += plotHeight + line;
 
     pages.Room(line * 4);
-    pages.Text(QStringLiteral("Fills"), ReportFont(12, true));
+    pages.Text(QCoreApplication::translate("brimora::FillsReport", "Fills"), ReportFont(12, true));
     rows.clear();
     colours.clear();
     for (size_t i = 0; i < fills.size(); ++i) {
         const FillRecord &f = fills[i];
-        const QString state = f.Aborted       ? QStringLiteral("aborted")
-                              : f.Interrupted ? QStringLiteral("interrupted")
+        const QString state = f.Aborted       ? QCoreApplication::translate("brimora::FillsReport", "aborted")
+                              : f.Interrupted ? QCoreApplication::translate("brimora::FillsReport", "interrupted")
                                               : QString();
         rows.push_back({QString::number(i + 1), QString::fromStdString(f.EndTime), QString::number(f.Container),
-                        f.Automatic ? QStringLiteral("Automatic") : QStringLiteral("Manual"),
+                        f.Automatic ? QCoreApplication::translate("brimora::FillsReport", "Automatic")
+                                    : QCoreApplication::translate("brimora::FillsReport", "Manual"),
                         QString::number(f.Target) + QLatin1Char(' ') + QString::fromStdString(f.Units),
                         QString::number(f.FinalNet), QString::number(f.Deviation()), state});
         colours.push_back(QColor(230, 120, 0));
     }
-    pages.Table({{QStringLiteral("No.")},
-                 {QStringLiteral("End time"), Qt::AlignLeft},
-                 {QStringLiteral("Container")},
-                 {QStringLiteral("Kind"), Qt::AlignLeft},
-                 {QStringLiteral("Target")},
-                 {QStringLiteral("Final net")},
-                 {QStringLiteral("Deviation")},
+    pages.Table({{QCoreApplication::translate("brimora::FillsReport", "No.")},
+                 {QCoreApplication::translate("brimora::FillsReport", "End time"), Qt::AlignLeft},
+                 {QCoreApplication::translate("brimora::FillsReport", "Container")},
+                 {QCoreApplication::translate("brimora::FillsReport", "Kind"), Qt::AlignLeft},
+                 {QCoreApplication::translate("brimora::FillsReport", "Target")},
+                 {QCoreApplication::translate("brimora::FillsReport", "Final net")},
+                 {QCoreApplication::translate("brimora::FillsReport", "Deviation")},
                  {QString(), Qt::AlignLeft}},
                 rows, ReportFont(8), colours);
     pages.Skip(line);
-    pages.Text(QStringLiteral("An indication from the machine's own scale, not a legal verification."), ReportFont(8));
+    pages.Text(QCoreApplication::translate("brimora::FillsReport",
+                                           "An indication from the machine's own scale, not a legal verification."),
+               ReportFont(8));
 
     // Where the person who checked the batch signs: kept together on one page.
     const QFont signFont = ReportFont(10);
     const int signRow = line * 3;
     pages.Room(line * 2 + signRow * 3);
     pages.Skip(line);
-    pages.Text(QStringLiteral("Checked and released"), ReportFont(12, true));
-    for (const QString &label : {QStringLiteral("Checked by"), QStringLiteral("Date"), QStringLiteral("Signature")}) {
+    pages.Text(QCoreApplication::translate("brimora::FillsReport", "Checked and released"), ReportFont(12, true));
+    for (const QString &label : {QCoreApplication::translate("brimora::FillsReport", "Checked by"),
+                                 QCoreApplication::translate("brimora::FillsReport", "Date"),
+                                 QCoreApplication::translate("brimora::FillsReport", "Signature")}) {
         const int y = pages.Y + signRow - line / 2;
-        const int labelWidth = pages.TextWidth(signFont, QStringLiteral("Signature: ")) + line;
+        const int labelWidth =
+            pages.TextWidth(signFont, QCoreApplication::translate("brimora::FillsReport", "Signature: ")) + line;
         const int width = pages.Width;
         pages.Add([=](QPainter &p) {
             p.setFont(signFont);
@@ -480,15 +563,16 @@ QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const s
         painter.drawLine(0, footerTop, pages.Width, footerTop);
         painter.setFont(footerFont);
         painter.setPen(QColor(64, 64, 64));
-        painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("Fill report, batch %1, made %2").arg(batch, madeText));
+        painter.drawText(
+            footer, Qt::AlignLeft | Qt::AlignVCenter,
+            QCoreApplication::translate("brimora::FillsReport", "Fill report, batch %1, made %2").arg(batch, madeText));
         painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("Page %1 of %2").arg(n + 1).arg(count));
+                         QCoreApplication::translate("brimora::FillsReport", "Page %1 of %2").arg(n + 1).arg(count));
     }
     if (!painter.end())
-        return QStringLiteral("%1 could not be completed").arg(path);
+        return QCoreApplication::translate("brimora::FillsReport", "%1 could not be completed").arg(path);
     if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
-        return QStringLiteral("%1 cannot be written").arg(path);
+        return QCoreApplication::translate("brimora::FillsReport", "%1 cannot be written").arg(path);
     return QString();
 }
 

@@ -42,6 +42,12 @@ QPageSize::PageSizeId ReportPageSize(const QLocale &locale);
 // interrupted, mean, SD, min, max, TNE, below nominal - TNE, below nominal - 2 TNE, Cpk, verdict.
 QStringList TargetCells(const TargetReport &target);
 
+// What the fill report of the command line says (its first line, each target's line and verdict),
+// in the language the windows are shown in: in English exactly the command line's words.
+QString FillCountsText(const std::vector<FillRecord> &fills);
+QString TargetLineText(const TargetReport &target);
+QString TargetVerdictText(const TargetReport &target);
+
 // The colour a verdict is shown in: green when it passes, red when it fails, grey otherwise.
 QColor VerdictColour(const TargetReport &target);
 

@@ -27,11 +27,27 @@ QVariant LogTableModel::data(const QModelIndex &index, int role) const {
     return QString::fromUtf8(Entries.Row(size_t(uint64_t(index.row()) - lag))[size_t(index.column())]);
 }
 
+namespace {
+
+// The log's captions, for the translations of the table's header.
+[[maybe_unused]] const char *const Captions[] = {QT_TRANSLATE_NOOP("brimora::LogTableModel", "TIME"),
+                                                 QT_TRANSLATE_NOOP("brimora::LogTableModel", "CONTAINER NUMBER"),
+                                                 QT_TRANSLATE_NOOP("brimora::LogTableModel", "WEIGHT"),
+                                                 QT_TRANSLATE_NOOP("brimora::LogTableModel", "WEIGHT TARED"),
+                                                 QT_TRANSLATE_NOOP("brimora::LogTableModel", "TARE"),
+                                                 QT_TRANSLATE_NOOP("brimora::LogTableModel", "WEIGHT LIMIT"),
+                                                 QT_TRANSLATE_NOOP("brimora::LogTableModel", "ACTION"),
+                                                 QT_TRANSLATE_NOOP("brimora::LogTableModel", "FILL STATUS"),
+                                                 QT_TRANSLATE_NOOP("brimora::LogTableModel", "DURATION"),
+                                                 QT_TRANSLATE_NOOP("brimora::LogTableModel", "HOLD")};
+
+} // namespace
+
 QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Horizontal && section >= 0 && section < LogColumnCount)
-        return QString::fromLatin1(LogColumnCaptions()[size_t(section)]);
+        return tr(LogColumnCaptions()[size_t(section)]); // the file's captions stay as they are
     return orientation == Qt::Vertical ? QVariant(section + 1) : QVariant();
 }
 

@@ -21,12 +21,12 @@ void SettingsPanel::BitBtnToggleSettingsClick() {
     if (ui.BitBtnToggleSettings->text() == QLatin1String(">>")) {
         ui.PanelTopRight->setFixedWidth(FoldedWidth);
         ui.BitBtnToggleSettings->setText(QStringLiteral("<<"));
-        ui.BitBtnToggleSettings->setToolTip(QStringLiteral("Show settings"));
+        ui.BitBtnToggleSettings->setToolTip(tr("Show settings"));
         ui.GroupBoxSettings->hide();
     } else {
         ui.PanelTopRight->setFixedWidth(UnfoldedWidth);
         ui.BitBtnToggleSettings->setText(QStringLiteral(">>"));
-        ui.BitBtnToggleSettings->setToolTip(QStringLiteral("Hide settings"));
+        ui.BitBtnToggleSettings->setToolTip(tr("Hide settings"));
         ui.GroupBoxSettings->show();
     }
 }
@@ -48,7 +48,7 @@ void SettingsPanel::CheckBoxEnableLoggingClick() {
 }
 
 void SettingsPanel::ButtonOutputPathClick() {
-    const QString chosen = SelectDirectory(Window, QStringLiteral("Select Ouput Directory"));
+    const QString chosen = SelectDirectory(Window, tr("Select Ouput Directory"));
     if (!chosen.isEmpty())
         ui.EditOutputPath->setText(QDir::toNativeSeparators(chosen));
 }
@@ -94,6 +94,9 @@ void SettingsPanel::Apply(ConsoleKey key, const ConsoleSettings &s) {
     case ConsoleKey::Reconnect:
         ui.CheckBoxReconnect->setChecked(s.Reconnect);
         break;
+    case ConsoleKey::Language:
+        Language = s.Language; // taken at the start; kept as the file has it
+        break;
     }
 }
 
@@ -108,6 +111,7 @@ ConsoleSettings SettingsPanel::Collect() const {
     s.Autosave = ui.SpinEditSaveEveryXEntries->value();
     s.UseDg = ui.CheckBoxUseDgOrGr->isChecked();
     s.Reconnect = ui.CheckBoxReconnect->isChecked();
+    s.Language = Language;
     return s;
 }
 

@@ -44,6 +44,7 @@ public:
 private:
     Ui::TFormMain &ui;
     QWidget *Window;
+    std::string Language;
 };
 
 } // namespace brimora

@@ -50,11 +50,11 @@ TFormAbout::~TFormAbout() = default;
 void TFormAbout::FormCreate() {
     ui->MemoInfo->clear();
     const QStringList lines = {
-        QStringLiteral("A data logger & computer pilot utility for Brimora"),
-        QStringLiteral("For more informations visit : "),
+        tr("A data logger & computer pilot utility for Brimora"),
+        tr("For more informations visit : "),
         MakerHost(),
         QString(47, QLatin1Char('-')),
-        QStringLiteral("Special thanks to : "),
+        tr("Special thanks to : "),
         QStringLiteral("GCC -> gcc.gnu.org"),
         QStringLiteral("Qt -> www.qt.io"),
         QStringLiteral("QCustomPlot -> www.qcustomplot.com"),

@@ -26,22 +26,39 @@ namespace brimora {
 
 namespace {
 
-const char *const Columns[] = {"END TIME",  "CONTAINER NUMBER", "KIND",    "TARGET",      "DURATION", "NET AT STOP",
-                               "FINAL NET", "DEVIATION",        "ABORTED", "INTERRUPTED", "BATCH",    "ARTICLE"};
-const char *const TargetColumns[] = {"Target", "Fills", "Not counted", "Mean",     "SD",  "Min",
-                                     "Max",    "TNE",   "< -TNE",      "< -2 TNE", "Cpk", "Verdict"};
-const char *const TargetColumnMeanings[] = {"The target and the machine's unit",
-                                            "Fills counted",
-                                            "Fills aborted or interrupted, not counted",
-                                            "Mean final net weight, in the unit",
-                                            "Standard deviation of the final net weights",
-                                            "Smallest final net weight",
-                                            "Largest final net weight",
-                                            "Tolerable negative error of the target",
-                                            "Fills below nominal - TNE",
-                                            "Fills below nominal - 2 TNE",
-                                            "Capability: (mean - (nominal - TNE)) / 3 SD",
-                                            "The prepackage check's verdict"};
+// Captions as in the fills file; the window shows them in the user's language, the file never.
+const char *const Columns[] = {QT_TRANSLATE_NOOP("brimora::FillsTableModel", "END TIME"),
+                               QT_TRANSLATE_NOOP("brimora::FillsTableModel", "CONTAINER NUMBER"),
+                               QT_TRANSLATE_NOOP("brimora::FillsTableModel", "KIND"),
+                               QT_TRANSLATE_NOOP("brimora::FillsTableModel", "TARGET"),
+                               QT_TRANSLATE_NOOP("brimora::FillsTableModel", "DURATION"),
+                               QT_TRANSLATE_NOOP("brimora::FillsTableModel", "NET AT STOP"),
+                               QT_TRANSLATE_NOOP("brimora::FillsTableModel", "FINAL NET"),
+                               QT_TRANSLATE_NOOP("brimora::FillsTableModel", "DEVIATION"),
+                               QT_TRANSLATE_NOOP("brimora::FillsTableModel", "ABORTED"),
+                               QT_TRANSLATE_NOOP("brimora::FillsTableModel", "INTERRUPTED"),
+                               QT_TRANSLATE_NOOP("brimora::FillsTableModel", "BATCH"),
+                               QT_TRANSLATE_NOOP("brimora::FillsTableModel", "ARTICLE")};
+const char *const TargetColumns[] = {
+    QT_TRANSLATE_NOOP("brimora::TFormFills", "Target"),      QT_TRANSLATE_NOOP("brimora::TFormFills", "Fills"),
+    QT_TRANSLATE_NOOP("brimora::TFormFills", "Not counted"), QT_TRANSLATE_NOOP("brimora::TFormFills", "Mean"),
+    QT_TRANSLATE_NOOP("brimora::TFormFills", "SD"),          QT_TRANSLATE_NOOP("brimora::TFormFills", "Min"),
+    QT_TRANSLATE_NOOP("brimora::TFormFills", "Max"),         QT_TRANSLATE_NOOP("brimora::TFormFills", "TNE"),
+    QT_TRANSLATE_NOOP("brimora::TFormFills", "< -TNE"),      QT_TRANSLATE_NOOP("brimora::TFormFills", "< -2 TNE"),
+    QT_TRANSLATE_NOOP("brimora::TFormFills", "Cpk"),         QT_TRANSLATE_NOOP("brimora::TFormFills", "Verdict")};
+const char *const TargetColumnMeanings[] = {
+    QT_TRANSLATE_NOOP("brimora::TFormFills", "The target and the machine's unit"),
+    QT_TRANSLATE_NOOP("brimora::TFormFills", "Fills counted"),
+    QT_TRANSLATE_NOOP("brimora::TFormFills", "Fills aborted or interrupted, not counted"),
+    QT_TRANSLATE_NOOP("brimora::TFormFills", "Mean final net weight, in the unit"),
+    QT_TRANSLATE_NOOP("brimora::TFormFills", "Standard deviation of the final net weights"),
+    QT_TRANSLATE_NOOP("brimora::TFormFills", "Smallest final net weight"),
+    QT_TRANSLATE_NOOP("brimora::TFormFills", "Largest final net weight"),
+    QT_TRANSLATE_NOOP("brimora::TFormFills", "Tolerable negative error of the target"),
+    QT_TRANSLATE_NOOP("brimora::TFormFills", "Fills below nominal - TNE"),
+    QT_TRANSLATE_NOOP("brimora::TFormFills", "Fills below nominal - 2 TNE"),
+    QT_TRANSLATE_NOOP("brimora::TFormFills", "Capability: (mean - (nominal - TNE)) / 3 SD"),
+    QT_TRANSLATE_NOOP("brimora::TFormFills", "The prepackage check's verdict")};
 
 // A batch's name until the user gives one: when it started.
 QString NewBatchName() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss")); }
@@ -67,7 +84,7 @@ QVariant FillsTableModel::data(const QModelIndex &index, int role) const {
     case 1:
         return QString::number(r.Container);
     case 2:
-        return r.Automatic ? QStringLiteral("Automatic") : QStringLiteral("Manual");
+        return r.Automatic ? tr("Automatic") : tr("Manual");
     case 3:
         return QString::number(r.Target);
     case 4:
@@ -79,9 +96,9 @@ QVariant FillsTableModel::data(const QModelIndex &index, int role) const {
     case 7:
         return QString::number(r.Deviation());
     case 8:
-        return r.Aborted ? QStringLiteral("aborted") : QString();
+        return r.Aborted ? tr("aborted") : QString();
     case 9:
-        return r.Interrupted ? QStringLiteral("interrupted") : QString();
+        return r.Interrupted ? tr("interrupted") : QString();
     case 10:
         return QString::fromStdString(r.Batch);
     default:
@@ -93,7 +110,7 @@ QVariant FillsTableModel::headerData(int section, Qt::Orientation orientation, i
     if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Horizontal && section >= 0 && section < ColumnCount)
-        return QString::fromLatin1(Columns[section]);
+        return tr(Columns[section]);
     return orientation == Qt::Vertical ? QVariant(section + 1) : QVariant();
 }
 
@@ -129,7 +146,7 @@ TFormFills::TFormFills(QWidget *parent) : QWidget(parent, Qt::Window), ui(std::m
     ui->SplitterFills->setStretchFactor(1, 1);
     ui->TableTargets->setColumnCount(int(sizeof TargetColumns / sizeof *TargetColumns));
     for (int i = 0; i < ui->TableTargets->columnCount(); ++i)
-        ui->TableTargets->setHorizontalHeaderItem(i, new QTableWidgetItem(QString::fromLatin1(TargetColumns[i])));
+        ui->TableTargets->setHorizontalHeaderItem(i, new QTableWidgetItem(tr(TargetColumns[i])));
     ui->TableTargets->verticalHeader()->setVisible(false);
     ui->TableTargets->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->TableTargets->horizontalHeader()->setStretchLastSection(true);
@@ -145,7 +162,7 @@ TFormFills::TFormFills(QWidget *parent) : QWidget(parent, Qt::Window), ui(std::m
     connect(ui->ButtonCurrentBatch, &QPushButton::clicked, this, &TFormFills::ButtonCurrentBatchClick);
     // Short headers: the verdict gets the width; the whole meaning is in each header's tooltip.
     for (int i = 0; i < ui->TableTargets->columnCount(); ++i)
-        ui->TableTargets->horizontalHeaderItem(i)->setToolTip(QString::fromLatin1(TargetColumnMeanings[i]));
+        ui->TableTargets->horizontalHeaderItem(i)->setToolTip(tr(TargetColumnMeanings[i]));
     ShowSource();
     connect(ui->EditBatch, &QLineEdit::editingFinished, this, &TFormFills::BatchEdited);
     connect(ui->EditArticle, &QLineEdit::editingFinished, this, &TFormFills::BatchEdited);
@@ -216,8 +233,8 @@ const std::vector<FillRecord> &TFormFills::ShownFills() const {
 }
 
 void TFormFills::ButtonOpenLogsClick() {
-    const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("Open logs"), QDir::currentPath(),
-                                                            QStringLiteral("CSV logs (*.csv);;All files (*)"));
+    const QStringList files = QFileDialog::getOpenFileNames(this, tr("Open logs"), QDir::currentPath(),
+                                                            tr("CSV logs (*.csv);;All files (*)"));
     if (!files.isEmpty())
         OpenLogs(files);
 }
@@ -235,7 +252,7 @@ void TFormFills::OpenLogs(const QStringList &files) {
     for (const QString &file : files)
         names.push_back(file.toStdString());
     ui->ButtonOpenLogs->setEnabled(false);
-    ui->LabelSource->setText(QStringLiteral("Reading %1...").arg(LogsBatchName(files)));
+    ui->LabelSource->setText(tr("Reading %1...").arg(LogsBatchName(files)));
     ui->LabelSource->setVisible(true);
     Reader = QThread::create([result, names] {
         std::ostringstream problems;
@@ -252,7 +269,7 @@ void TFormFills::OpenLogs(const QStringList &files) {
             OtherBatch = LogsBatchName(files);
             OtherArticle.clear();
             OtherMachine.clear();
-            OtherSource = QStringLiteral("Report of %1 (%2); the current batch goes on meanwhile.")
+            OtherSource = tr("Report of %1 (%2); the current batch goes on meanwhile.")
                               .arg(OtherBatch, QFileInfo(files.front()).absolutePath());
             LogsModel->Replace(std::move(result->Fills));
             ui->TableFills->setModel(LogsModel);
@@ -263,7 +280,7 @@ void TFormFills::OpenLogs(const QStringList &files) {
         }
         ShowSource();
         if (!result->Read)
-            ui->LabelSource->setText(QStringLiteral("The logs could not be read: %1").arg(LogProblems));
+            ui->LabelSource->setText(tr("The logs could not be read: %1").arg(LogProblems));
         emit LogsRead();
     });
     Reader->start();
@@ -293,9 +310,9 @@ void TFormFills::ShowSource() {
         text = OtherSource;
         if (!LogProblems.isEmpty()) {
             const int count = int(LogProblems.count(QLatin1Char('\n'))) + 1;
-            text += QStringLiteral(" %1 %2 of the logs not used (see the tooltip).")
+            text += tr(" %1 %2 of the logs not used (see the tooltip).")
                         .arg(count)
-                        .arg(count == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+                        .arg(count == 1 ? tr("line") : tr("lines"));
         }
     }
     ui->LabelSource->setText(text);
@@ -308,15 +325,13 @@ QString TFormFills::SourceText() const { return ui->LabelSource->text(); }
 void TFormFills::ButtonSaveReportClick() {
     QString name = Batch();
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save report"),
-                                                      QDir::home().filePath(name + QStringLiteral("-report.pdf")),
-                                                      QStringLiteral("PDF (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save report"), QDir::home().filePath(name + QStringLiteral("-report.pdf")), tr("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     const QString error = SaveReport(path);
     if (!error.isEmpty())
-        QMessageBox::warning(this, QStringLiteral("Save report"),
-                             QStringLiteral("The report was not saved: %1").arg(error));
+        QMessageBox::warning(this, tr("Save report"), tr("The report was not saved: %1").arg(error));
 }
 
 void TFormFills::AddFill(const FillRecord &record) {
@@ -357,14 +372,14 @@ void TFormFills::Refresh() {
     const int tolerance = ui->SpinEditTolerance->value();
     const FillStatistics st =
         ComputeStatistics(fills, tolerance > 0 ? std::optional<double>(tolerance) : std::optional<double>());
-    QString text = QString::fromStdString(FillCountsLine(fills));
+    QString text = FillCountsText(fills);
     // Weights of different targets are never pooled: only the deviations from each fill's own
     // target are summed up over the batch; the rest is per target below.
     if (!fills.empty())
-        text += QStringLiteral("\nPeriod: %1 to %2")
+        text += tr("\nPeriod: %1 to %2")
                     .arg(QString::fromStdString(fills.front().EndTime), QString::fromStdString(fills.back().EndTime));
     if (st.Count > 0)
-        text += QStringLiteral("\nMean deviation from the target: %1   Within tolerance: %2 %")
+        text += tr("\nMean deviation from the target: %1   Within tolerance: %2 %")
                     .arg(Fixed(st.MeanDeviation, 2), Fixed(st.ShareWithinTolerance * 100, 1));
     ui->LabelStatistics->setText(text);
 
@@ -373,7 +388,7 @@ void TFormFills::Refresh() {
     ui->TableTargets->setRowCount(int(targets.size()));
     for (size_t row = 0; row < targets.size(); ++row) {
         const TargetReport &t = targets[row];
-        lines << QString::fromStdString(t.Line());
+        lines << TargetLineText(t);
         const QStringList cells = TargetCells(t);
         for (int column = 0; column < cells.size(); ++column) {
             auto *item = new QTableWidgetItem(cells[column]);
@@ -394,7 +409,7 @@ void TFormFills::Refresh() {
     }
     ui->TableTargets->resizeRowsToContents();
     if (lines.isEmpty())
-        lines << QStringLiteral("Prepackage check: no fills with a target between 5 g and 10 kg.");
+        lines << tr("Prepackage check: no fills with a target between 5 g and 10 kg.");
     ui->LabelVerdict->setText(lines.join(QLatin1Char('\n')));
     // The batch's verdict in one line, readable from across the room.
     const BatchVerdict verdict = VerdictOfBatch(targets);

@@ -67,7 +67,7 @@ TFormGraph::TFormGraph(std::function<QString()> outputPath, std::function<QStrin
         SetPixelFont(w, 19, true);
     SetPixelFont(ui->GroupBoxSettings, 16, false);
 
-    StatusPanel = new QLabel(QStringLiteral("Graph status"), this);
+    StatusPanel = new QLabel(tr("Graph status"), this);
     StatusPanel->setObjectName(QStringLiteral("StatusPanel0"));
     StatusPanel->setTextFormat(Qt::PlainText);
     StatusPanel->setMinimumWidth(50);
@@ -111,13 +111,13 @@ bool TFormGraph::FormClose() {
         return true;
     if (saved.Result == SettingsSave::Unreadable) {
         // The file is left as it is; closing only hides this window, so the message stays readable.
-        ShowMessage(this, QStringLiteral("The graph settings were not saved: \"%1\" could not be read (%2), so it "
-                                         "was left as it is.")
+        ShowMessage(this, tr("The graph settings were not saved: \"%1\" could not be read (%2), so it "
+                             "was left as it is.")
                               .arg(SettingsPath(SettingsFile), saved.Reason));
         return true;
     }
-    ShowMessage(this, QStringLiteral("The graph settings could not be saved to \"%1\": %2")
-                          .arg(SettingsPath(SettingsFile), saved.Reason));
+    ShowMessage(
+        this, tr("The graph settings could not be saved to \"%1\": %2").arg(SettingsPath(SettingsFile), saved.Reason));
     return false;
 }
 
@@ -206,10 +206,10 @@ void TFormGraph::ButtonSaveBMPClick() {
             error = file.errorString();
     }
     if (!error.isEmpty()) {
-        ShowMessage(this, QStringLiteral("The graph could not be saved to \"%1\": %2").arg(path, error));
+        ShowMessage(this, tr("The graph could not be saved to \"%1\": %2").arg(path, error));
         return;
     }
-    SetStatus(QStringLiteral("Graph status : ") + QString::fromStdString(stamp) + QStringLiteral(" photo saved."));
+    SetStatus(tr("Graph status : ") + QString::fromStdString(stamp) + tr(" photo saved."));
 }
 
 void TFormGraph::ButtonClearGraphClick() {
@@ -218,23 +218,23 @@ void TFormGraph::ButtonClearGraphClick() {
     // An empty chart shows the axes of a new one, not those of the line that was cleared.
     ui->Chart->xAxis->setRange(DefaultXLower, DefaultXUpper);
     ui->Chart->yAxis->setRange(DefaultYLower, DefaultYUpper);
-    SetStatus(QStringLiteral("Graph status : Cleared."));
+    SetStatus(tr("Graph status : Cleared."));
     RedrawNow();
 }
 
 void TFormGraph::BitBtnToggleSettingsClick() {
-    if (ui->BitBtnToggleSettings->text() == QLatin1String("Show settings")) {
+    if (ui->BitBtnToggleSettings->text() == tr("Show settings")) {
         setMinimumHeight(240);
         if (height() < 240)
             resize(width(), 240);
         ui->PanelSettings->setFixedHeight(70);
         ui->PanelSettings->show();
-        ui->BitBtnToggleSettings->setText(QStringLiteral("Hide settings"));
+        ui->BitBtnToggleSettings->setText(tr("Hide settings"));
     } else {
         setMinimumHeight(170);
         ui->PanelSettings->setFixedHeight(0);
         ui->PanelSettings->hide();
-        ui->BitBtnToggleSettings->setText(QStringLiteral("Show settings"));
+        ui->BitBtnToggleSettings->setText(tr("Show settings"));
     }
 }
 

@@ -46,10 +46,10 @@ TFormMain::TFormMain(QWidget *parent)
     Machine->SetArrivalHook([link = Link] { link->SetDataPending(true); });
     Panel = new SettingsPanel(*ui, this);
 
-    StatusPanel0 = new QLabel(QStringLiteral("Status"), this);
+    StatusPanel0 = new QLabel(tr("Status"), this);
     StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
     StatusPanel0->setMinimumWidth(220);
-    StatusPanel1 = new QLabel(QStringLiteral("Code"), this);
+    StatusPanel1 = new QLabel(tr("Code"), this);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     StatusPanel1->setMinimumWidth(50);
     StatusPanel1->setTextFormat(Qt::PlainText);
@@ -174,17 +174,18 @@ void TFormMain::ButtonShowFillsClick() { ShowAndRaise(FormFills); }
 
 void TFormMain::ButtonConnectDisconnectClick() {
     const QString caption = ui->ButtonConnectDisconnect->text();
-    if (caption == QLatin1String("Connect")) {
+    // The caption says what a click does, in the language shown.
+    if (caption == ConsoleFace::tr("Connect")) {
         if (Machine->State() != Connection::Phase::Idle)
             return; // the previous connection has not finished closing
         if (ui->CheckBoxEnableLogging->isChecked()) {
             const QString dir = ui->EditOutputPath->text();
             if (dir.isEmpty() || !QDir(dir).exists()) {
-                ShowMessage(this, QStringLiteral("Select a valid output directory"));
+                ShowMessage(this, tr("Select a valid output directory"));
                 return;
             }
             if (!IsDirectoryWritable(ToStd(dir))) {
-                ShowMessage(this, QStringLiteral("Output directory is not writable"));
+                ShowMessage(this, tr("Output directory is not writable"));
                 return;
             }
         }
@@ -195,10 +196,10 @@ void TFormMain::ButtonConnectDisconnectClick() {
         options.Units = SerialThread->Units;
         std::string error;
         if (!Machine->Open(options, error)) {
-            Face->SetStatus(QStringLiteral("Status : CONNECTION ERROR"));
-            ShowMessage(this, QStringLiteral("Could not open the port \"%1\": %2").arg(options.Port, FromLocal(error)));
+            Face->SetStatus(tr("Status : CONNECTION ERROR"));
+            ShowMessage(this, tr("Could not open the port \"%1\": %2").arg(options.Port, FromLocal(error)));
         }
-    } else if (caption == QLatin1String("Disconnect")) {
+    } else if (caption == ConsoleFace::tr("Disconnect")) {
         Machine->Close();
     }
 }
@@ -390,7 +391,7 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event) {
 
 bool TFormMain::FormCloseQuery() {
     if (Machine->State() != Connection::Phase::Idle) {
-        Face->SetStatus(QStringLiteral("Status : DISCONNECT the device!"));
+        Face->SetStatus(tr("Status : DISCONNECT the device!"));
         return false;
     }
     Session &run = Machine->Run();
@@ -400,16 +401,14 @@ bool TFormMain::FormCloseQuery() {
     if (run.UnsavedRows() > 0) {
         const SaveOutcome save = run.SaveRows();
         Face->RowsSaved(save);
-        if (!save.Ok &&
-            !AskYesNo(this, QStringLiteral("%1 log rows could not be saved to %2 (%3). Close and lose them?")
-                                .arg(run.UnsavedRows())
-                                .arg(ui->EditOutputPath->text(), FromLocal(run.SaveFailReason()))))
+        if (!save.Ok && !AskYesNo(this, tr("%1 log rows could not be saved to %2 (%3). Close and lose them?")
+                                            .arg(run.UnsavedRows())
+                                            .arg(ui->EditOutputPath->text(), FromLocal(run.SaveFailReason()))))
             return false;
     }
-    if (run.UnsavedFills() > 0 &&
-        !AskYesNo(this, QStringLiteral("%1 fills could not be saved to %2. Close and lose them?")
-                            .arg(run.UnsavedFills())
-                            .arg(ui->EditOutputPath->text())))
+    if (run.UnsavedFills() > 0 && !AskYesNo(this, tr("%1 fills could not be saved to %2. Close and lose them?")
+                                                      .arg(run.UnsavedFills())
+                                                      .arg(ui->EditOutputPath->text())))
         return false;
     return true;
 }
@@ -417,12 +416,13 @@ bool TFormMain::FormCloseQuery() {
 bool TFormMain::FormClose() {
     const SettingsSave saved = SaveSettings(SettingsFile);
     if (saved.Result == SettingsSave::Unreadable)
-        ShowMessageAndWait(this, QStringLiteral("The settings were not saved: \"%1\" could not be read (%2), so it "
-                                                "was left as it is.")
+        ShowMessageAndWait(this, tr("The settings were not saved: \"%1\" could not be read (%2), so it "
+                                    "was left as it is.")
                                      .arg(SettingsPath(SettingsFile), saved.Reason));
     else if (saved.Result == SettingsSave::Failed &&
-             !AskCloseWithoutSaving(this, QStringLiteral("The settings could not be saved to \"%1\": %2")
-                                              .arg(SettingsPath(SettingsFile), saved.Reason)))
+             !AskCloseWithoutSaving(
+                 this,
+                 tr("The settings could not be saved to \"%1\": %2").arg(SettingsPath(SettingsFile), saved.Reason)))
         return false;
     StopRun();
     return true;

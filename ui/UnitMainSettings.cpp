@@ -16,8 +16,8 @@ void TFormMain::LoadSettings(const QString &fileName) {
     IniFile ini;
     const std::string unreadable = ini.Load(ToStd(fileName));
     if (!unreadable.empty())
-        ShowMessage(this, QStringLiteral("The settings file \"%1\" could not be read: %2\n"
-                                         "The program starts with the default settings and will not save over it.")
+        ShowMessage(this, tr("The settings file \"%1\" could not be read: %2\n"
+                             "The program starts with the default settings and will not save over it.")
                               .arg(SettingsPath(fileName), QString::fromLocal8Bit(unreadable.c_str())));
     SettingsReader reader(ini);
     if (!LoadSettingsFrom(reader))

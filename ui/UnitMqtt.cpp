@@ -38,7 +38,7 @@ void TFormMqtt::ButtonBoxMqttAccepted() {
             return;
         }
         if (!IsValidMachineId(s.MachineId)) {
-            SetState(QStringLiteral("The machine id must be 1 to 64 letters, digits, \"-\", \"_\" or \".\"."));
+            SetState(tr("The machine id must be 1 to 64 letters, digits, \"-\", \"_\" or \".\"."));
             return;
         }
     }

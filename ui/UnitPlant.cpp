@@ -17,8 +17,12 @@ namespace brimora {
 
 namespace {
 
-const char *const Headers[] = {"Machine", "State",   "Last frame", "Display", "Containers",
-                               "Batch",   "Article", "Fills",      "Verdict", "Last fill"};
+const char *const Headers[] = {
+    QT_TRANSLATE_NOOP("brimora::TFormPlant", "Machine"),    QT_TRANSLATE_NOOP("brimora::TFormPlant", "State"),
+    QT_TRANSLATE_NOOP("brimora::TFormPlant", "Last frame"), QT_TRANSLATE_NOOP("brimora::TFormPlant", "Display"),
+    QT_TRANSLATE_NOOP("brimora::TFormPlant", "Containers"), QT_TRANSLATE_NOOP("brimora::TFormPlant", "Batch"),
+    QT_TRANSLATE_NOOP("brimora::TFormPlant", "Article"),    QT_TRANSLATE_NOOP("brimora::TFormPlant", "Fills"),
+    QT_TRANSLATE_NOOP("brimora::TFormPlant", "Verdict"),    QT_TRANSLATE_NOOP("brimora::TFormPlant", "Last fill")};
 
 } // namespace
 
@@ -29,14 +33,14 @@ TFormPlant::TFormPlant(MqttSubscriber::Config broker, const QString &database, Q
     Clock.start();
     ui->TablePlant->setColumnCount(Count);
     for (int c = 0; c < Count; ++c)
-        ui->TablePlant->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromLatin1(Headers[c])));
+        ui->TablePlant->setHorizontalHeaderItem(c, new QTableWidgetItem(tr(Headers[c])));
     ui->TablePlant->verticalHeader()->setVisible(false);
     // Columns are fitted to their contents when machines come and every few seconds, not at each
     // change of a cell: fitting lays out the text of every cell again.
     ui->TablePlant->horizontalHeader()->setStretchLastSection(true);
-    BrokerText = QStringLiteral("Broker %1").arg(QString::fromStdString(broker.Address));
+    BrokerText = tr("Broker %1").arg(QString::fromStdString(broker.Address));
     if (!TopicPrefix.empty())
-        BrokerText += QStringLiteral(", topics under %1").arg(QString::fromStdString(TopicPrefix));
+        BrokerText += tr(", topics under %1").arg(QString::fromStdString(TopicPrefix));
     // The history first: the batches received before, then what the broker hands over.
     if (History.Open())
         History.LoadInto(Plant);
@@ -83,13 +87,11 @@ void TFormPlant::Refresh() {
     }
     if (History.Held() > 0)
         History.Retry();
-    ui->LabelBroker->setText(
-        BrokerText + (Reader.Connected() ? QStringLiteral(" (connected)") : QStringLiteral(" (not connected)")));
-    ui->LabelHistory->setText(History.Problem().isEmpty()
-                                  ? QStringLiteral("History: %1").arg(History.Path())
-                                  : QStringLiteral("History NOT SAVED (%1); %2 fills wait in memory")
-                                        .arg(History.Problem())
-                                        .arg(History.Held()));
+    ui->LabelBroker->setText(BrokerText + (Reader.Connected() ? tr(" (connected)") : tr(" (not connected)")));
+    ui->LabelHistory->setText(
+        History.Problem().isEmpty()
+            ? tr("History: %1").arg(History.Path())
+            : tr("History NOT SAVED (%1); %2 fills wait in memory").arg(History.Problem()).arg(History.Held()));
 
     const std::vector<std::string> machines = Plant.Machines();
     const bool fit = int(machines.size()) != ui->TablePlant->rowCount() || ++RefreshesSinceFit >= 20;
@@ -97,9 +99,9 @@ void TFormPlant::Refresh() {
     for (size_t row = 0; row < machines.size(); ++row) {
         const PlantMachine &m = *Plant.Machine(machines[row]);
         const bool stale = Plant.Stale(m.Id, now);
-        QString state = m.Online ? QStringLiteral("online") : QStringLiteral("offline");
+        QString state = m.Online ? tr("online") : tr("offline");
         if (stale)
-            state = QStringLiteral("online, no frame for %1 s").arg(int(m.LastFrameAt ? now - *m.LastFrameAt : 0));
+            state = tr("online, no frame for %1 s").arg(int(m.LastFrameAt ? now - *m.LastFrameAt : 0));
         QString display, containers, lastFrame;
         if (m.LastFrame) {
             const std::string text = MirrorDisplay(m.LastFrame->Status, m.LastFrame->Units, 0, false).Text;
@@ -112,7 +114,7 @@ void TFormPlant::Refresh() {
         // In whole seconds: the cell then changes once a second, not at every refresh.
         if (m.LastFrameAt) {
             const int ago = int(now - *m.LastFrameAt);
-            lastFrame = ago < 1 ? QStringLiteral("now") : QStringLiteral("%1 s ago").arg(ago);
+            lastFrame = ago < 1 ? tr("now") : tr("%1 s ago").arg(ago);
         }
         const std::vector<TargetReport> report = Plant.BatchReport(m.Id, m.Batch);
         const BatchVerdict verdict = VerdictOfBatch(report);
@@ -163,7 +165,7 @@ void TFormPlant::FillBatchChoice() {
     // The current batch is the last one that began; the earlier ones follow, newest first.
     for (auto b = batches.rbegin(); b != batches.rend(); ++b) {
         const QString batch = QString::fromStdString(*b);
-        ui->ComboBatch->addItem(b == batches.rbegin() ? QStringLiteral("%1 (current)").arg(batch) : batch, batch);
+        ui->ComboBatch->addItem(b == batches.rbegin() ? tr("%1 (current)").arg(batch) : batch, batch);
     }
     const int again = ui->ComboBatch->findData(chosen);
     ui->ComboBatch->setCurrentIndex(wasCurrent || again < 0 ? 0 : again);
@@ -191,11 +193,11 @@ TFormFills *TFormPlant::OpenMachine(const QString &machine, const QString &batch
     auto *report = new TFormFills(this);
     report->setAttribute(Qt::WA_DeleteOnClose);
     report->ReportOnly();
-    report->setWindowTitle(QStringLiteral("Fills of %1").arg(machine));
-    report->ShowBatch(QString::fromStdString(shown), QString::fromStdString(article), machine,
-                      QStringLiteral("Batch %1 of machine %2, from the plant's broker and history.")
-                          .arg(QString::fromStdString(shown), machine),
-                      fills ? *fills : std::vector<FillRecord>());
+    report->setWindowTitle(tr("Fills of %1").arg(machine));
+    report->ShowBatch(
+        QString::fromStdString(shown), QString::fromStdString(article), machine,
+        tr("Batch %1 of machine %2, from the plant's broker and history.").arg(QString::fromStdString(shown), machine),
+        fills ? *fills : std::vector<FillRecord>());
     report->show();
     return report;
 }
@@ -211,8 +213,8 @@ QString TFormPlant::ExportBatch(const QString &machine, const QString &path, con
     const std::vector<FillRecord> *fills =
         m ? Plant.BatchFills(m->Id, batch.isEmpty() ? m->Batch : batch.toStdString()) : nullptr;
     if (!fills)
-        return batch.isEmpty() ? QStringLiteral("no batch of %1 is known").arg(machine)
-                               : QStringLiteral("no batch %1 of %2 is known").arg(batch, machine);
+        return batch.isEmpty() ? tr("no batch of %1 is known").arg(machine)
+                               : tr("no batch %1 of %2 is known").arg(batch, machine);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QStringLiteral("%1: %2").arg(path, file.errorString());
@@ -226,15 +228,13 @@ void TFormPlant::ButtonExportBatchClick() {
     const QString machine = SelectedMachine();
     if (machine.isEmpty())
         return;
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export batch"),
-                                                      QDir::home().filePath(machine + QStringLiteral("-fills.csv")),
-                                                      QStringLiteral("CSV (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Export batch"), QDir::home().filePath(machine + QStringLiteral("-fills.csv")), tr("CSV (*.csv)"));
     if (path.isEmpty())
         return;
     const QString error = ExportBatch(machine, path, ChosenBatch());
     if (!error.isEmpty())
-        QMessageBox::warning(this, QStringLiteral("Export batch"),
-                             QStringLiteral("The batch was not exported: %1").arg(error));
+        QMessageBox::warning(this, tr("Export batch"), tr("The batch was not exported: %1").arg(error));
 }
 
 } // namespace brimora

@@ -1,0 +1,298 @@
+#include "ConsoleFixture.h"
+
+#include "Batch.h"
+#include "BatchLog.h"
+#include "FillsReport.h"
+#include "Machine.h"
+#include "Translations.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using namespace brimora;
+
+namespace {
+
+const QString Translations = QStringLiteral(BRIMORA_TRANSLATIONS_DIR);
+
+// The program's and Qt's translations, taken out again.
+void BackToEnglish() {
+    for (QTranslator *t : qApp->findChildren<QTranslator *>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+}
+
+std::string ReadAll(const QString &path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// What the user reads on a widget, without its shortcut marks.
+QString Caption(const QWidget *w) {
+    QString text;
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+        text = button->text();
+    else if (const auto *label = qobject_cast<const QLabel *>(w))
+        text = label->wordWrap() || !label->pixmap().isNull() ? QString() : label->text();
+    else if (const auto *group = qobject_cast<const QGroupBox *>(w))
+        text = group->title();
+    return text.remove(QLatin1Char('&'));
+}
+
+// The visible captions of a window (or of a part of it) whose widgets are narrower than their
+// text, one per line.
+std::string CutCaptions(QWidget *window, QWidget *part = nullptr) {
+    QStringList cut;
+    for (QWidget *w : (part ? part : window)->findChildren<QWidget *>()) {
+        const QString text = Caption(w);
+        if (text.isEmpty() || !w->isVisible() || w->window() != window)
+            continue;
+        // The text's widest line and the least room a style gives around it; a button's own
+        // minimum width (its size hint) is a look, not a need.
+        int needed = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            needed = std::max(needed, w->fontMetrics().horizontalAdvance(line));
+        if (const auto *button = qobject_cast<const QPushButton *>(w))
+            needed += 6 + (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+        else if (qobject_cast<const QCheckBox *>(w))
+            needed = w->sizeHint().width();
+        else if (qobject_cast<const QGroupBox *>(w))
+            needed += 16;
+        else if (const auto *label = qobject_cast<const QLabel *>(w))
+            needed += 2 * label->margin() + 2 * label->frameWidth();
+        if (needed > w->width())
+            cut << QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                       .arg(w->objectName(), text)
+                       .arg(needed)
+                       .arg(w->width());
+    }
+    return cut.join(QLatin1Char('\n')).toStdString();
+}
+
+struct Expected {
+    const char *Language;
+    const char *Connect, *Disconnect, *Status, *Connected, *Passes, *LogCaption, *FillsTitle;
+};
+const Expected Languages[] = {
+    {"en", "Connect", "Disconnect", "Status", "Status : CONNECTED", "PASSES", "CONTAINER NUMBER", "Fills"},
+    {"de", "Verbinden", "Trennen", "Status", "Status : VERBUNDEN", "BESTANDEN", "BEHÄLTERNUMMER", "Füllungen"},
+    {"es", "Conectar", "Desconectar", "Estado", "Estado : CONECTADO", "CUMPLE", "N.º DE ENVASE", "Llenados"},
+    {"fr", "Connecter", "Déconnecter", "État", "État : CONNECTÉ", "CONFORME", "N° DE RÉCIPIENT", "Remplissages"},
+    {"it", "Connetti", "Disconnetti", "Stato", "Stato : CONNESSO", "CONFORME", "N. CONTENITORE", "Riempimenti"},
+};
+
+} // namespace
+
+class LanguageTest : public ConsoleTest {
+protected:
+    void TearDown() override {
+        ConsoleTest::TearDown();
+        BackToEnglish();
+    }
+};
+
+// Every language: the windows' captions, the status, the log's columns and the Fills window's
+// verdict in it, with every caption whole at the main window's design size and at 1280 x 800; in
+// English the texts are the program's own exactly.
+TEST_F(LanguageTest, TheWindowsInEveryLanguage) {
+    for (const Expected &e : Languages) {
+        SCOPED_TRACE(e.Language);
+        ASSERT_EQ(UseLanguage(e.Language, {Translations}), QString());
+        Create();
+        EXPECT_EQ(Button("ButtonConnectDisconnect")->text().toStdString(), e.Connect);
+        EXPECT_EQ(Status().toStdString(), e.Status);
+        auto *log = M<QTableView>("ListViewLog");
+        EXPECT_EQ(log->model()->headerData(1, Qt::Horizontal).toString().toStdString(), e.LogCaption);
+        for (const FillRecord &f : BatchOfTwoTargets())
+            if (f.Target == 1000)
+                Fills->AddFill(f);
+        Fills->show();
+        EXPECT_EQ(Fills->OverallText().toStdString(), e.Passes);
+        EXPECT_EQ(Fills->windowTitle().toStdString(), e.FillsTitle);
+        // Qt's own buttons (a message box's) in the same language.
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes") == QLatin1String("&Yes"),
+                  std::string(e.Language) == "en");
+
+        // A connection: the caption turns, and the status says so.
+        Connect();
+        EXPECT_EQ(Button("ButtonConnectDisconnect")->text().toStdString(), e.Disconnect);
+        EXPECT_TRUE(WaitUntil([&] { return Status() == QString::fromUtf8(e.Connected); }, 5000))
+            << Status().toStdString();
+        Disconnect();
+        EXPECT_EQ(Button("ButtonConnectDisconnect")->text().toStdString(), e.Connect);
+
+        // Every caption whole: the main window folded and unfolded, at its design size and larger.
+        for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
+            for (bool unfolded : {false, true}) {
+                // The toggle folds and unfolds in turn (the first click after the start folds).
+                for (int click = 0; click < 2 && unfolded != M<QGroupBox>("GroupBoxSettings")->isVisible(); ++click)
+                    Button("BitBtnToggleSettings")->click();
+                ASSERT_EQ(M<QGroupBox>("GroupBoxSettings")->isVisible(), unfolded);
+                Main->resize(size);
+                QTest::qWait(20);
+                // The unfolded settings take all but 50 px of the design width, in any language:
+                // there only the settings are read.
+                const bool squeezed = unfolded && size.width() == 800;
+                EXPECT_EQ(CutCaptions(Main.get(), squeezed ? M<QWidget>("PanelTopRight") : nullptr), "")
+                    << size.width() << " x " << size.height() << (unfolded ? ", settings shown" : "");
+                const char *folder = std::getenv("BRIMORA_SCREENSHOTS");
+                if (folder && unfolded && size.width() == 800)
+                    Main->grab().save(QStringLiteral("%1/main-%2.png").arg(QString::fromLocal8Bit(folder), e.Language));
+            }
+            Fills->resize(size.width() > 800 ? size : QSize(900, 640));
+            QTest::qWait(20);
+            EXPECT_EQ(CutCaptions(Fills.get()), "") << "Fills at " << size.width();
+        }
+        // The graph window with its settings shown and hidden, and the About window.
+        Graph->show();
+        for (int i = 0; i < 2; ++i) {
+            Child<QPushButton>(Graph.get(), "BitBtnToggleSettings")->click();
+            QTest::qWait(20);
+            EXPECT_EQ(CutCaptions(Graph.get()), "") << "Graph";
+        }
+        About->show();
+        QTest::qWait(20);
+        EXPECT_EQ(CutCaptions(About.get()), "") << "About";
+        DestroyWindows();
+        BackToEnglish();
+    }
+}
+
+// What the program writes is the same in every language: the log, the fills file and the
+// settings of a German run are those of an English run, byte for byte, times aside.
+TEST_F(LanguageTest, FilesAreTheSameInEveryLanguage) {
+    std::map<std::string, std::string> written[2];
+    const char *languages[] = {"en", "de"};
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(UseLanguage(languages[run], {Translations}), QString());
+        const QString folder = QDir(Dir()).filePath(QString::fromLatin1(languages[run]));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Create();
+        Child<QLineEdit>(Fills.get(), "EditBatch")->setText("L-1");
+        Child<QLineEdit>(Fills.get(), "EditArticle")->setText("Oil 1 l");
+        Fills->BatchEdited();
+        ConnectTo(QString::fromStdString(Machine->SlavePath()), folder, 100);
+        sim::Machine::Options options;
+        options.SelfCheck = 0;
+        options.TakeOffSeconds = 0.5;
+        options.FlowPerSecond = 2000;
+        options.Seed = 5;
+        sim::Machine machine(options);
+        machine.WeightLimit = 250;
+        std::string frames;
+        sim::RunAutomaticFills(machine, 3, 0.02, [&](const std::string &frame, double) { frames += frame + "\r\n"; });
+        Write(frames);
+        const int64_t last = machine.ContainerNumber;
+        ASSERT_TRUE(WaitUntil([&] { return ShownFrame().ContainerNumber == last; }, 10000));
+        Pump(100);
+        Disconnect();
+        ASSERT_EQ(Main->SaveSettings(QDir(folder).filePath("Settings.ini")).Result, SettingsSave::Saved);
+        for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+            std::string text = ReadAll(QDir(folder).filePath(name));
+            // Times aside: the rows' and fills' times, and the folder in the settings.
+            text = QString::fromStdString(text)
+                       .replace(QRegularExpression(
+                                    QStringLiteral("\\d{4}[/-]\\d\\d[/-]\\d\\d[ T]\\d\\d:\\d\\d:\\d\\d\\.\\d+")),
+                                QStringLiteral("TIME"))
+                       .replace(folder, QStringLiteral("FOLDER"))
+                       .toStdString();
+            const QString kind = name.endsWith("-fills.csv") ? "fills" : name.endsWith(".csv") ? "log" : name;
+            written[run][kind.toStdString()] = text;
+        }
+        DestroyWindows();
+        BackToEnglish();
+    }
+    ASSERT_EQ(written[0].size(), 3u) << "a log, a fills file and Settings.ini";
+    for (const auto &[kind, text] : written[0]) {
+        EXPECT_EQ(written[1][kind], text) << kind;
+        EXPECT_EQ(text.find("Verbinden"), std::string::npos);
+    }
+    EXPECT_NE(written[0]["fills"].find("END TIME,CONTAINER NUMBER"), std::string::npos);
+}
+
+// The translations that ship are complete: every text the program shows has a finished
+// translation in each language, and none is kept for a text the program no longer has.
+TEST(TranslationsTest, EveryTextHasAFinishedTranslation) {
+    QTemporaryDir work;
+    const QDir source(QStringLiteral(BRIMORA_SOURCE_DIR));
+    QStringList files = QDir(source.filePath(QStringLiteral("translations"))).entryList({QStringLiteral("*.ts")});
+    EXPECT_EQ(files, (QStringList{"brimora_de.ts", "brimora_es.ts", "brimora_fr.ts", "brimora_it.ts"}));
+    for (const QString &name : files) {
+        const QString copy = work.filePath(name);
+        ASSERT_TRUE(QFile::copy(source.filePath(QStringLiteral("translations/") + name), copy));
+        QProcess lupdate;
+        lupdate.setWorkingDirectory(source.path());
+        lupdate.start(QStringLiteral(BRIMORA_LUPDATE_PATH),
+                      {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+                       QStringLiteral("ui"), QStringLiteral("app"), QStringLiteral("-ts"), copy});
+        ASSERT_TRUE(lupdate.waitForFinished(60000));
+        ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
+        QFile file(copy);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QString context, text;
+        QStringList problems;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == QLatin1String("name"))
+                context = xml.readElementText();
+            else if (xml.name() == QLatin1String("source"))
+                text = xml.readElementText();
+            else if (xml.name() == QLatin1String("translation")) {
+                const QString type = xml.attributes().value(QLatin1String("type")).toString();
+                const QString translation = xml.readElementText();
+                if (!type.isEmpty() || translation.isEmpty())
+                    problems << QStringLiteral("%1: \"%2\" (%3)").arg(context, text, type.isEmpty() ? "empty" : type);
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "") << name.toStdString();
+    }
+}
+
+// In English the windows and the report say exactly what `--fills` says, for every kind of line.
+TEST(TranslationsTest, EnglishIsTheCommandLinesWords) {
+    std::vector<std::vector<FillRecord>> batches;
+    batches.push_back(BatchOfTwoTargets());
+    std::vector<FillRecord> failing = BatchOfTwoTargets();
+    for (FillRecord &f : failing)
+        f.FinalNet -= 30; // below nominal and below - TNE, - 2 TNE
+    batches.push_back(failing);
+    std::vector<FillRecord> odd = {BatchOfTwoTargets().front()};
+    odd.push_back(odd.front());
+    odd.back().Units.clear(); // a unit not known
+    odd.push_back(odd.front());
+    odd.back().Target = 20000; // outside 5 g to 10 kg
+    odd.push_back(odd.front());
+    odd.back().Aborted = true; // a target of aborted fills only
+    odd.back().Target = 300;
+    batches.push_back(odd);
+    std::vector<FillRecord> many;
+    for (int i = 0; i < 45; ++i) {
+        FillRecord f = BatchOfTwoTargets().front();
+        f.FinalNet = f.Target - (i % 9 == 0 ? 40 : -2);
+        many.push_back(f);
+    }
+    batches.push_back(many);
+    for (const std::vector<FillRecord> &batch : batches) {
+        EXPECT_EQ(FillCountsText(batch).toStdString(), FillCountsLine(batch));
+        for (const TargetReport &t : ReportByTarget(batch)) {
+            EXPECT_EQ(TargetLineText(t).toStdString(), t.Line());
+            EXPECT_EQ(TargetVerdictText(t).toStdString(), t.Verdict());
+        }
+    }
+}

@@ -1,0 +1,1273 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Close without saving</source>
+        <translation>Ohne Speichern schließen</translation>
+    </message>
+    <message>
+        <source>Stay open</source>
+        <translation>Geöffnet lassen</translation>
+    </message>
+</context>
+<context>
+    <name>TFormAbout</name>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Brimora Data Logger v. 1.3</source>
+        <translation>Brimora Data Logger v. 1.3</translation>
+    </message>
+    <message>
+        <source>Made By Varnholt</source>
+        <translation>Made By Varnholt</translation>
+    </message>
+    <message>
+        <source>Official page</source>
+        <translation>Offizielle Seite</translation>
+    </message>
+    <message>
+        <source>Documentation</source>
+        <translation>Dokumentation</translation>
+    </message>
+    <message>
+        <source>Get latest version</source>
+        <translation>Neueste Version</translation>
+    </message>
+</context>
+<context>
+    <name>TFormFills</name>
+    <message>
+        <source>Fills</source>
+        <translation>Füllungen</translation>
+    </message>
+    <message>
+        <source>&amp;Batch</source>
+        <translation>&amp;Charge</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Charge</translation>
+    </message>
+    <message>
+        <source>&amp;Article</source>
+        <translation>&amp;Artikel</translation>
+    </message>
+    <message>
+        <source>Article</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>&amp;New batch</source>
+        <translation>&amp;Neue Charge</translation>
+    </message>
+    <message>
+        <source>&amp;Save report...</source>
+        <translation>Bericht &amp;speichern...</translation>
+    </message>
+    <message>
+        <source>&amp;Open logs...</source>
+        <translation>Protokolle ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>The report of CSV logs written before; the current batch goes on meanwhile</source>
+        <translation>Der Bericht früher geschriebener CSV-Protokolle; die laufende Charge geht derweil weiter</translation>
+    </message>
+    <message>
+        <source>&amp;Current batch</source>
+        <translation>&amp;Laufende Charge</translation>
+    </message>
+    <message>
+        <source>Back to the batch being filled now</source>
+        <translation>Zurück zur Charge, die gerade gefüllt wird</translation>
+    </message>
+    <message>
+        <source>What the report shows</source>
+        <translation>Was der Bericht zeigt</translation>
+    </message>
+    <message>
+        <source>Verdict of the batch</source>
+        <translation>Ergebnis der Charge</translation>
+    </message>
+    <message>
+        <source>Targets of the batch</source>
+        <translation>Sollwerte der Charge</translation>
+    </message>
+    <message>
+        <source>Statistics of the fills</source>
+        <translation>Statistik der Füllungen</translation>
+    </message>
+    <message>
+        <source>&amp;Tolerance (+-, weight units)</source>
+        <translation>&amp;Toleranz (+-, Gewichtseinheiten)</translation>
+    </message>
+    <message>
+        <source>1 % of the target</source>
+        <translation>1 % des Sollwerts</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>Toleranz</translation>
+    </message>
+    <message>
+        <source>The prepackage check is an indication from the machine&apos;s own scale, not a legal verification.</source>
+        <translation>Die Fertigpackungsprüfung ist eine Angabe der maschineneigenen Waage, keine eichrechtliche Prüfung.</translation>
+    </message>
+    <message>
+        <source>Prepackage check</source>
+        <translation>Fertigpackungsprüfung</translation>
+    </message>
+    <message>
+        <source>Fills of the connection</source>
+        <translation>Füllungen der Verbindung</translation>
+    </message>
+    <message>
+        <source>Deviation of each fill from its target</source>
+        <translation>Abweichung jeder Füllung von ihrem Sollwert</translation>
+    </message>
+</context>
+<context>
+    <name>TFormGraph</name>
+    <message>
+        <source>Graph</source>
+        <translation>Grafik</translation>
+    </message>
+    <message>
+        <source>Save BMP</source>
+        <translation>BMP speichern</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Hide settings</source>
+        <translation>Einstellungen aus</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Max number of X records</source>
+        <translation>Max. Anzahl X-Werte</translation>
+    </message>
+    <message>
+        <source>Each point held takes about 11 bytes: at 200 frames a second an hour of points takes about 8 MB. At most 50,000,000 points (about 540 MB).</source>
+        <translation>Jeder gehaltene Punkt braucht etwa 11 Byte: bei 200 Frames pro Sekunde braucht eine Stunde etwa 8 MB. Höchstens 50.000.000 Punkte (etwa 540 MB).</translation>
+    </message>
+</context>
+<context>
+    <name>TFormMain</name>
+    <message>
+        <source>Brimora Data logger - Made By Varnholt Quillan</source>
+        <translation>Brimora Data logger - Made By Varnholt Quillan</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Input/Output</source>
+        <translation>Ein-/Ausgabe</translation>
+    </message>
+    <message>
+        <source>Interface port</source>
+        <translation>Schnittstelle</translation>
+    </message>
+    <message>
+        <source>Display font size</source>
+        <translation>Schriftgröße Anzeige</translation>
+    </message>
+    <message>
+        <source>Use dg instead of gr. </source>
+        <translation>dg statt gr verwenden. </translation>
+    </message>
+    <message>
+        <source>Useful for the peristaltic model. 
+You have to restart the datalogger in order to take place this change</source>
+        <translation>Nützlich für das Schlauchpumpen-Modell.
+Damit die Änderung wirkt, muss der Datalogger neu gestartet werden</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Details zeigen</translation>
+    </message>
+    <message>
+        <source>MQTT...</source>
+        <translation>MQTT...</translation>
+    </message>
+    <message>
+        <source>Plant broker (MQTT)</source>
+        <translation>Werks-Broker (MQTT)</translation>
+    </message>
+    <message>
+        <source>Publish every frame and fill to the plant&apos;s MQTT broker.</source>
+        <translation>Jeden Frame und jede Füllung an den MQTT-Broker des Werks senden.</translation>
+    </message>
+    <message>
+        <source>Reconnect automatically</source>
+        <translation>Automatisch neu verbinden</translation>
+    </message>
+    <message>
+        <source>When the machine is unplugged or switched off, wait for it and connect again to a new log file.</source>
+        <translation>Wird die Maschine abgesteckt oder ausgeschaltet: auf sie warten und mit einer neuen Protokolldatei wieder verbinden.</translation>
+    </message>
+    <message>
+        <source>Log and graph</source>
+        <translation>Protokoll und Grafik</translation>
+    </message>
+    <message>
+        <source>Enable logging</source>
+        <translation>Protokollieren</translation>
+    </message>
+    <message>
+        <source>Output path :</source>
+        <translation>Ausgabeordner :</translation>
+    </message>
+    <message>
+        <source>Select Ouput Directory</source>
+        <translation>Ausgabeordner wählen</translation>
+    </message>
+    <message>
+        <source>Autosave log every</source>
+        <translation>Protokoll speichern alle</translation>
+    </message>
+    <message>
+        <source>entries</source>
+        <translation>Zeilen</translation>
+    </message>
+    <message>
+        <source>Enable graph</source>
+        <translation>Grafik</translation>
+    </message>
+    <message>
+        <source>Show settings</source>
+        <translation>Einstellungen an</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Show Graph</source>
+        <translation>Grafik</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>Halten</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Fills</source>
+        <translation>Bericht</translation>
+    </message>
+    <message>
+        <source>The result of every fill, the batch&apos;s statistics and a prepackage check</source>
+        <translation>Das Ergebnis jeder Füllung, die Statistik der Charge und eine Fertigpackungsprüfung</translation>
+    </message>
+</context>
+<context>
+    <name>TFormMqtt</name>
+    <message>
+        <source>Plant broker (MQTT)</source>
+        <translation>Werks-Broker (MQTT)</translation>
+    </message>
+    <message>
+        <source>Publish frames and fills to the plant&apos;s MQTT broker</source>
+        <translation>Frames und Füllungen an den MQTT-Broker des Werks senden</translation>
+    </message>
+    <message>
+        <source>Broker</source>
+        <translation>Broker</translation>
+    </message>
+    <message>
+        <source>mqtt://broker.plant or mqtts://broker.plant:8883</source>
+        <translation>mqtt://broker.plant oder mqtts://broker.plant:8883</translation>
+    </message>
+    <message>
+        <source>Machine id</source>
+        <translation>Maschinen-ID</translation>
+    </message>
+    <message>
+        <source>line-1 (topics brimora/line-1/...)</source>
+        <translation>line-1 (Topics brimora/line-1/...)</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keiner</translation>
+    </message>
+    <message>
+        <source>Password file</source>
+        <translation>Passwortdatei</translation>
+    </message>
+    <message>
+        <source>or the BRIMORA_MQTT_PASSWORD environment variable</source>
+        <translation>oder die Umgebungsvariable BRIMORA_MQTT_PASSWORD</translation>
+    </message>
+</context>
+<context>
+    <name>TFormPlant</name>
+    <message>
+        <source>Brimora plant</source>
+        <translation>Brimora Werk</translation>
+    </message>
+    <message>
+        <source>Broker</source>
+        <translation>Broker</translation>
+    </message>
+    <message>
+        <source>&amp;Batch</source>
+        <translation>&amp;Charge</translation>
+    </message>
+    <message>
+        <source>The selected machine&apos;s batches, the current one first, then the earlier ones kept in the history</source>
+        <translation>Die Chargen der gewählten Maschine, die laufende zuerst, dann die früheren aus dem Verlauf</translation>
+    </message>
+    <message>
+        <source>&amp;Open machine</source>
+        <translation>Maschine ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>The fill report of the batch chosen for the selected machine</source>
+        <translation>Der Füllbericht der für die gewählte Maschine gewählten Charge</translation>
+    </message>
+    <message>
+        <source>&amp;Export batch...</source>
+        <translation>Charge &amp;exportieren...</translation>
+    </message>
+    <message>
+        <source>The batch chosen for the selected machine as a fills file (CSV)</source>
+        <translation>Die für die gewählte Maschine gewählte Charge als Fülldatei (CSV)</translation>
+    </message>
+    <message>
+        <source>Machines of the plant</source>
+        <translation>Maschinen des Werks</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::BrokerFeed</name>
+    <message>
+        <source>Not publishing: %1</source>
+        <translation>Kein Senden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::ConsoleFace</name>
+    <message>
+        <source>Status : CONNECTED</source>
+        <translation>Status : VERBUNDEN</translation>
+    </message>
+    <message>
+        <source>Status : CONNECTED (the machine came back as %1)</source>
+        <translation>Status : VERBUNDEN (die Maschine ist als %1 zurück)</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Status : LOG NOT SAVED (%1)</source>
+        <translation>Status : PROTOKOLL NICHT GESPEICHERT (%1)</translation>
+    </message>
+    <message>
+        <source>Status : FILLS NOT SAVED (%1)</source>
+        <translation>Status : FÜLLUNGEN NICHT GESPEICHERT (%1)</translation>
+    </message>
+    <message>
+        <source>Status : CONNECTION LOST</source>
+        <translation>Status : VERBINDUNG VERLOREN</translation>
+    </message>
+    <message>
+        <source>Status : DISCONNECTED</source>
+        <translation>Status : GETRENNT</translation>
+    </message>
+    <message>
+        <source>Status : WAITING FOR THE DEVICE</source>
+        <translation>Status : WARTE AUF DAS GERÄT</translation>
+    </message>
+    <message>
+        <source>Status : WAITING FOR THE DEVICE (log saved)</source>
+        <translation>Status : WARTE AUF DAS GERÄT (Protokoll gespeichert)</translation>
+    </message>
+    <message>
+        <source>Status : DISCONNECTED (log saved)</source>
+        <translation>Status : GETRENNT (Protokoll gespeichert)</translation>
+    </message>
+    <message>
+        <source>Code : </source>
+        <translation>Code : </translation>
+    </message>
+    <message>
+        <source> [valid]</source>
+        <translation> [gültig]</translation>
+    </message>
+    <message>
+        <source> [invalid]</source>
+        <translation> [ungültig]</translation>
+    </message>
+    <message>
+        <source>Code : %1 bytes without a line end dropped</source>
+        <translation>Code : %1 Bytes ohne Zeilenende verworfen</translation>
+    </message>
+    <message>
+        <source>The log could not be written to &quot;%1&quot;: %2
+The rows stay in the table and are written at the next save.</source>
+        <translation>Das Protokoll konnte nicht nach „%1“ geschrieben werden: %2
+Die Zeilen bleiben in der Tabelle und werden beim nächsten Speichern geschrieben.</translation>
+    </message>
+    <message>
+        <source>The fills could not be written to &quot;%1&quot;: %2
+They are kept and written as soon as the disk takes them.</source>
+        <translation>Die Füllungen konnten nicht nach „%1“ geschrieben werden: %2
+Sie bleiben erhalten und werden geschrieben, sobald der Datenträger sie annimmt.</translation>
+    </message>
+    <message>
+        <source>Status : KEY NOT SENT (%1)</source>
+        <translation>Status : TASTE NICHT GESENDET (%1)</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbruch</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::FillsReport</name>
+    <message>
+        <source>weight units</source>
+        <translation>Gewichtseinheiten</translation>
+    </message>
+    <message>
+        <source>FAILS: target %1</source>
+        <translation>NICHT BESTANDEN: Sollwert %1</translation>
+    </message>
+    <message>
+        <source>PASSES</source>
+        <translation>BESTANDEN</translation>
+    </message>
+    <message>
+        <source>ALL TARGETS PASS</source>
+        <translation>ALLE SOLLWERTE BESTANDEN</translation>
+    </message>
+    <message>
+        <source>No verdict yet</source>
+        <translation>Noch kein Ergebnis</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>Füllung</translation>
+    </message>
+    <message>
+        <source>Deviation (%1)</source>
+        <translation>Abweichung (%1)</translation>
+    </message>
+    <message>
+        <source>Aborted or interrupted</source>
+        <translation>Abgebrochen oder unterbrochen</translation>
+    </message>
+    <message>
+        <source>Tolerance band</source>
+        <translation>Toleranzband</translation>
+    </message>
+    <message>
+        <source>- TNE</source>
+        <translation>- TNE</translation>
+    </message>
+    <message>
+        <source>- 2 TNE</source>
+        <translation>- 2 TNE</translation>
+    </message>
+    <message>
+        <source>Fill report</source>
+        <translation>Füllbericht</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written</source>
+        <translation>%1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Batch: %1</source>
+        <translation>Charge: %1</translation>
+    </message>
+    <message>
+        <source>Article: %1</source>
+        <translation>Artikel: %1</translation>
+    </message>
+    <message>
+        <source>Machine: %1</source>
+        <translation>Maschine: %1</translation>
+    </message>
+    <message>
+        <source>Period: %1 to %2</source>
+        <translation>Zeitraum: %1 bis %2</translation>
+    </message>
+    <message>
+        <source>Report made: %1 by Brimora Data logger %2</source>
+        <translation>Bericht erstellt: %1 mit Brimora Data logger %2</translation>
+    </message>
+    <message>
+        <source>Per target</source>
+        <translation>Je Sollwert</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>Sollwert</translation>
+    </message>
+    <message>
+        <source>Fills</source>
+        <translation>Füllungen</translation>
+    </message>
+    <message>
+        <source>Not counted</source>
+        <translation>Nicht gezählt</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>SD</source>
+        <translation>SD</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>TNE</source>
+        <translation>TNE</translation>
+    </message>
+    <message>
+        <source>&lt; -TNE</source>
+        <translation>&lt; -TNE</translation>
+    </message>
+    <message>
+        <source>&lt; -2 TNE</source>
+        <translation>&lt; -2 TNE</translation>
+    </message>
+    <message>
+        <source>Cpk</source>
+        <translation>Cpk</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>aborted</source>
+        <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>unterbrochen</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuell</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>End time</source>
+        <translation>Endzeit</translation>
+    </message>
+    <message>
+        <source>Container</source>
+        <translation>Behälter</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Final net</source>
+        <translation>Netto am Ende</translation>
+    </message>
+    <message>
+        <source>Deviation</source>
+        <translation>Abweichung</translation>
+    </message>
+    <message>
+        <source>An indication from the machine&apos;s own scale, not a legal verification.</source>
+        <translation>Eine Angabe der maschineneigenen Waage, keine eichrechtliche Prüfung.</translation>
+    </message>
+    <message>
+        <source>Checked and released</source>
+        <translation>Geprüft und freigegeben</translation>
+    </message>
+    <message>
+        <source>Checked by</source>
+        <translation>Geprüft von</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Unterschrift</translation>
+    </message>
+    <message>
+        <source>Signature: </source>
+        <translation>Unterschrift: </translation>
+    </message>
+    <message>
+        <source>Fill report, batch %1, made %2</source>
+        <translation>Füllbericht, Charge %1, erstellt %2</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be completed</source>
+        <translation>%1 konnte nicht fertiggestellt werden</translation>
+    </message>
+    <message>
+        <source>Fills: %1 (%2 aborted, %3 interrupted, not counted)</source>
+        <translation>Füllungen: %1 (%2 abgebrochen, %3 unterbrochen, nicht gezählt)</translation>
+    </message>
+    <message>
+        <source>no counted fills</source>
+        <translation>keine gezählten Füllungen</translation>
+    </message>
+    <message>
+        <source>not checked (unit not known)</source>
+        <translation>nicht geprüft (Einheit unbekannt)</translation>
+    </message>
+    <message>
+        <source>not checked (target outside 5 g to 10 kg)</source>
+        <translation>nicht geprüft (Sollwert außerhalb 5 g bis 10 kg)</translation>
+    </message>
+    <message>
+        <source>mean below nominal</source>
+        <translation>Mittel unter Nennfüllmenge</translation>
+    </message>
+    <message>
+        <source>%1 below nominal - TNE (none allowed with fewer than 40)</source>
+        <translation>%1 unter Nennfüllmenge - TNE (unter 40 Füllungen keine erlaubt)</translation>
+    </message>
+    <message>
+        <source>more than 2.5 % below nominal - TNE (%1)</source>
+        <translation>mehr als 2,5 % unter Nennfüllmenge - TNE (%1)</translation>
+    </message>
+    <message>
+        <source>%1 below nominal - 2 TNE</source>
+        <translation>%1 unter Nennfüllmenge - 2 TNE</translation>
+    </message>
+    <message>
+        <source>passes</source>
+        <translation>bestanden</translation>
+    </message>
+    <message>
+        <source>fails: %1</source>
+        <translation>nicht bestanden: %1</translation>
+    </message>
+    <message>
+        <source>(unit unknown)</source>
+        <translation>(Einheit unbekannt)</translation>
+    </message>
+    <message>
+        <source>Target %1 %2</source>
+        <translation>Sollwert %1 %2</translation>
+    </message>
+    <message>
+        <source> (%1 g)</source>
+        <translation> (%1 g)</translation>
+    </message>
+    <message>
+        <source>: %1 fill (%2 aborted, %3 interrupted)</source>
+        <translation>: %1 Füllung (%2 abgebrochen, %3 unterbrochen)</translation>
+    </message>
+    <message>
+        <source>: %1 fills (%2 aborted, %3 interrupted)</source>
+        <translation>: %1 Füllungen (%2 abgebrochen, %3 unterbrochen)</translation>
+    </message>
+    <message>
+        <source>, mean %1 %2, SD %3, min %4, max %5</source>
+        <translation>, Mittel %1 %2, SD %3, min %4, max %5</translation>
+    </message>
+    <message>
+        <source>; TNE %1 g, mean %2 g, %3 of %4 below nominal - TNE, %5 below nominal - 2 TNE, Cpk %6</source>
+        <translation>; TNE %1 g, Mittel %2 g, %3 von %4 unter Nennfüllmenge - TNE, %5 unter Nennfüllmenge - 2 TNE, Cpk %6</translation>
+    </message>
+    <message>
+        <source> (fewer than 40 fills: none may be below nominal - TNE)</source>
+        <translation> (unter 40 Füllungen: keine darf unter Nennfüllmenge - TNE liegen)</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::FillsTableModel</name>
+    <message>
+        <source>END TIME</source>
+        <translation>ENDZEIT</translation>
+    </message>
+    <message>
+        <source>CONTAINER NUMBER</source>
+        <translation>BEHÄLTERNUMMER</translation>
+    </message>
+    <message>
+        <source>KIND</source>
+        <translation>ART</translation>
+    </message>
+    <message>
+        <source>TARGET</source>
+        <translation>SOLLWERT</translation>
+    </message>
+    <message>
+        <source>DURATION</source>
+        <translation>DAUER</translation>
+    </message>
+    <message>
+        <source>NET AT STOP</source>
+        <translation>NETTO BEIM STOPP</translation>
+    </message>
+    <message>
+        <source>FINAL NET</source>
+        <translation>NETTO AM ENDE</translation>
+    </message>
+    <message>
+        <source>DEVIATION</source>
+        <translation>ABWEICHUNG</translation>
+    </message>
+    <message>
+        <source>ABORTED</source>
+        <translation>ABGEBROCHEN</translation>
+    </message>
+    <message>
+        <source>INTERRUPTED</source>
+        <translation>UNTERBROCHEN</translation>
+    </message>
+    <message>
+        <source>BATCH</source>
+        <translation>CHARGE</translation>
+    </message>
+    <message>
+        <source>ARTICLE</source>
+        <translation>ARTIKEL</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuell</translation>
+    </message>
+    <message>
+        <source>aborted</source>
+        <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>unterbrochen</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::LogTableModel</name>
+    <message>
+        <source>TIME</source>
+        <translation>ZEIT</translation>
+    </message>
+    <message>
+        <source>CONTAINER NUMBER</source>
+        <translation>BEHÄLTERNUMMER</translation>
+    </message>
+    <message>
+        <source>WEIGHT</source>
+        <translation>GEWICHT</translation>
+    </message>
+    <message>
+        <source>WEIGHT TARED</source>
+        <translation>GEWICHT TARIERT</translation>
+    </message>
+    <message>
+        <source>TARE</source>
+        <translation>TARA</translation>
+    </message>
+    <message>
+        <source>WEIGHT LIMIT</source>
+        <translation>GEWICHTSGRENZE</translation>
+    </message>
+    <message>
+        <source>ACTION</source>
+        <translation>AKTION</translation>
+    </message>
+    <message>
+        <source>FILL STATUS</source>
+        <translation>FÜLLSTATUS</translation>
+    </message>
+    <message>
+        <source>DURATION</source>
+        <translation>DAUER</translation>
+    </message>
+    <message>
+        <source>HOLD</source>
+        <translation>HALTEN</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::SettingsPanel</name>
+    <message>
+        <source>Show settings</source>
+        <translation>Einstellungen an</translation>
+    </message>
+    <message>
+        <source>Hide settings</source>
+        <translation>Einstellungen aus</translation>
+    </message>
+    <message>
+        <source>Select Ouput Directory</source>
+        <translation>Ausgabeordner wählen</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormAbout</name>
+    <message>
+        <source>A data logger &amp; computer pilot utility for Brimora</source>
+        <translation>Ein Datenlogger &amp; PC-Steuerprogramm für Brimora</translation>
+    </message>
+    <message>
+        <source>For more informations visit : </source>
+        <translation>Mehr Informationen unter : </translation>
+    </message>
+    <message>
+        <source>Special thanks to : </source>
+        <translation>Besonderer Dank an : </translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormFills</name>
+    <message>
+        <source>Target</source>
+        <translation>Sollwert</translation>
+    </message>
+    <message>
+        <source>Fills</source>
+        <translation>Füllungen</translation>
+    </message>
+    <message>
+        <source>Not counted</source>
+        <translation>Nicht gezählt</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>SD</source>
+        <translation>SD</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>TNE</source>
+        <translation>TNE</translation>
+    </message>
+    <message>
+        <source>&lt; -TNE</source>
+        <translation>&lt; -TNE</translation>
+    </message>
+    <message>
+        <source>&lt; -2 TNE</source>
+        <translation>&lt; -2 TNE</translation>
+    </message>
+    <message>
+        <source>Cpk</source>
+        <translation>Cpk</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>The target and the machine&apos;s unit</source>
+        <translation>Der Sollwert und die Einheit der Maschine</translation>
+    </message>
+    <message>
+        <source>Fills counted</source>
+        <translation>Gezählte Füllungen</translation>
+    </message>
+    <message>
+        <source>Fills aborted or interrupted, not counted</source>
+        <translation>Abgebrochene oder unterbrochene Füllungen, nicht gezählt</translation>
+    </message>
+    <message>
+        <source>Mean final net weight, in the unit</source>
+        <translation>Mittleres Nettogewicht am Ende, in der Einheit</translation>
+    </message>
+    <message>
+        <source>Standard deviation of the final net weights</source>
+        <translation>Standardabweichung der Nettogewichte am Ende</translation>
+    </message>
+    <message>
+        <source>Smallest final net weight</source>
+        <translation>Kleinstes Nettogewicht am Ende</translation>
+    </message>
+    <message>
+        <source>Largest final net weight</source>
+        <translation>Größtes Nettogewicht am Ende</translation>
+    </message>
+    <message>
+        <source>Tolerable negative error of the target</source>
+        <translation>Zulässige Minusabweichung des Sollwerts</translation>
+    </message>
+    <message>
+        <source>Fills below nominal - TNE</source>
+        <translation>Füllungen unter Nennfüllmenge - TNE</translation>
+    </message>
+    <message>
+        <source>Fills below nominal - 2 TNE</source>
+        <translation>Füllungen unter Nennfüllmenge - 2 TNE</translation>
+    </message>
+    <message>
+        <source>Capability: (mean - (nominal - TNE)) / 3 SD</source>
+        <translation>Fähigkeit: (Mittel - (Nennfüllmenge - TNE)) / 3 SD</translation>
+    </message>
+    <message>
+        <source>The prepackage check&apos;s verdict</source>
+        <translation>Das Ergebnis der Fertigpackungsprüfung</translation>
+    </message>
+    <message>
+        <source>Open logs</source>
+        <translation>Protokolle öffnen</translation>
+    </message>
+    <message>
+        <source>CSV logs (*.csv);;All files (*)</source>
+        <translation>CSV-Protokolle (*.csv);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Reading %1...</source>
+        <translation>Lese %1...</translation>
+    </message>
+    <message>
+        <source>Report of %1 (%2); the current batch goes on meanwhile.</source>
+        <translation>Bericht über %1 (%2); die laufende Charge geht derweil weiter.</translation>
+    </message>
+    <message>
+        <source>The logs could not be read: %1</source>
+        <translation>Die Protokolle konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source> %1 %2 of the logs not used (see the tooltip).</source>
+        <translation> %1 %2 der Protokolle nicht verwendet (siehe Tooltip).</translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation>Zeile</translation>
+    </message>
+    <message>
+        <source>lines</source>
+        <translation>Zeilen</translation>
+    </message>
+    <message>
+        <source>Save report</source>
+        <translation>Bericht speichern</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The report was not saved: %1</source>
+        <translation>Der Bericht wurde nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>
+Period: %1 to %2</source>
+        <translation>
+Zeitraum: %1 bis %2</translation>
+    </message>
+    <message>
+        <source>
+Mean deviation from the target: %1   Within tolerance: %2 %</source>
+        <translation>
+Mittlere Abweichung vom Sollwert: %1   In der Toleranz: %2 %</translation>
+    </message>
+    <message>
+        <source>Prepackage check: no fills with a target between 5 g and 10 kg.</source>
+        <translation>Fertigpackungsprüfung: keine Füllungen mit einem Sollwert zwischen 5 g und 10 kg.</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormGraph</name>
+    <message>
+        <source>Graph status</source>
+        <translation>Grafikstatus</translation>
+    </message>
+    <message>
+        <source>The graph settings were not saved: &quot;%1&quot; could not be read (%2), so it was left as it is.</source>
+        <translation>Die Grafikeinstellungen wurden nicht gespeichert: „%1“ konnte nicht gelesen werden (%2) und blieb daher unverändert.</translation>
+    </message>
+    <message>
+        <source>The graph settings could not be saved to &quot;%1&quot;: %2</source>
+        <translation>Die Grafikeinstellungen konnten nicht nach „%1“ gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>The graph could not be saved to &quot;%1&quot;: %2</source>
+        <translation>Die Grafik konnte nicht nach „%1“ gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Graph status : </source>
+        <translation>Grafikstatus : </translation>
+    </message>
+    <message>
+        <source> photo saved.</source>
+        <translation> Bild gespeichert.</translation>
+    </message>
+    <message>
+        <source>Graph status : Cleared.</source>
+        <translation>Grafikstatus : Geleert.</translation>
+    </message>
+    <message>
+        <source>Show settings</source>
+        <translation>Einstellungen an</translation>
+    </message>
+    <message>
+        <source>Hide settings</source>
+        <translation>Einstellungen aus</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormMain</name>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Select a valid output directory</source>
+        <translation>Einen gültigen Ausgabeordner wählen</translation>
+    </message>
+    <message>
+        <source>Output directory is not writable</source>
+        <translation>In den Ausgabeordner kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Status : CONNECTION ERROR</source>
+        <translation>Status : VERBINDUNGSFEHLER</translation>
+    </message>
+    <message>
+        <source>Could not open the port &quot;%1&quot;: %2</source>
+        <translation>Die Schnittstelle „%1“ konnte nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Status : DISCONNECT the device!</source>
+        <translation>Status : Gerät TRENNEN!</translation>
+    </message>
+    <message>
+        <source>%1 log rows could not be saved to %2 (%3). Close and lose them?</source>
+        <translation>%1 Protokollzeilen konnten nicht nach %2 gespeichert werden (%3). Schließen und sie verlieren?</translation>
+    </message>
+    <message>
+        <source>%1 fills could not be saved to %2. Close and lose them?</source>
+        <translation>%1 Füllungen konnten nicht nach %2 gespeichert werden. Schließen und sie verlieren?</translation>
+    </message>
+    <message>
+        <source>The settings were not saved: &quot;%1&quot; could not be read (%2), so it was left as it is.</source>
+        <translation>Die Einstellungen wurden nicht gespeichert: „%1“ konnte nicht gelesen werden (%2) und blieb daher unverändert.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved to &quot;%1&quot;: %2</source>
+        <translation>Die Einstellungen konnten nicht nach „%1“ gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>The settings file &quot;%1&quot; could not be read: %2
+The program starts with the default settings and will not save over it.</source>
+        <translation>Die Einstellungsdatei „%1“ konnte nicht gelesen werden: %2
+Das Programm startet mit den Standardeinstellungen und überschreibt sie nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormMqtt</name>
+    <message>
+        <source>The machine id must be 1 to 64 letters, digits, &quot;-&quot;, &quot;_&quot; or &quot;.&quot;.</source>
+        <translation>Die Maschinen-ID muss aus 1 bis 64 Buchstaben, Ziffern, „-“, „_“ oder „.“ bestehen.</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormPlant</name>
+    <message>
+        <source>Machine</source>
+        <translation>Maschine</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Zustand</translation>
+    </message>
+    <message>
+        <source>Last frame</source>
+        <translation>Letzter Frame</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>Containers</source>
+        <translation>Behälter</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Charge</translation>
+    </message>
+    <message>
+        <source>Article</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Fills</source>
+        <translation>Füllungen</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Last fill</source>
+        <translation>Letzte Füllung</translation>
+    </message>
+    <message>
+        <source>Broker %1</source>
+        <translation>Broker %1</translation>
+    </message>
+    <message>
+        <source>, topics under %1</source>
+        <translation>, Topics unter %1</translation>
+    </message>
+    <message>
+        <source> (connected)</source>
+        <translation> (verbunden)</translation>
+    </message>
+    <message>
+        <source> (not connected)</source>
+        <translation> (nicht verbunden)</translation>
+    </message>
+    <message>
+        <source>History: %1</source>
+        <translation>Verlauf: %1</translation>
+    </message>
+    <message>
+        <source>History NOT SAVED (%1); %2 fills wait in memory</source>
+        <translation>Verlauf NICHT GESPEICHERT (%1); %2 Füllungen warten im Speicher</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>online</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>offline</translation>
+    </message>
+    <message>
+        <source>online, no frame for %1 s</source>
+        <translation>online, seit %1 s kein Frame</translation>
+    </message>
+    <message>
+        <source>now</source>
+        <translation>jetzt</translation>
+    </message>
+    <message>
+        <source>%1 s ago</source>
+        <translation>vor %1 s</translation>
+    </message>
+    <message>
+        <source>%1 (current)</source>
+        <translation>%1 (laufend)</translation>
+    </message>
+    <message>
+        <source>Fills of %1</source>
+        <translation>Füllungen von %1</translation>
+    </message>
+    <message>
+        <source>Batch %1 of machine %2, from the plant&apos;s broker and history.</source>
+        <translation>Charge %1 der Maschine %2, aus Broker und Verlauf des Werks.</translation>
+    </message>
+    <message>
+        <source>no batch of %1 is known</source>
+        <translation>keine Charge von %1 bekannt</translation>
+    </message>
+    <message>
+        <source>no batch %1 of %2 is known</source>
+        <translation>keine Charge %1 von %2 bekannt</translation>
+    </message>
+    <message>
+        <source>Export batch</source>
+        <translation>Charge exportieren</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>The batch was not exported: %1</source>
+        <translation>Die Charge wurde nicht exportiert: %1</translation>
+    </message>
+</context>
+</TS>

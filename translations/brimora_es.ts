@@ -1,0 +1,1273 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Close without saving</source>
+        <translation>Cerrar sin guardar</translation>
+    </message>
+    <message>
+        <source>Stay open</source>
+        <translation>Seguir abierto</translation>
+    </message>
+</context>
+<context>
+    <name>TFormAbout</name>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>Brimora Data Logger v. 1.3</source>
+        <translation>Brimora Data Logger v. 1.3</translation>
+    </message>
+    <message>
+        <source>Made By Varnholt</source>
+        <translation>Made By Varnholt</translation>
+    </message>
+    <message>
+        <source>Official page</source>
+        <translation>Página oficial</translation>
+    </message>
+    <message>
+        <source>Documentation</source>
+        <translation>Documentación</translation>
+    </message>
+    <message>
+        <source>Get latest version</source>
+        <translation>Última versión</translation>
+    </message>
+</context>
+<context>
+    <name>TFormFills</name>
+    <message>
+        <source>Fills</source>
+        <translation>Llenados</translation>
+    </message>
+    <message>
+        <source>&amp;Batch</source>
+        <translation>&amp;Lote</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Lote</translation>
+    </message>
+    <message>
+        <source>&amp;Article</source>
+        <translation>&amp;Artículo</translation>
+    </message>
+    <message>
+        <source>Article</source>
+        <translation>Artículo</translation>
+    </message>
+    <message>
+        <source>&amp;New batch</source>
+        <translation>&amp;Nuevo lote</translation>
+    </message>
+    <message>
+        <source>&amp;Save report...</source>
+        <translation>&amp;Guardar informe...</translation>
+    </message>
+    <message>
+        <source>&amp;Open logs...</source>
+        <translation>&amp;Abrir registros...</translation>
+    </message>
+    <message>
+        <source>The report of CSV logs written before; the current batch goes on meanwhile</source>
+        <translation>El informe de registros CSV escritos antes; el lote actual sigue mientras tanto</translation>
+    </message>
+    <message>
+        <source>&amp;Current batch</source>
+        <translation>Lote a&amp;ctual</translation>
+    </message>
+    <message>
+        <source>Back to the batch being filled now</source>
+        <translation>Volver al lote que se está llenando</translation>
+    </message>
+    <message>
+        <source>What the report shows</source>
+        <translation>Lo que muestra el informe</translation>
+    </message>
+    <message>
+        <source>Verdict of the batch</source>
+        <translation>Veredicto del lote</translation>
+    </message>
+    <message>
+        <source>Targets of the batch</source>
+        <translation>Objetivos del lote</translation>
+    </message>
+    <message>
+        <source>Statistics of the fills</source>
+        <translation>Estadísticas de los llenados</translation>
+    </message>
+    <message>
+        <source>&amp;Tolerance (+-, weight units)</source>
+        <translation>&amp;Tolerancia (+-, unidades de peso)</translation>
+    </message>
+    <message>
+        <source>1 % of the target</source>
+        <translation>1 % del objetivo</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>Tolerancia</translation>
+    </message>
+    <message>
+        <source>The prepackage check is an indication from the machine&apos;s own scale, not a legal verification.</source>
+        <translation>La comprobación de preenvasados es una indicación de la báscula de la máquina, no una verificación legal.</translation>
+    </message>
+    <message>
+        <source>Prepackage check</source>
+        <translation>Comprobación de preenvasados</translation>
+    </message>
+    <message>
+        <source>Fills of the connection</source>
+        <translation>Llenados de la conexión</translation>
+    </message>
+    <message>
+        <source>Deviation of each fill from its target</source>
+        <translation>Desviación de cada llenado respecto a su objetivo</translation>
+    </message>
+</context>
+<context>
+    <name>TFormGraph</name>
+    <message>
+        <source>Graph</source>
+        <translation>Gráfico</translation>
+    </message>
+    <message>
+        <source>Save BMP</source>
+        <translation>Guardar BMP</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Hide settings</source>
+        <translation>Ocultar ajustes</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <source>Max number of X records</source>
+        <translation>Núm. máx. de registros X</translation>
+    </message>
+    <message>
+        <source>Each point held takes about 11 bytes: at 200 frames a second an hour of points takes about 8 MB. At most 50,000,000 points (about 540 MB).</source>
+        <translation>Cada punto guardado ocupa unos 11 bytes: a 200 tramas por segundo una hora de puntos ocupa unos 8 MB. Como máximo 50.000.000 puntos (unos 540 MB).</translation>
+    </message>
+</context>
+<context>
+    <name>TFormMain</name>
+    <message>
+        <source>Brimora Data logger - Made By Varnholt Quillan</source>
+        <translation>Brimora Data logger - Made By Varnholt Quillan</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menú</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Ajustar</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <source>Input/Output</source>
+        <translation>Entrada/Salida</translation>
+    </message>
+    <message>
+        <source>Interface port</source>
+        <translation>Puerto</translation>
+    </message>
+    <message>
+        <source>Display font size</source>
+        <translation>Tamaño letra pantalla</translation>
+    </message>
+    <message>
+        <source>Use dg instead of gr. </source>
+        <translation>Usar dg en vez de gr. </translation>
+    </message>
+    <message>
+        <source>Useful for the peristaltic model. 
+You have to restart the datalogger in order to take place this change</source>
+        <translation>Útil para el modelo peristáltico.
+Reinicie el datalogger para que este cambio tenga efecto</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Ver detalles</translation>
+    </message>
+    <message>
+        <source>MQTT...</source>
+        <translation>MQTT...</translation>
+    </message>
+    <message>
+        <source>Plant broker (MQTT)</source>
+        <translation>Broker de planta (MQTT)</translation>
+    </message>
+    <message>
+        <source>Publish every frame and fill to the plant&apos;s MQTT broker.</source>
+        <translation>Publicar cada trama y cada llenado en el broker MQTT de la planta.</translation>
+    </message>
+    <message>
+        <source>Reconnect automatically</source>
+        <translation>Reconectar solo</translation>
+    </message>
+    <message>
+        <source>When the machine is unplugged or switched off, wait for it and connect again to a new log file.</source>
+        <translation>Si la máquina se desenchufa o se apaga, esperarla y volver a conectar con un nuevo archivo de registro.</translation>
+    </message>
+    <message>
+        <source>Log and graph</source>
+        <translation>Registro y gráfico</translation>
+    </message>
+    <message>
+        <source>Enable logging</source>
+        <translation>Registrar</translation>
+    </message>
+    <message>
+        <source>Output path :</source>
+        <translation>Carpeta :</translation>
+    </message>
+    <message>
+        <source>Select Ouput Directory</source>
+        <translation>Elegir la carpeta de salida</translation>
+    </message>
+    <message>
+        <source>Autosave log every</source>
+        <translation>Guardar cada</translation>
+    </message>
+    <message>
+        <source>entries</source>
+        <translation>filas</translation>
+    </message>
+    <message>
+        <source>Enable graph</source>
+        <translation>Gráfico</translation>
+    </message>
+    <message>
+        <source>Show settings</source>
+        <translation>Ver ajustes</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Registro</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Información</translation>
+    </message>
+    <message>
+        <source>Show Graph</source>
+        <translation>Gráfico</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>Retener</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Fills</source>
+        <translation>Informe</translation>
+    </message>
+    <message>
+        <source>The result of every fill, the batch&apos;s statistics and a prepackage check</source>
+        <translation>El resultado de cada llenado, las estadísticas del lote y una comprobación de preenvasados</translation>
+    </message>
+</context>
+<context>
+    <name>TFormMqtt</name>
+    <message>
+        <source>Plant broker (MQTT)</source>
+        <translation>Broker de planta (MQTT)</translation>
+    </message>
+    <message>
+        <source>Publish frames and fills to the plant&apos;s MQTT broker</source>
+        <translation>Publicar tramas y llenados en el broker MQTT de la planta</translation>
+    </message>
+    <message>
+        <source>Broker</source>
+        <translation>Broker</translation>
+    </message>
+    <message>
+        <source>mqtt://broker.plant or mqtts://broker.plant:8883</source>
+        <translation>mqtt://broker.plant o mqtts://broker.plant:8883</translation>
+    </message>
+    <message>
+        <source>Machine id</source>
+        <translation>Id. de máquina</translation>
+    </message>
+    <message>
+        <source>line-1 (topics brimora/line-1/...)</source>
+        <translation>line-1 (temas brimora/line-1/...)</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>ninguno</translation>
+    </message>
+    <message>
+        <source>Password file</source>
+        <translation>Archivo de contraseña</translation>
+    </message>
+    <message>
+        <source>or the BRIMORA_MQTT_PASSWORD environment variable</source>
+        <translation>o la variable de entorno BRIMORA_MQTT_PASSWORD</translation>
+    </message>
+</context>
+<context>
+    <name>TFormPlant</name>
+    <message>
+        <source>Brimora plant</source>
+        <translation>Brimora planta</translation>
+    </message>
+    <message>
+        <source>Broker</source>
+        <translation>Broker</translation>
+    </message>
+    <message>
+        <source>&amp;Batch</source>
+        <translation>&amp;Lote</translation>
+    </message>
+    <message>
+        <source>The selected machine&apos;s batches, the current one first, then the earlier ones kept in the history</source>
+        <translation>Los lotes de la máquina elegida, el actual primero, luego los anteriores guardados en el historial</translation>
+    </message>
+    <message>
+        <source>&amp;Open machine</source>
+        <translation>&amp;Abrir máquina</translation>
+    </message>
+    <message>
+        <source>The fill report of the batch chosen for the selected machine</source>
+        <translation>El informe de llenado del lote elegido para la máquina elegida</translation>
+    </message>
+    <message>
+        <source>&amp;Export batch...</source>
+        <translation>&amp;Exportar lote...</translation>
+    </message>
+    <message>
+        <source>The batch chosen for the selected machine as a fills file (CSV)</source>
+        <translation>El lote elegido para la máquina elegida como archivo de llenados (CSV)</translation>
+    </message>
+    <message>
+        <source>Machines of the plant</source>
+        <translation>Máquinas de la planta</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historial</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::BrokerFeed</name>
+    <message>
+        <source>Not publishing: %1</source>
+        <translation>Sin publicar: %1</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::ConsoleFace</name>
+    <message>
+        <source>Status : CONNECTED</source>
+        <translation>Estado : CONECTADO</translation>
+    </message>
+    <message>
+        <source>Status : CONNECTED (the machine came back as %1)</source>
+        <translation>Estado : CONECTADO (la máquina volvió como %1)</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message>
+        <source>Status : LOG NOT SAVED (%1)</source>
+        <translation>Estado : REGISTRO NO GUARDADO (%1)</translation>
+    </message>
+    <message>
+        <source>Status : FILLS NOT SAVED (%1)</source>
+        <translation>Estado : LLENADOS NO GUARDADOS (%1)</translation>
+    </message>
+    <message>
+        <source>Status : CONNECTION LOST</source>
+        <translation>Estado : CONEXIÓN PERDIDA</translation>
+    </message>
+    <message>
+        <source>Status : DISCONNECTED</source>
+        <translation>Estado : DESCONECTADO</translation>
+    </message>
+    <message>
+        <source>Status : WAITING FOR THE DEVICE</source>
+        <translation>Estado : ESPERANDO EL EQUIPO</translation>
+    </message>
+    <message>
+        <source>Status : WAITING FOR THE DEVICE (log saved)</source>
+        <translation>Estado : ESPERANDO EL EQUIPO (registro guardado)</translation>
+    </message>
+    <message>
+        <source>Status : DISCONNECTED (log saved)</source>
+        <translation>Estado : DESCONECTADO (registro guardado)</translation>
+    </message>
+    <message>
+        <source>Code : </source>
+        <translation>Código : </translation>
+    </message>
+    <message>
+        <source> [valid]</source>
+        <translation> [válido]</translation>
+    </message>
+    <message>
+        <source> [invalid]</source>
+        <translation> [no válido]</translation>
+    </message>
+    <message>
+        <source>Code : %1 bytes without a line end dropped</source>
+        <translation>Código : %1 bytes sin fin de línea descartados</translation>
+    </message>
+    <message>
+        <source>The log could not be written to &quot;%1&quot;: %2
+The rows stay in the table and are written at the next save.</source>
+        <translation>No se pudo escribir el registro en «%1»: %2
+Las filas quedan en la tabla y se escriben en el próximo guardado.</translation>
+    </message>
+    <message>
+        <source>The fills could not be written to &quot;%1&quot;: %2
+They are kept and written as soon as the disk takes them.</source>
+        <translation>No se pudieron escribir los llenados en «%1»: %2
+Se conservan y se escriben en cuanto el disco los acepte.</translation>
+    </message>
+    <message>
+        <source>Status : KEY NOT SENT (%1)</source>
+        <translation>Estado : TECLA NO ENVIADA (%1)</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Anular</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::FillsReport</name>
+    <message>
+        <source>weight units</source>
+        <translation>unidades de peso</translation>
+    </message>
+    <message>
+        <source>FAILS: target %1</source>
+        <translation>NO CUMPLE: objetivo %1</translation>
+    </message>
+    <message>
+        <source>PASSES</source>
+        <translation>CUMPLE</translation>
+    </message>
+    <message>
+        <source>ALL TARGETS PASS</source>
+        <translation>TODOS LOS OBJETIVOS CUMPLEN</translation>
+    </message>
+    <message>
+        <source>No verdict yet</source>
+        <translation>Aún sin veredicto</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>Llenado</translation>
+    </message>
+    <message>
+        <source>Deviation (%1)</source>
+        <translation>Desviación (%1)</translation>
+    </message>
+    <message>
+        <source>Aborted or interrupted</source>
+        <translation>Anulado o interrumpido</translation>
+    </message>
+    <message>
+        <source>Tolerance band</source>
+        <translation>Banda de tolerancia</translation>
+    </message>
+    <message>
+        <source>- TNE</source>
+        <translation>- TNE</translation>
+    </message>
+    <message>
+        <source>- 2 TNE</source>
+        <translation>- 2 TNE</translation>
+    </message>
+    <message>
+        <source>Fill report</source>
+        <translation>Informe de llenado</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written</source>
+        <translation>%1 no se puede escribir</translation>
+    </message>
+    <message>
+        <source>Batch: %1</source>
+        <translation>Lote: %1</translation>
+    </message>
+    <message>
+        <source>Article: %1</source>
+        <translation>Artículo: %1</translation>
+    </message>
+    <message>
+        <source>Machine: %1</source>
+        <translation>Máquina: %1</translation>
+    </message>
+    <message>
+        <source>Period: %1 to %2</source>
+        <translation>Período: de %1 a %2</translation>
+    </message>
+    <message>
+        <source>Report made: %1 by Brimora Data logger %2</source>
+        <translation>Informe generado: %1 con Brimora Data logger %2</translation>
+    </message>
+    <message>
+        <source>Per target</source>
+        <translation>Por objetivo</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>Objetivo</translation>
+    </message>
+    <message>
+        <source>Fills</source>
+        <translation>Llenados</translation>
+    </message>
+    <message>
+        <source>Not counted</source>
+        <translation>No contado</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>SD</source>
+        <translation>DE</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Mín</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Máx</translation>
+    </message>
+    <message>
+        <source>TNE</source>
+        <translation>TNE</translation>
+    </message>
+    <message>
+        <source>&lt; -TNE</source>
+        <translation>&lt; -TNE</translation>
+    </message>
+    <message>
+        <source>&lt; -2 TNE</source>
+        <translation>&lt; -2 TNE</translation>
+    </message>
+    <message>
+        <source>Cpk</source>
+        <translation>Cpk</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Veredicto</translation>
+    </message>
+    <message>
+        <source>aborted</source>
+        <translation>anulado</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>interrumpido</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>N.º</translation>
+    </message>
+    <message>
+        <source>End time</source>
+        <translation>Hora de fin</translation>
+    </message>
+    <message>
+        <source>Container</source>
+        <translation>Envase</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Final net</source>
+        <translation>Neto final</translation>
+    </message>
+    <message>
+        <source>Deviation</source>
+        <translation>Desviación</translation>
+    </message>
+    <message>
+        <source>An indication from the machine&apos;s own scale, not a legal verification.</source>
+        <translation>Una indicación de la báscula de la máquina, no una verificación legal.</translation>
+    </message>
+    <message>
+        <source>Checked and released</source>
+        <translation>Comprobado y liberado</translation>
+    </message>
+    <message>
+        <source>Checked by</source>
+        <translation>Comprobado por</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Firma</translation>
+    </message>
+    <message>
+        <source>Signature: </source>
+        <translation>Firma: </translation>
+    </message>
+    <message>
+        <source>Fill report, batch %1, made %2</source>
+        <translation>Informe de llenado, lote %1, generado %2</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Página %1 de %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be completed</source>
+        <translation>%1 no se pudo completar</translation>
+    </message>
+    <message>
+        <source>Fills: %1 (%2 aborted, %3 interrupted, not counted)</source>
+        <translation>Llenados: %1 (%2 anulados, %3 interrumpidos, no contados)</translation>
+    </message>
+    <message>
+        <source>no counted fills</source>
+        <translation>ningún llenado contado</translation>
+    </message>
+    <message>
+        <source>not checked (unit not known)</source>
+        <translation>no comprobado (unidad desconocida)</translation>
+    </message>
+    <message>
+        <source>not checked (target outside 5 g to 10 kg)</source>
+        <translation>no comprobado (objetivo fuera de 5 g a 10 kg)</translation>
+    </message>
+    <message>
+        <source>mean below nominal</source>
+        <translation>media bajo el nominal</translation>
+    </message>
+    <message>
+        <source>%1 below nominal - TNE (none allowed with fewer than 40)</source>
+        <translation>%1 bajo nominal - TNE (ninguno permitido con menos de 40)</translation>
+    </message>
+    <message>
+        <source>more than 2.5 % below nominal - TNE (%1)</source>
+        <translation>más del 2,5 % bajo nominal - TNE (%1)</translation>
+    </message>
+    <message>
+        <source>%1 below nominal - 2 TNE</source>
+        <translation>%1 bajo nominal - 2 TNE</translation>
+    </message>
+    <message>
+        <source>passes</source>
+        <translation>cumple</translation>
+    </message>
+    <message>
+        <source>fails: %1</source>
+        <translation>no cumple: %1</translation>
+    </message>
+    <message>
+        <source>(unit unknown)</source>
+        <translation>(unidad desconocida)</translation>
+    </message>
+    <message>
+        <source>Target %1 %2</source>
+        <translation>Objetivo %1 %2</translation>
+    </message>
+    <message>
+        <source> (%1 g)</source>
+        <translation> (%1 g)</translation>
+    </message>
+    <message>
+        <source>: %1 fill (%2 aborted, %3 interrupted)</source>
+        <translation>: %1 llenado (%2 anulados, %3 interrumpidos)</translation>
+    </message>
+    <message>
+        <source>: %1 fills (%2 aborted, %3 interrupted)</source>
+        <translation>: %1 llenados (%2 anulados, %3 interrumpidos)</translation>
+    </message>
+    <message>
+        <source>, mean %1 %2, SD %3, min %4, max %5</source>
+        <translation>, media %1 %2, DE %3, mín %4, máx %5</translation>
+    </message>
+    <message>
+        <source>; TNE %1 g, mean %2 g, %3 of %4 below nominal - TNE, %5 below nominal - 2 TNE, Cpk %6</source>
+        <translation>; TNE %1 g, media %2 g, %3 de %4 bajo nominal - TNE, %5 bajo nominal - 2 TNE, Cpk %6</translation>
+    </message>
+    <message>
+        <source> (fewer than 40 fills: none may be below nominal - TNE)</source>
+        <translation> (menos de 40 llenados: ninguno puede estar bajo nominal - TNE)</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::FillsTableModel</name>
+    <message>
+        <source>END TIME</source>
+        <translation>HORA DE FIN</translation>
+    </message>
+    <message>
+        <source>CONTAINER NUMBER</source>
+        <translation>N.º DE ENVASE</translation>
+    </message>
+    <message>
+        <source>KIND</source>
+        <translation>TIPO</translation>
+    </message>
+    <message>
+        <source>TARGET</source>
+        <translation>OBJETIVO</translation>
+    </message>
+    <message>
+        <source>DURATION</source>
+        <translation>DURACIÓN</translation>
+    </message>
+    <message>
+        <source>NET AT STOP</source>
+        <translation>NETO AL PARAR</translation>
+    </message>
+    <message>
+        <source>FINAL NET</source>
+        <translation>NETO FINAL</translation>
+    </message>
+    <message>
+        <source>DEVIATION</source>
+        <translation>DESVIACIÓN</translation>
+    </message>
+    <message>
+        <source>ABORTED</source>
+        <translation>ANULADO</translation>
+    </message>
+    <message>
+        <source>INTERRUPTED</source>
+        <translation>INTERRUMPIDO</translation>
+    </message>
+    <message>
+        <source>BATCH</source>
+        <translation>LOTE</translation>
+    </message>
+    <message>
+        <source>ARTICLE</source>
+        <translation>ARTÍCULO</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>aborted</source>
+        <translation>anulado</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>interrumpido</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::LogTableModel</name>
+    <message>
+        <source>TIME</source>
+        <translation>HORA</translation>
+    </message>
+    <message>
+        <source>CONTAINER NUMBER</source>
+        <translation>N.º DE ENVASE</translation>
+    </message>
+    <message>
+        <source>WEIGHT</source>
+        <translation>PESO</translation>
+    </message>
+    <message>
+        <source>WEIGHT TARED</source>
+        <translation>PESO TARADO</translation>
+    </message>
+    <message>
+        <source>TARE</source>
+        <translation>TARA</translation>
+    </message>
+    <message>
+        <source>WEIGHT LIMIT</source>
+        <translation>PESO LÍMITE</translation>
+    </message>
+    <message>
+        <source>ACTION</source>
+        <translation>ACCIÓN</translation>
+    </message>
+    <message>
+        <source>FILL STATUS</source>
+        <translation>ESTADO LLEN.</translation>
+    </message>
+    <message>
+        <source>DURATION</source>
+        <translation>DURACIÓN</translation>
+    </message>
+    <message>
+        <source>HOLD</source>
+        <translation>RETENIDO</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::SettingsPanel</name>
+    <message>
+        <source>Show settings</source>
+        <translation>Ver ajustes</translation>
+    </message>
+    <message>
+        <source>Hide settings</source>
+        <translation>Ocultar ajustes</translation>
+    </message>
+    <message>
+        <source>Select Ouput Directory</source>
+        <translation>Elegir la carpeta de salida</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormAbout</name>
+    <message>
+        <source>A data logger &amp; computer pilot utility for Brimora</source>
+        <translation>Un registrador de datos &amp; utilidad de control por PC para Brimora</translation>
+    </message>
+    <message>
+        <source>For more informations visit : </source>
+        <translation>Para más información, visite : </translation>
+    </message>
+    <message>
+        <source>Special thanks to : </source>
+        <translation>Agradecimientos especiales a : </translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormFills</name>
+    <message>
+        <source>Target</source>
+        <translation>Objetivo</translation>
+    </message>
+    <message>
+        <source>Fills</source>
+        <translation>Llenados</translation>
+    </message>
+    <message>
+        <source>Not counted</source>
+        <translation>No contado</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>SD</source>
+        <translation>DE</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Mín</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Máx</translation>
+    </message>
+    <message>
+        <source>TNE</source>
+        <translation>TNE</translation>
+    </message>
+    <message>
+        <source>&lt; -TNE</source>
+        <translation>&lt; -TNE</translation>
+    </message>
+    <message>
+        <source>&lt; -2 TNE</source>
+        <translation>&lt; -2 TNE</translation>
+    </message>
+    <message>
+        <source>Cpk</source>
+        <translation>Cpk</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Veredicto</translation>
+    </message>
+    <message>
+        <source>The target and the machine&apos;s unit</source>
+        <translation>El objetivo y la unidad de la máquina</translation>
+    </message>
+    <message>
+        <source>Fills counted</source>
+        <translation>Llenados contados</translation>
+    </message>
+    <message>
+        <source>Fills aborted or interrupted, not counted</source>
+        <translation>Llenados anulados o interrumpidos, no contados</translation>
+    </message>
+    <message>
+        <source>Mean final net weight, in the unit</source>
+        <translation>Peso neto final medio, en la unidad</translation>
+    </message>
+    <message>
+        <source>Standard deviation of the final net weights</source>
+        <translation>Desviación estándar de los pesos netos finales</translation>
+    </message>
+    <message>
+        <source>Smallest final net weight</source>
+        <translation>Menor peso neto final</translation>
+    </message>
+    <message>
+        <source>Largest final net weight</source>
+        <translation>Mayor peso neto final</translation>
+    </message>
+    <message>
+        <source>Tolerable negative error of the target</source>
+        <translation>Error negativo tolerable del objetivo</translation>
+    </message>
+    <message>
+        <source>Fills below nominal - TNE</source>
+        <translation>Llenados bajo nominal - TNE</translation>
+    </message>
+    <message>
+        <source>Fills below nominal - 2 TNE</source>
+        <translation>Llenados bajo nominal - 2 TNE</translation>
+    </message>
+    <message>
+        <source>Capability: (mean - (nominal - TNE)) / 3 SD</source>
+        <translation>Capacidad: (media - (nominal - TNE)) / 3 DE</translation>
+    </message>
+    <message>
+        <source>The prepackage check&apos;s verdict</source>
+        <translation>El veredicto de la comprobación de preenvasados</translation>
+    </message>
+    <message>
+        <source>Open logs</source>
+        <translation>Abrir registros</translation>
+    </message>
+    <message>
+        <source>CSV logs (*.csv);;All files (*)</source>
+        <translation>Registros CSV (*.csv);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Reading %1...</source>
+        <translation>Leyendo %1...</translation>
+    </message>
+    <message>
+        <source>Report of %1 (%2); the current batch goes on meanwhile.</source>
+        <translation>Informe de %1 (%2); el lote actual sigue mientras tanto.</translation>
+    </message>
+    <message>
+        <source>The logs could not be read: %1</source>
+        <translation>No se pudieron leer los registros: %1</translation>
+    </message>
+    <message>
+        <source> %1 %2 of the logs not used (see the tooltip).</source>
+        <translation> %1 %2 de los registros sin usar (vea la información emergente).</translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation>línea</translation>
+    </message>
+    <message>
+        <source>lines</source>
+        <translation>líneas</translation>
+    </message>
+    <message>
+        <source>Save report</source>
+        <translation>Guardar informe</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The report was not saved: %1</source>
+        <translation>El informe no se guardó: %1</translation>
+    </message>
+    <message>
+        <source>
+Period: %1 to %2</source>
+        <translation>
+Período: de %1 a %2</translation>
+    </message>
+    <message>
+        <source>
+Mean deviation from the target: %1   Within tolerance: %2 %</source>
+        <translation>
+Desviación media respecto al objetivo: %1   Dentro de tolerancia: %2 %</translation>
+    </message>
+    <message>
+        <source>Prepackage check: no fills with a target between 5 g and 10 kg.</source>
+        <translation>Comprobación de preenvasados: ningún llenado con un objetivo entre 5 g y 10 kg.</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormGraph</name>
+    <message>
+        <source>Graph status</source>
+        <translation>Estado del gráfico</translation>
+    </message>
+    <message>
+        <source>The graph settings were not saved: &quot;%1&quot; could not be read (%2), so it was left as it is.</source>
+        <translation>Los ajustes del gráfico no se guardaron: no se pudo leer «%1» (%2), así que se dejó como estaba.</translation>
+    </message>
+    <message>
+        <source>The graph settings could not be saved to &quot;%1&quot;: %2</source>
+        <translation>No se pudieron guardar los ajustes del gráfico en «%1»: %2</translation>
+    </message>
+    <message>
+        <source>The graph could not be saved to &quot;%1&quot;: %2</source>
+        <translation>No se pudo guardar el gráfico en «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Graph status : </source>
+        <translation>Estado del gráfico : </translation>
+    </message>
+    <message>
+        <source> photo saved.</source>
+        <translation> imagen guardada.</translation>
+    </message>
+    <message>
+        <source>Graph status : Cleared.</source>
+        <translation>Estado del gráfico : Borrado.</translation>
+    </message>
+    <message>
+        <source>Show settings</source>
+        <translation>Ver ajustes</translation>
+    </message>
+    <message>
+        <source>Hide settings</source>
+        <translation>Ocultar ajustes</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormMain</name>
+    <message>
+        <source>Status</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Select a valid output directory</source>
+        <translation>Elija una carpeta de salida válida</translation>
+    </message>
+    <message>
+        <source>Output directory is not writable</source>
+        <translation>No se puede escribir en la carpeta de salida</translation>
+    </message>
+    <message>
+        <source>Status : CONNECTION ERROR</source>
+        <translation>Estado : ERROR DE CONEXIÓN</translation>
+    </message>
+    <message>
+        <source>Could not open the port &quot;%1&quot;: %2</source>
+        <translation>No se pudo abrir el puerto «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Status : DISCONNECT the device!</source>
+        <translation>Estado : ¡DESCONECTE el equipo!</translation>
+    </message>
+    <message>
+        <source>%1 log rows could not be saved to %2 (%3). Close and lose them?</source>
+        <translation>%1 filas del registro no se pudieron guardar en %2 (%3). ¿Cerrar y perderlas?</translation>
+    </message>
+    <message>
+        <source>%1 fills could not be saved to %2. Close and lose them?</source>
+        <translation>%1 llenados no se pudieron guardar en %2. ¿Cerrar y perderlos?</translation>
+    </message>
+    <message>
+        <source>The settings were not saved: &quot;%1&quot; could not be read (%2), so it was left as it is.</source>
+        <translation>Los ajustes no se guardaron: no se pudo leer «%1» (%2), así que se dejó como estaba.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved to &quot;%1&quot;: %2</source>
+        <translation>No se pudieron guardar los ajustes en «%1»: %2</translation>
+    </message>
+    <message>
+        <source>The settings file &quot;%1&quot; could not be read: %2
+The program starts with the default settings and will not save over it.</source>
+        <translation>No se pudo leer el archivo de ajustes «%1»: %2
+El programa arranca con los ajustes por defecto y no lo sobrescribirá.</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormMqtt</name>
+    <message>
+        <source>The machine id must be 1 to 64 letters, digits, &quot;-&quot;, &quot;_&quot; or &quot;.&quot;.</source>
+        <translation>El id. de máquina debe tener de 1 a 64 letras, dígitos, «-», «_» o «.».</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormPlant</name>
+    <message>
+        <source>Machine</source>
+        <translation>Máquina</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Last frame</source>
+        <translation>Última trama</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Pantalla</translation>
+    </message>
+    <message>
+        <source>Containers</source>
+        <translation>Envases</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Lote</translation>
+    </message>
+    <message>
+        <source>Article</source>
+        <translation>Artículo</translation>
+    </message>
+    <message>
+        <source>Fills</source>
+        <translation>Llenados</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Veredicto</translation>
+    </message>
+    <message>
+        <source>Last fill</source>
+        <translation>Último llenado</translation>
+    </message>
+    <message>
+        <source>Broker %1</source>
+        <translation>Broker %1</translation>
+    </message>
+    <message>
+        <source>, topics under %1</source>
+        <translation>, temas bajo %1</translation>
+    </message>
+    <message>
+        <source> (connected)</source>
+        <translation> (conectado)</translation>
+    </message>
+    <message>
+        <source> (not connected)</source>
+        <translation> (no conectado)</translation>
+    </message>
+    <message>
+        <source>History: %1</source>
+        <translation>Historial: %1</translation>
+    </message>
+    <message>
+        <source>History NOT SAVED (%1); %2 fills wait in memory</source>
+        <translation>Historial NO GUARDADO (%1); %2 llenados esperan en memoria</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>en línea</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>desconectada</translation>
+    </message>
+    <message>
+        <source>online, no frame for %1 s</source>
+        <translation>en línea, sin trama desde hace %1 s</translation>
+    </message>
+    <message>
+        <source>now</source>
+        <translation>ahora</translation>
+    </message>
+    <message>
+        <source>%1 s ago</source>
+        <translation>hace %1 s</translation>
+    </message>
+    <message>
+        <source>%1 (current)</source>
+        <translation>%1 (actual)</translation>
+    </message>
+    <message>
+        <source>Fills of %1</source>
+        <translation>Llenados de %1</translation>
+    </message>
+    <message>
+        <source>Batch %1 of machine %2, from the plant&apos;s broker and history.</source>
+        <translation>Lote %1 de la máquina %2, del broker y del historial de la planta.</translation>
+    </message>
+    <message>
+        <source>no batch of %1 is known</source>
+        <translation>no se conoce ningún lote de %1</translation>
+    </message>
+    <message>
+        <source>no batch %1 of %2 is known</source>
+        <translation>no se conoce el lote %1 de %2</translation>
+    </message>
+    <message>
+        <source>Export batch</source>
+        <translation>Exportar lote</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>The batch was not exported: %1</source>
+        <translation>El lote no se exportó: %1</translation>
+    </message>
+</context>
+</TS>

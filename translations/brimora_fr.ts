@@ -1,0 +1,1273 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Close without saving</source>
+        <translation>Fermer sans enregistrer</translation>
+    </message>
+    <message>
+        <source>Stay open</source>
+        <translation>Rester ouvert</translation>
+    </message>
+</context>
+<context>
+    <name>TFormAbout</name>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Brimora Data Logger v. 1.3</source>
+        <translation>Brimora Data Logger v. 1.3</translation>
+    </message>
+    <message>
+        <source>Made By Varnholt</source>
+        <translation>Made By Varnholt</translation>
+    </message>
+    <message>
+        <source>Official page</source>
+        <translation>Page officielle</translation>
+    </message>
+    <message>
+        <source>Documentation</source>
+        <translation>Documentation</translation>
+    </message>
+    <message>
+        <source>Get latest version</source>
+        <translation>Dernière version</translation>
+    </message>
+</context>
+<context>
+    <name>TFormFills</name>
+    <message>
+        <source>Fills</source>
+        <translation>Remplissages</translation>
+    </message>
+    <message>
+        <source>&amp;Batch</source>
+        <translation>&amp;Lot</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Lot</translation>
+    </message>
+    <message>
+        <source>&amp;Article</source>
+        <translation>&amp;Article</translation>
+    </message>
+    <message>
+        <source>Article</source>
+        <translation>Article</translation>
+    </message>
+    <message>
+        <source>&amp;New batch</source>
+        <translation>&amp;Nouveau lot</translation>
+    </message>
+    <message>
+        <source>&amp;Save report...</source>
+        <translation>&amp;Enregistrer le rapport...</translation>
+    </message>
+    <message>
+        <source>&amp;Open logs...</source>
+        <translation>&amp;Ouvrir des journaux...</translation>
+    </message>
+    <message>
+        <source>The report of CSV logs written before; the current batch goes on meanwhile</source>
+        <translation>Le rapport de journaux CSV écrits auparavant ; le lot en cours continue pendant ce temps</translation>
+    </message>
+    <message>
+        <source>&amp;Current batch</source>
+        <translation>Lot &amp;en cours</translation>
+    </message>
+    <message>
+        <source>Back to the batch being filled now</source>
+        <translation>Retour au lot en cours de remplissage</translation>
+    </message>
+    <message>
+        <source>What the report shows</source>
+        <translation>Ce que montre le rapport</translation>
+    </message>
+    <message>
+        <source>Verdict of the batch</source>
+        <translation>Verdict du lot</translation>
+    </message>
+    <message>
+        <source>Targets of the batch</source>
+        <translation>Consignes du lot</translation>
+    </message>
+    <message>
+        <source>Statistics of the fills</source>
+        <translation>Statistiques des remplissages</translation>
+    </message>
+    <message>
+        <source>&amp;Tolerance (+-, weight units)</source>
+        <translation>&amp;Tolérance (+-, unités de poids)</translation>
+    </message>
+    <message>
+        <source>1 % of the target</source>
+        <translation>1 % de la consigne</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>Tolérance</translation>
+    </message>
+    <message>
+        <source>The prepackage check is an indication from the machine&apos;s own scale, not a legal verification.</source>
+        <translation>Le contrôle des préemballages est une indication de la balance de la machine, pas une vérification légale.</translation>
+    </message>
+    <message>
+        <source>Prepackage check</source>
+        <translation>Contrôle des préemballages</translation>
+    </message>
+    <message>
+        <source>Fills of the connection</source>
+        <translation>Remplissages de la connexion</translation>
+    </message>
+    <message>
+        <source>Deviation of each fill from its target</source>
+        <translation>Écart de chaque remplissage à sa consigne</translation>
+    </message>
+</context>
+<context>
+    <name>TFormGraph</name>
+    <message>
+        <source>Graph</source>
+        <translation>Graphique</translation>
+    </message>
+    <message>
+        <source>Save BMP</source>
+        <translation>Sauver BMP</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Hide settings</source>
+        <translation>Masquer</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>Max number of X records</source>
+        <translation>Nombre max. de points X</translation>
+    </message>
+    <message>
+        <source>Each point held takes about 11 bytes: at 200 frames a second an hour of points takes about 8 MB. At most 50,000,000 points (about 540 MB).</source>
+        <translation>Chaque point conservé occupe environ 11 octets : à 200 trames par seconde, une heure de points occupe environ 8 Mo. Au plus 50 000 000 points (environ 540 Mo).</translation>
+    </message>
+</context>
+<context>
+    <name>TFormMain</name>
+    <message>
+        <source>Brimora Data logger - Made By Varnholt Quillan</source>
+        <translation>Brimora Data logger - Made By Varnholt Quillan</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Départ</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Régler</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>Input/Output</source>
+        <translation>Entrée/Sortie</translation>
+    </message>
+    <message>
+        <source>Interface port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Display font size</source>
+        <translation>Taille police écran</translation>
+    </message>
+    <message>
+        <source>Use dg instead of gr. </source>
+        <translation>dg au lieu de gr. </translation>
+    </message>
+    <message>
+        <source>Useful for the peristaltic model. 
+You have to restart the datalogger in order to take place this change</source>
+        <translation>Utile pour le modèle péristaltique.
+Redémarrez le datalogger pour que ce changement prenne effet</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Détails</translation>
+    </message>
+    <message>
+        <source>MQTT...</source>
+        <translation>MQTT...</translation>
+    </message>
+    <message>
+        <source>Plant broker (MQTT)</source>
+        <translation>Broker de l&apos;usine (MQTT)</translation>
+    </message>
+    <message>
+        <source>Publish every frame and fill to the plant&apos;s MQTT broker.</source>
+        <translation>Publier chaque trame et chaque remplissage sur le broker MQTT de l&apos;usine.</translation>
+    </message>
+    <message>
+        <source>Reconnect automatically</source>
+        <translation>Reconnexion auto</translation>
+    </message>
+    <message>
+        <source>When the machine is unplugged or switched off, wait for it and connect again to a new log file.</source>
+        <translation>Quand la machine est débranchée ou éteinte, l&apos;attendre et se reconnecter dans un nouveau journal.</translation>
+    </message>
+    <message>
+        <source>Log and graph</source>
+        <translation>Journal et graphique</translation>
+    </message>
+    <message>
+        <source>Enable logging</source>
+        <translation>Journaliser</translation>
+    </message>
+    <message>
+        <source>Output path :</source>
+        <translation>Dossier :</translation>
+    </message>
+    <message>
+        <source>Select Ouput Directory</source>
+        <translation>Choisir le dossier de sortie</translation>
+    </message>
+    <message>
+        <source>Autosave log every</source>
+        <translation>Enregistrer tous les</translation>
+    </message>
+    <message>
+        <source>entries</source>
+        <translation>lignes</translation>
+    </message>
+    <message>
+        <source>Enable graph</source>
+        <translation>Graphique</translation>
+    </message>
+    <message>
+        <source>Show settings</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Journal</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Show Graph</source>
+        <translation>Graphique</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>Figer</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Fills</source>
+        <translation>Bilan</translation>
+    </message>
+    <message>
+        <source>The result of every fill, the batch&apos;s statistics and a prepackage check</source>
+        <translation>Le résultat de chaque remplissage, les statistiques du lot et un contrôle des préemballages</translation>
+    </message>
+</context>
+<context>
+    <name>TFormMqtt</name>
+    <message>
+        <source>Plant broker (MQTT)</source>
+        <translation>Broker de l&apos;usine (MQTT)</translation>
+    </message>
+    <message>
+        <source>Publish frames and fills to the plant&apos;s MQTT broker</source>
+        <translation>Publier trames et remplissages sur le broker MQTT de l&apos;usine</translation>
+    </message>
+    <message>
+        <source>Broker</source>
+        <translation>Broker</translation>
+    </message>
+    <message>
+        <source>mqtt://broker.plant or mqtts://broker.plant:8883</source>
+        <translation>mqtt://broker.plant ou mqtts://broker.plant:8883</translation>
+    </message>
+    <message>
+        <source>Machine id</source>
+        <translation>Identifiant machine</translation>
+    </message>
+    <message>
+        <source>line-1 (topics brimora/line-1/...)</source>
+        <translation>line-1 (sujets brimora/line-1/...)</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Utilisateur</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>aucun</translation>
+    </message>
+    <message>
+        <source>Password file</source>
+        <translation>Fichier du mot de passe</translation>
+    </message>
+    <message>
+        <source>or the BRIMORA_MQTT_PASSWORD environment variable</source>
+        <translation>ou la variable d&apos;environnement BRIMORA_MQTT_PASSWORD</translation>
+    </message>
+</context>
+<context>
+    <name>TFormPlant</name>
+    <message>
+        <source>Brimora plant</source>
+        <translation>Brimora usine</translation>
+    </message>
+    <message>
+        <source>Broker</source>
+        <translation>Broker</translation>
+    </message>
+    <message>
+        <source>&amp;Batch</source>
+        <translation>&amp;Lot</translation>
+    </message>
+    <message>
+        <source>The selected machine&apos;s batches, the current one first, then the earlier ones kept in the history</source>
+        <translation>Les lots de la machine choisie, celui en cours d&apos;abord, puis les précédents gardés dans l&apos;historique</translation>
+    </message>
+    <message>
+        <source>&amp;Open machine</source>
+        <translation>&amp;Ouvrir la machine</translation>
+    </message>
+    <message>
+        <source>The fill report of the batch chosen for the selected machine</source>
+        <translation>Le rapport de remplissage du lot choisi pour la machine choisie</translation>
+    </message>
+    <message>
+        <source>&amp;Export batch...</source>
+        <translation>&amp;Exporter le lot...</translation>
+    </message>
+    <message>
+        <source>The batch chosen for the selected machine as a fills file (CSV)</source>
+        <translation>Le lot choisi pour la machine choisie, en fichier de remplissages (CSV)</translation>
+    </message>
+    <message>
+        <source>Machines of the plant</source>
+        <translation>Machines de l&apos;usine</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historique</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::BrokerFeed</name>
+    <message>
+        <source>Not publishing: %1</source>
+        <translation>Pas de publication : %1</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::ConsoleFace</name>
+    <message>
+        <source>Status : CONNECTED</source>
+        <translation>État : CONNECTÉ</translation>
+    </message>
+    <message>
+        <source>Status : CONNECTED (the machine came back as %1)</source>
+        <translation>État : CONNECTÉ (la machine est revenue en %1)</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Déconnecter</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Départ</translation>
+    </message>
+    <message>
+        <source>Status : LOG NOT SAVED (%1)</source>
+        <translation>État : JOURNAL NON ENREGISTRÉ (%1)</translation>
+    </message>
+    <message>
+        <source>Status : FILLS NOT SAVED (%1)</source>
+        <translation>État : REMPLISSAGES NON ENREGISTRÉS (%1)</translation>
+    </message>
+    <message>
+        <source>Status : CONNECTION LOST</source>
+        <translation>État : CONNEXION PERDUE</translation>
+    </message>
+    <message>
+        <source>Status : DISCONNECTED</source>
+        <translation>État : DÉCONNECTÉ</translation>
+    </message>
+    <message>
+        <source>Status : WAITING FOR THE DEVICE</source>
+        <translation>État : ATTENTE DE L&apos;APPAREIL</translation>
+    </message>
+    <message>
+        <source>Status : WAITING FOR THE DEVICE (log saved)</source>
+        <translation>État : ATTENTE DE L&apos;APPAREIL (journal enregistré)</translation>
+    </message>
+    <message>
+        <source>Status : DISCONNECTED (log saved)</source>
+        <translation>État : DÉCONNECTÉ (journal enregistré)</translation>
+    </message>
+    <message>
+        <source>Code : </source>
+        <translation>Code : </translation>
+    </message>
+    <message>
+        <source> [valid]</source>
+        <translation> [valide]</translation>
+    </message>
+    <message>
+        <source> [invalid]</source>
+        <translation> [invalide]</translation>
+    </message>
+    <message>
+        <source>Code : %1 bytes without a line end dropped</source>
+        <translation>Code : %1 octets sans fin de ligne écartés</translation>
+    </message>
+    <message>
+        <source>The log could not be written to &quot;%1&quot;: %2
+The rows stay in the table and are written at the next save.</source>
+        <translation>Le journal n&apos;a pas pu être écrit dans « %1 » : %2
+Les lignes restent dans le tableau et sont écrites au prochain enregistrement.</translation>
+    </message>
+    <message>
+        <source>The fills could not be written to &quot;%1&quot;: %2
+They are kept and written as soon as the disk takes them.</source>
+        <translation>Les remplissages n&apos;ont pas pu être écrits dans « %1 » : %2
+Ils sont gardés et écrits dès que le disque les accepte.</translation>
+    </message>
+    <message>
+        <source>Status : KEY NOT SENT (%1)</source>
+        <translation>État : TOUCHE NON ENVOYÉE (%1)</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêt</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::FillsReport</name>
+    <message>
+        <source>weight units</source>
+        <translation>unités de poids</translation>
+    </message>
+    <message>
+        <source>FAILS: target %1</source>
+        <translation>ÉCHEC : consigne %1</translation>
+    </message>
+    <message>
+        <source>PASSES</source>
+        <translation>CONFORME</translation>
+    </message>
+    <message>
+        <source>ALL TARGETS PASS</source>
+        <translation>TOUTES LES CONSIGNES CONFORMES</translation>
+    </message>
+    <message>
+        <source>No verdict yet</source>
+        <translation>Pas encore de verdict</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>Remplissage</translation>
+    </message>
+    <message>
+        <source>Deviation (%1)</source>
+        <translation>Écart (%1)</translation>
+    </message>
+    <message>
+        <source>Aborted or interrupted</source>
+        <translation>Annulé ou interrompu</translation>
+    </message>
+    <message>
+        <source>Tolerance band</source>
+        <translation>Bande de tolérance</translation>
+    </message>
+    <message>
+        <source>- TNE</source>
+        <translation>- TNE</translation>
+    </message>
+    <message>
+        <source>- 2 TNE</source>
+        <translation>- 2 TNE</translation>
+    </message>
+    <message>
+        <source>Fill report</source>
+        <translation>Rapport de remplissage</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written</source>
+        <translation>%1 ne peut pas être écrit</translation>
+    </message>
+    <message>
+        <source>Batch: %1</source>
+        <translation>Lot : %1</translation>
+    </message>
+    <message>
+        <source>Article: %1</source>
+        <translation>Article : %1</translation>
+    </message>
+    <message>
+        <source>Machine: %1</source>
+        <translation>Machine : %1</translation>
+    </message>
+    <message>
+        <source>Period: %1 to %2</source>
+        <translation>Période : du %1 au %2</translation>
+    </message>
+    <message>
+        <source>Report made: %1 by Brimora Data logger %2</source>
+        <translation>Rapport établi : %1 par Brimora Data logger %2</translation>
+    </message>
+    <message>
+        <source>Per target</source>
+        <translation>Par consigne</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>Consigne</translation>
+    </message>
+    <message>
+        <source>Fills</source>
+        <translation>Remplissages</translation>
+    </message>
+    <message>
+        <source>Not counted</source>
+        <translation>Non compté</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>SD</source>
+        <translation>ÉT</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>TNE</source>
+        <translation>TNE</translation>
+    </message>
+    <message>
+        <source>&lt; -TNE</source>
+        <translation>&lt; -TNE</translation>
+    </message>
+    <message>
+        <source>&lt; -2 TNE</source>
+        <translation>&lt; -2 TNE</translation>
+    </message>
+    <message>
+        <source>Cpk</source>
+        <translation>Cpk</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>aborted</source>
+        <translation>annulé</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>interrompu</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatique</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuel</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>N°</translation>
+    </message>
+    <message>
+        <source>End time</source>
+        <translation>Heure de fin</translation>
+    </message>
+    <message>
+        <source>Container</source>
+        <translation>Récipient</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Final net</source>
+        <translation>Net final</translation>
+    </message>
+    <message>
+        <source>Deviation</source>
+        <translation>Écart</translation>
+    </message>
+    <message>
+        <source>An indication from the machine&apos;s own scale, not a legal verification.</source>
+        <translation>Une indication de la balance de la machine, pas une vérification légale.</translation>
+    </message>
+    <message>
+        <source>Checked and released</source>
+        <translation>Contrôlé et libéré</translation>
+    </message>
+    <message>
+        <source>Checked by</source>
+        <translation>Contrôlé par</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Signature</translation>
+    </message>
+    <message>
+        <source>Signature: </source>
+        <translation>Signature : </translation>
+    </message>
+    <message>
+        <source>Fill report, batch %1, made %2</source>
+        <translation>Rapport de remplissage, lot %1, établi le %2</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Page %1 sur %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be completed</source>
+        <translation>%1 n&apos;a pas pu être terminé</translation>
+    </message>
+    <message>
+        <source>Fills: %1 (%2 aborted, %3 interrupted, not counted)</source>
+        <translation>Remplissages : %1 (%2 annulés, %3 interrompus, non comptés)</translation>
+    </message>
+    <message>
+        <source>no counted fills</source>
+        <translation>aucun remplissage compté</translation>
+    </message>
+    <message>
+        <source>not checked (unit not known)</source>
+        <translation>non contrôlé (unité inconnue)</translation>
+    </message>
+    <message>
+        <source>not checked (target outside 5 g to 10 kg)</source>
+        <translation>non contrôlé (consigne hors de 5 g à 10 kg)</translation>
+    </message>
+    <message>
+        <source>mean below nominal</source>
+        <translation>moyenne sous le nominal</translation>
+    </message>
+    <message>
+        <source>%1 below nominal - TNE (none allowed with fewer than 40)</source>
+        <translation>%1 sous nominal - TNE (aucun permis avec moins de 40)</translation>
+    </message>
+    <message>
+        <source>more than 2.5 % below nominal - TNE (%1)</source>
+        <translation>plus de 2,5 % sous nominal - TNE (%1)</translation>
+    </message>
+    <message>
+        <source>%1 below nominal - 2 TNE</source>
+        <translation>%1 sous nominal - 2 TNE</translation>
+    </message>
+    <message>
+        <source>passes</source>
+        <translation>conforme</translation>
+    </message>
+    <message>
+        <source>fails: %1</source>
+        <translation>non conforme : %1</translation>
+    </message>
+    <message>
+        <source>(unit unknown)</source>
+        <translation>(unité inconnue)</translation>
+    </message>
+    <message>
+        <source>Target %1 %2</source>
+        <translation>Consigne %1 %2</translation>
+    </message>
+    <message>
+        <source> (%1 g)</source>
+        <translation> (%1 g)</translation>
+    </message>
+    <message>
+        <source>: %1 fill (%2 aborted, %3 interrupted)</source>
+        <translation> : %1 remplissage (%2 annulés, %3 interrompus)</translation>
+    </message>
+    <message>
+        <source>: %1 fills (%2 aborted, %3 interrupted)</source>
+        <translation> : %1 remplissages (%2 annulés, %3 interrompus)</translation>
+    </message>
+    <message>
+        <source>, mean %1 %2, SD %3, min %4, max %5</source>
+        <translation>, moyenne %1 %2, ÉT %3, min %4, max %5</translation>
+    </message>
+    <message>
+        <source>; TNE %1 g, mean %2 g, %3 of %4 below nominal - TNE, %5 below nominal - 2 TNE, Cpk %6</source>
+        <translation> ; TNE %1 g, moyenne %2 g, %3 sur %4 sous nominal - TNE, %5 sous nominal - 2 TNE, Cpk %6</translation>
+    </message>
+    <message>
+        <source> (fewer than 40 fills: none may be below nominal - TNE)</source>
+        <translation> (moins de 40 remplissages : aucun ne peut être sous nominal - TNE)</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::FillsTableModel</name>
+    <message>
+        <source>END TIME</source>
+        <translation>HEURE DE FIN</translation>
+    </message>
+    <message>
+        <source>CONTAINER NUMBER</source>
+        <translation>N° DE RÉCIPIENT</translation>
+    </message>
+    <message>
+        <source>KIND</source>
+        <translation>TYPE</translation>
+    </message>
+    <message>
+        <source>TARGET</source>
+        <translation>CONSIGNE</translation>
+    </message>
+    <message>
+        <source>DURATION</source>
+        <translation>DURÉE</translation>
+    </message>
+    <message>
+        <source>NET AT STOP</source>
+        <translation>NET À L&apos;ARRÊT</translation>
+    </message>
+    <message>
+        <source>FINAL NET</source>
+        <translation>NET FINAL</translation>
+    </message>
+    <message>
+        <source>DEVIATION</source>
+        <translation>ÉCART</translation>
+    </message>
+    <message>
+        <source>ABORTED</source>
+        <translation>ANNULÉ</translation>
+    </message>
+    <message>
+        <source>INTERRUPTED</source>
+        <translation>INTERROMPU</translation>
+    </message>
+    <message>
+        <source>BATCH</source>
+        <translation>LOT</translation>
+    </message>
+    <message>
+        <source>ARTICLE</source>
+        <translation>ARTICLE</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatique</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuel</translation>
+    </message>
+    <message>
+        <source>aborted</source>
+        <translation>annulé</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>interrompu</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::LogTableModel</name>
+    <message>
+        <source>TIME</source>
+        <translation>HEURE</translation>
+    </message>
+    <message>
+        <source>CONTAINER NUMBER</source>
+        <translation>N° DE RÉCIPIENT</translation>
+    </message>
+    <message>
+        <source>WEIGHT</source>
+        <translation>POIDS</translation>
+    </message>
+    <message>
+        <source>WEIGHT TARED</source>
+        <translation>POIDS TARÉ</translation>
+    </message>
+    <message>
+        <source>TARE</source>
+        <translation>TARE</translation>
+    </message>
+    <message>
+        <source>WEIGHT LIMIT</source>
+        <translation>POIDS LIMITE</translation>
+    </message>
+    <message>
+        <source>ACTION</source>
+        <translation>ACTION</translation>
+    </message>
+    <message>
+        <source>FILL STATUS</source>
+        <translation>ÉTAT REMPL.</translation>
+    </message>
+    <message>
+        <source>DURATION</source>
+        <translation>DURÉE</translation>
+    </message>
+    <message>
+        <source>HOLD</source>
+        <translation>FIGÉ</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::SettingsPanel</name>
+    <message>
+        <source>Show settings</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>Hide settings</source>
+        <translation>Masquer</translation>
+    </message>
+    <message>
+        <source>Select Ouput Directory</source>
+        <translation>Choisir le dossier de sortie</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormAbout</name>
+    <message>
+        <source>A data logger &amp; computer pilot utility for Brimora</source>
+        <translation>Un enregistreur de données &amp; utilitaire de pilotage par PC pour Brimora</translation>
+    </message>
+    <message>
+        <source>For more informations visit : </source>
+        <translation>Pour plus d&apos;informations, voir : </translation>
+    </message>
+    <message>
+        <source>Special thanks to : </source>
+        <translation>Remerciements particuliers à : </translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormFills</name>
+    <message>
+        <source>Target</source>
+        <translation>Consigne</translation>
+    </message>
+    <message>
+        <source>Fills</source>
+        <translation>Remplissages</translation>
+    </message>
+    <message>
+        <source>Not counted</source>
+        <translation>Non compté</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>SD</source>
+        <translation>ÉT</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>TNE</source>
+        <translation>TNE</translation>
+    </message>
+    <message>
+        <source>&lt; -TNE</source>
+        <translation>&lt; -TNE</translation>
+    </message>
+    <message>
+        <source>&lt; -2 TNE</source>
+        <translation>&lt; -2 TNE</translation>
+    </message>
+    <message>
+        <source>Cpk</source>
+        <translation>Cpk</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>The target and the machine&apos;s unit</source>
+        <translation>La consigne et l&apos;unité de la machine</translation>
+    </message>
+    <message>
+        <source>Fills counted</source>
+        <translation>Remplissages comptés</translation>
+    </message>
+    <message>
+        <source>Fills aborted or interrupted, not counted</source>
+        <translation>Remplissages annulés ou interrompus, non comptés</translation>
+    </message>
+    <message>
+        <source>Mean final net weight, in the unit</source>
+        <translation>Poids net final moyen, dans l&apos;unité</translation>
+    </message>
+    <message>
+        <source>Standard deviation of the final net weights</source>
+        <translation>Écart type des poids nets finaux</translation>
+    </message>
+    <message>
+        <source>Smallest final net weight</source>
+        <translation>Plus petit poids net final</translation>
+    </message>
+    <message>
+        <source>Largest final net weight</source>
+        <translation>Plus grand poids net final</translation>
+    </message>
+    <message>
+        <source>Tolerable negative error of the target</source>
+        <translation>Erreur maximale tolérée en moins de la consigne</translation>
+    </message>
+    <message>
+        <source>Fills below nominal - TNE</source>
+        <translation>Remplissages sous nominal - TNE</translation>
+    </message>
+    <message>
+        <source>Fills below nominal - 2 TNE</source>
+        <translation>Remplissages sous nominal - 2 TNE</translation>
+    </message>
+    <message>
+        <source>Capability: (mean - (nominal - TNE)) / 3 SD</source>
+        <translation>Capabilité : (moyenne - (nominal - TNE)) / 3 ÉT</translation>
+    </message>
+    <message>
+        <source>The prepackage check&apos;s verdict</source>
+        <translation>Le verdict du contrôle des préemballages</translation>
+    </message>
+    <message>
+        <source>Open logs</source>
+        <translation>Ouvrir des journaux</translation>
+    </message>
+    <message>
+        <source>CSV logs (*.csv);;All files (*)</source>
+        <translation>Journaux CSV (*.csv);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Reading %1...</source>
+        <translation>Lecture de %1...</translation>
+    </message>
+    <message>
+        <source>Report of %1 (%2); the current batch goes on meanwhile.</source>
+        <translation>Rapport de %1 (%2) ; le lot en cours continue pendant ce temps.</translation>
+    </message>
+    <message>
+        <source>The logs could not be read: %1</source>
+        <translation>Les journaux n&apos;ont pas pu être lus : %1</translation>
+    </message>
+    <message>
+        <source> %1 %2 of the logs not used (see the tooltip).</source>
+        <translation> %1 %2 des journaux non utilisée(s) (voir l&apos;infobulle).</translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation>ligne</translation>
+    </message>
+    <message>
+        <source>lines</source>
+        <translation>lignes</translation>
+    </message>
+    <message>
+        <source>Save report</source>
+        <translation>Enregistrer le rapport</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The report was not saved: %1</source>
+        <translation>Le rapport n&apos;a pas été enregistré : %1</translation>
+    </message>
+    <message>
+        <source>
+Period: %1 to %2</source>
+        <translation>
+Période : du %1 au %2</translation>
+    </message>
+    <message>
+        <source>
+Mean deviation from the target: %1   Within tolerance: %2 %</source>
+        <translation>
+Écart moyen à la consigne : %1   Dans la tolérance : %2 %</translation>
+    </message>
+    <message>
+        <source>Prepackage check: no fills with a target between 5 g and 10 kg.</source>
+        <translation>Contrôle des préemballages : aucun remplissage avec une consigne entre 5 g et 10 kg.</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormGraph</name>
+    <message>
+        <source>Graph status</source>
+        <translation>État du graphique</translation>
+    </message>
+    <message>
+        <source>The graph settings were not saved: &quot;%1&quot; could not be read (%2), so it was left as it is.</source>
+        <translation>Les réglages du graphique n&apos;ont pas été enregistrés : « %1 » n&apos;a pas pu être lu (%2), il a donc été laissé tel quel.</translation>
+    </message>
+    <message>
+        <source>The graph settings could not be saved to &quot;%1&quot;: %2</source>
+        <translation>Les réglages du graphique n&apos;ont pas pu être enregistrés dans « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>The graph could not be saved to &quot;%1&quot;: %2</source>
+        <translation>Le graphique n&apos;a pas pu être enregistré dans « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>Graph status : </source>
+        <translation>État du graphique : </translation>
+    </message>
+    <message>
+        <source> photo saved.</source>
+        <translation> image enregistrée.</translation>
+    </message>
+    <message>
+        <source>Graph status : Cleared.</source>
+        <translation>État du graphique : Effacé.</translation>
+    </message>
+    <message>
+        <source>Show settings</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>Hide settings</source>
+        <translation>Masquer</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormMain</name>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Select a valid output directory</source>
+        <translation>Choisissez un dossier de sortie valide</translation>
+    </message>
+    <message>
+        <source>Output directory is not writable</source>
+        <translation>Le dossier de sortie n&apos;est pas accessible en écriture</translation>
+    </message>
+    <message>
+        <source>Status : CONNECTION ERROR</source>
+        <translation>État : ERREUR DE CONNEXION</translation>
+    </message>
+    <message>
+        <source>Could not open the port &quot;%1&quot;: %2</source>
+        <translation>Le port « %1 » n&apos;a pas pu être ouvert : %2</translation>
+    </message>
+    <message>
+        <source>Status : DISCONNECT the device!</source>
+        <translation>État : DÉCONNECTEZ l&apos;appareil !</translation>
+    </message>
+    <message>
+        <source>%1 log rows could not be saved to %2 (%3). Close and lose them?</source>
+        <translation>%1 lignes du journal n&apos;ont pas pu être enregistrées dans %2 (%3). Fermer et les perdre ?</translation>
+    </message>
+    <message>
+        <source>%1 fills could not be saved to %2. Close and lose them?</source>
+        <translation>%1 remplissages n&apos;ont pas pu être enregistrés dans %2. Fermer et les perdre ?</translation>
+    </message>
+    <message>
+        <source>The settings were not saved: &quot;%1&quot; could not be read (%2), so it was left as it is.</source>
+        <translation>Les réglages n&apos;ont pas été enregistrés : « %1 » n&apos;a pas pu être lu (%2), il a donc été laissé tel quel.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved to &quot;%1&quot;: %2</source>
+        <translation>Les réglages n&apos;ont pas pu être enregistrés dans « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>The settings file &quot;%1&quot; could not be read: %2
+The program starts with the default settings and will not save over it.</source>
+        <translation>Le fichier de réglages « %1 » n&apos;a pas pu être lu : %2
+Le programme démarre avec les réglages par défaut et ne l&apos;écrasera pas.</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormMqtt</name>
+    <message>
+        <source>The machine id must be 1 to 64 letters, digits, &quot;-&quot;, &quot;_&quot; or &quot;.&quot;.</source>
+        <translation>L&apos;identifiant de la machine doit compter 1 à 64 lettres, chiffres, « - », « _ » ou « . ».</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormPlant</name>
+    <message>
+        <source>Machine</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Last frame</source>
+        <translation>Dernière trame</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Afficheur</translation>
+    </message>
+    <message>
+        <source>Containers</source>
+        <translation>Récipients</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Lot</translation>
+    </message>
+    <message>
+        <source>Article</source>
+        <translation>Article</translation>
+    </message>
+    <message>
+        <source>Fills</source>
+        <translation>Remplissages</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>Last fill</source>
+        <translation>Dernier remplissage</translation>
+    </message>
+    <message>
+        <source>Broker %1</source>
+        <translation>Broker %1</translation>
+    </message>
+    <message>
+        <source>, topics under %1</source>
+        <translation>, sujets sous %1</translation>
+    </message>
+    <message>
+        <source> (connected)</source>
+        <translation> (connecté)</translation>
+    </message>
+    <message>
+        <source> (not connected)</source>
+        <translation> (non connecté)</translation>
+    </message>
+    <message>
+        <source>History: %1</source>
+        <translation>Historique : %1</translation>
+    </message>
+    <message>
+        <source>History NOT SAVED (%1); %2 fills wait in memory</source>
+        <translation>Historique NON ENREGISTRÉ (%1) ; %2 remplissages attendent en mémoire</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>en ligne</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>hors ligne</translation>
+    </message>
+    <message>
+        <source>online, no frame for %1 s</source>
+        <translation>en ligne, aucune trame depuis %1 s</translation>
+    </message>
+    <message>
+        <source>now</source>
+        <translation>maintenant</translation>
+    </message>
+    <message>
+        <source>%1 s ago</source>
+        <translation>il y a %1 s</translation>
+    </message>
+    <message>
+        <source>%1 (current)</source>
+        <translation>%1 (en cours)</translation>
+    </message>
+    <message>
+        <source>Fills of %1</source>
+        <translation>Remplissages de %1</translation>
+    </message>
+    <message>
+        <source>Batch %1 of machine %2, from the plant&apos;s broker and history.</source>
+        <translation>Lot %1 de la machine %2, depuis le broker et l&apos;historique de l&apos;usine.</translation>
+    </message>
+    <message>
+        <source>no batch of %1 is known</source>
+        <translation>aucun lot connu pour %1</translation>
+    </message>
+    <message>
+        <source>no batch %1 of %2 is known</source>
+        <translation>aucun lot %1 connu pour %2</translation>
+    </message>
+    <message>
+        <source>Export batch</source>
+        <translation>Exporter le lot</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>The batch was not exported: %1</source>
+        <translation>Le lot n&apos;a pas été exporté : %1</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,1273 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it_IT">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Close without saving</source>
+        <translation>Chiudi senza salvare</translation>
+    </message>
+    <message>
+        <source>Stay open</source>
+        <translation>Resta aperto</translation>
+    </message>
+</context>
+<context>
+    <name>TFormAbout</name>
+    <message>
+        <source>About</source>
+        <translation>Informazioni</translation>
+    </message>
+    <message>
+        <source>Brimora Data Logger v. 1.3</source>
+        <translation>Brimora Data Logger v. 1.3</translation>
+    </message>
+    <message>
+        <source>Made By Varnholt</source>
+        <translation>Made By Varnholt</translation>
+    </message>
+    <message>
+        <source>Official page</source>
+        <translation>Pagina ufficiale</translation>
+    </message>
+    <message>
+        <source>Documentation</source>
+        <translation>Documentazione</translation>
+    </message>
+    <message>
+        <source>Get latest version</source>
+        <translation>Ultima versione</translation>
+    </message>
+</context>
+<context>
+    <name>TFormFills</name>
+    <message>
+        <source>Fills</source>
+        <translation>Riempimenti</translation>
+    </message>
+    <message>
+        <source>&amp;Batch</source>
+        <translation>&amp;Lotto</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Lotto</translation>
+    </message>
+    <message>
+        <source>&amp;Article</source>
+        <translation>&amp;Articolo</translation>
+    </message>
+    <message>
+        <source>Article</source>
+        <translation>Articolo</translation>
+    </message>
+    <message>
+        <source>&amp;New batch</source>
+        <translation>&amp;Nuovo lotto</translation>
+    </message>
+    <message>
+        <source>&amp;Save report...</source>
+        <translation>&amp;Salva rapporto...</translation>
+    </message>
+    <message>
+        <source>&amp;Open logs...</source>
+        <translation>&amp;Apri registri...</translation>
+    </message>
+    <message>
+        <source>The report of CSV logs written before; the current batch goes on meanwhile</source>
+        <translation>Il rapporto di registri CSV scritti in precedenza; il lotto corrente prosegue nel frattempo</translation>
+    </message>
+    <message>
+        <source>&amp;Current batch</source>
+        <translation>Lotto &amp;corrente</translation>
+    </message>
+    <message>
+        <source>Back to the batch being filled now</source>
+        <translation>Torna al lotto in riempimento</translation>
+    </message>
+    <message>
+        <source>What the report shows</source>
+        <translation>Cosa mostra il rapporto</translation>
+    </message>
+    <message>
+        <source>Verdict of the batch</source>
+        <translation>Esito del lotto</translation>
+    </message>
+    <message>
+        <source>Targets of the batch</source>
+        <translation>Obiettivi del lotto</translation>
+    </message>
+    <message>
+        <source>Statistics of the fills</source>
+        <translation>Statistiche dei riempimenti</translation>
+    </message>
+    <message>
+        <source>&amp;Tolerance (+-, weight units)</source>
+        <translation>&amp;Tolleranza (+-, unità di peso)</translation>
+    </message>
+    <message>
+        <source>1 % of the target</source>
+        <translation>1 % dell&apos;obiettivo</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>Tolleranza</translation>
+    </message>
+    <message>
+        <source>The prepackage check is an indication from the machine&apos;s own scale, not a legal verification.</source>
+        <translation>Il controllo dei preconfezionati è un&apos;indicazione della bilancia della macchina, non una verifica legale.</translation>
+    </message>
+    <message>
+        <source>Prepackage check</source>
+        <translation>Controllo preconfezionati</translation>
+    </message>
+    <message>
+        <source>Fills of the connection</source>
+        <translation>Riempimenti della connessione</translation>
+    </message>
+    <message>
+        <source>Deviation of each fill from its target</source>
+        <translation>Scostamento di ogni riempimento dal suo obiettivo</translation>
+    </message>
+</context>
+<context>
+    <name>TFormGraph</name>
+    <message>
+        <source>Graph</source>
+        <translation>Grafico</translation>
+    </message>
+    <message>
+        <source>Save BMP</source>
+        <translation>Salva BMP</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Cancella</translation>
+    </message>
+    <message>
+        <source>Hide settings</source>
+        <translation>Nascondi impost.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Impostazioni</translation>
+    </message>
+    <message>
+        <source>Max number of X records</source>
+        <translation>Num. max di record X</translation>
+    </message>
+    <message>
+        <source>Each point held takes about 11 bytes: at 200 frames a second an hour of points takes about 8 MB. At most 50,000,000 points (about 540 MB).</source>
+        <translation>Ogni punto conservato occupa circa 11 byte: a 200 frame al secondo un&apos;ora di punti occupa circa 8 MB. Al massimo 50.000.000 punti (circa 540 MB).</translation>
+    </message>
+</context>
+<context>
+    <name>TFormMain</name>
+    <message>
+        <source>Brimora Data logger - Made By Varnholt Quillan</source>
+        <translation>Brimora Data logger - Made By Varnholt Quillan</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Avvio</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Imposta</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Impostazioni</translation>
+    </message>
+    <message>
+        <source>Input/Output</source>
+        <translation>Ingresso/Uscita</translation>
+    </message>
+    <message>
+        <source>Interface port</source>
+        <translation>Porta</translation>
+    </message>
+    <message>
+        <source>Display font size</source>
+        <translation>Dim. carattere display</translation>
+    </message>
+    <message>
+        <source>Use dg instead of gr. </source>
+        <translation>Usa dg invece di gr. </translation>
+    </message>
+    <message>
+        <source>Useful for the peristaltic model. 
+You have to restart the datalogger in order to take place this change</source>
+        <translation>Utile per il modello peristaltico.
+Riavviare il datalogger perché la modifica abbia effetto</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Mostra dettagli</translation>
+    </message>
+    <message>
+        <source>MQTT...</source>
+        <translation>MQTT...</translation>
+    </message>
+    <message>
+        <source>Plant broker (MQTT)</source>
+        <translation>Broker d&apos;impianto (MQTT)</translation>
+    </message>
+    <message>
+        <source>Publish every frame and fill to the plant&apos;s MQTT broker.</source>
+        <translation>Pubblica ogni frame e ogni riempimento sul broker MQTT dell&apos;impianto.</translation>
+    </message>
+    <message>
+        <source>Reconnect automatically</source>
+        <translation>Riconnetti auto</translation>
+    </message>
+    <message>
+        <source>When the machine is unplugged or switched off, wait for it and connect again to a new log file.</source>
+        <translation>Se la macchina viene scollegata o spenta, attenderla e riconnettersi con un nuovo file di registro.</translation>
+    </message>
+    <message>
+        <source>Log and graph</source>
+        <translation>Registro e grafico</translation>
+    </message>
+    <message>
+        <source>Enable logging</source>
+        <translation>Registra</translation>
+    </message>
+    <message>
+        <source>Output path :</source>
+        <translation>Cartella :</translation>
+    </message>
+    <message>
+        <source>Select Ouput Directory</source>
+        <translation>Scegli la cartella di uscita</translation>
+    </message>
+    <message>
+        <source>Autosave log every</source>
+        <translation>Salva ogni</translation>
+    </message>
+    <message>
+        <source>entries</source>
+        <translation>righe</translation>
+    </message>
+    <message>
+        <source>Enable graph</source>
+        <translation>Grafico</translation>
+    </message>
+    <message>
+        <source>Show settings</source>
+        <translation>Impostazioni</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Registro</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connetti</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Informazioni</translation>
+    </message>
+    <message>
+        <source>Show Graph</source>
+        <translation>Grafico</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>Blocca</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Fills</source>
+        <translation>Esiti</translation>
+    </message>
+    <message>
+        <source>The result of every fill, the batch&apos;s statistics and a prepackage check</source>
+        <translation>Il risultato di ogni riempimento, le statistiche del lotto e un controllo dei preconfezionati</translation>
+    </message>
+</context>
+<context>
+    <name>TFormMqtt</name>
+    <message>
+        <source>Plant broker (MQTT)</source>
+        <translation>Broker d&apos;impianto (MQTT)</translation>
+    </message>
+    <message>
+        <source>Publish frames and fills to the plant&apos;s MQTT broker</source>
+        <translation>Pubblica frame e riempimenti sul broker MQTT dell&apos;impianto</translation>
+    </message>
+    <message>
+        <source>Broker</source>
+        <translation>Broker</translation>
+    </message>
+    <message>
+        <source>mqtt://broker.plant or mqtts://broker.plant:8883</source>
+        <translation>mqtt://broker.plant o mqtts://broker.plant:8883</translation>
+    </message>
+    <message>
+        <source>Machine id</source>
+        <translation>ID macchina</translation>
+    </message>
+    <message>
+        <source>line-1 (topics brimora/line-1/...)</source>
+        <translation>line-1 (topic brimora/line-1/...)</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Utente</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>nessuno</translation>
+    </message>
+    <message>
+        <source>Password file</source>
+        <translation>File della password</translation>
+    </message>
+    <message>
+        <source>or the BRIMORA_MQTT_PASSWORD environment variable</source>
+        <translation>o la variabile d&apos;ambiente BRIMORA_MQTT_PASSWORD</translation>
+    </message>
+</context>
+<context>
+    <name>TFormPlant</name>
+    <message>
+        <source>Brimora plant</source>
+        <translation>Brimora impianto</translation>
+    </message>
+    <message>
+        <source>Broker</source>
+        <translation>Broker</translation>
+    </message>
+    <message>
+        <source>&amp;Batch</source>
+        <translation>&amp;Lotto</translation>
+    </message>
+    <message>
+        <source>The selected machine&apos;s batches, the current one first, then the earlier ones kept in the history</source>
+        <translation>I lotti della macchina scelta, prima quello corrente, poi i precedenti conservati nello storico</translation>
+    </message>
+    <message>
+        <source>&amp;Open machine</source>
+        <translation>&amp;Apri macchina</translation>
+    </message>
+    <message>
+        <source>The fill report of the batch chosen for the selected machine</source>
+        <translation>Il rapporto di riempimento del lotto scelto per la macchina scelta</translation>
+    </message>
+    <message>
+        <source>&amp;Export batch...</source>
+        <translation>&amp;Esporta lotto...</translation>
+    </message>
+    <message>
+        <source>The batch chosen for the selected machine as a fills file (CSV)</source>
+        <translation>Il lotto scelto per la macchina scelta come file dei riempimenti (CSV)</translation>
+    </message>
+    <message>
+        <source>Machines of the plant</source>
+        <translation>Macchine dell&apos;impianto</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Storico</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::BrokerFeed</name>
+    <message>
+        <source>Not publishing: %1</source>
+        <translation>Nessuna pubblicazione: %1</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::ConsoleFace</name>
+    <message>
+        <source>Status : CONNECTED</source>
+        <translation>Stato : CONNESSO</translation>
+    </message>
+    <message>
+        <source>Status : CONNECTED (the machine came back as %1)</source>
+        <translation>Stato : CONNESSO (la macchina è tornata come %1)</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Disconnetti</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connetti</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Avvio</translation>
+    </message>
+    <message>
+        <source>Status : LOG NOT SAVED (%1)</source>
+        <translation>Stato : REGISTRO NON SALVATO (%1)</translation>
+    </message>
+    <message>
+        <source>Status : FILLS NOT SAVED (%1)</source>
+        <translation>Stato : RIEMPIMENTI NON SALVATI (%1)</translation>
+    </message>
+    <message>
+        <source>Status : CONNECTION LOST</source>
+        <translation>Stato : CONNESSIONE PERSA</translation>
+    </message>
+    <message>
+        <source>Status : DISCONNECTED</source>
+        <translation>Stato : DISCONNESSO</translation>
+    </message>
+    <message>
+        <source>Status : WAITING FOR THE DEVICE</source>
+        <translation>Stato : IN ATTESA DEL DISPOSITIVO</translation>
+    </message>
+    <message>
+        <source>Status : WAITING FOR THE DEVICE (log saved)</source>
+        <translation>Stato : IN ATTESA DEL DISPOSITIVO (registro salvato)</translation>
+    </message>
+    <message>
+        <source>Status : DISCONNECTED (log saved)</source>
+        <translation>Stato : DISCONNESSO (registro salvato)</translation>
+    </message>
+    <message>
+        <source>Code : </source>
+        <translation>Codice : </translation>
+    </message>
+    <message>
+        <source> [valid]</source>
+        <translation> [valido]</translation>
+    </message>
+    <message>
+        <source> [invalid]</source>
+        <translation> [non valido]</translation>
+    </message>
+    <message>
+        <source>Code : %1 bytes without a line end dropped</source>
+        <translation>Codice : %1 byte senza fine riga scartati</translation>
+    </message>
+    <message>
+        <source>The log could not be written to &quot;%1&quot;: %2
+The rows stay in the table and are written at the next save.</source>
+        <translation>Non è stato possibile scrivere il registro in «%1»: %2
+Le righe restano nella tabella e vengono scritte al prossimo salvataggio.</translation>
+    </message>
+    <message>
+        <source>The fills could not be written to &quot;%1&quot;: %2
+They are kept and written as soon as the disk takes them.</source>
+        <translation>Non è stato possibile scrivere i riempimenti in «%1»: %2
+Vengono conservati e scritti appena il disco li accetta.</translation>
+    </message>
+    <message>
+        <source>Status : KEY NOT SENT (%1)</source>
+        <translation>Stato : TASTO NON INVIATO (%1)</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Annulla</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::FillsReport</name>
+    <message>
+        <source>weight units</source>
+        <translation>unità di peso</translation>
+    </message>
+    <message>
+        <source>FAILS: target %1</source>
+        <translation>NON CONFORME: obiettivo %1</translation>
+    </message>
+    <message>
+        <source>PASSES</source>
+        <translation>CONFORME</translation>
+    </message>
+    <message>
+        <source>ALL TARGETS PASS</source>
+        <translation>TUTTI GLI OBIETTIVI CONFORMI</translation>
+    </message>
+    <message>
+        <source>No verdict yet</source>
+        <translation>Nessun esito ancora</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>Riempimento</translation>
+    </message>
+    <message>
+        <source>Deviation (%1)</source>
+        <translation>Scostamento (%1)</translation>
+    </message>
+    <message>
+        <source>Aborted or interrupted</source>
+        <translation>Annullato o interrotto</translation>
+    </message>
+    <message>
+        <source>Tolerance band</source>
+        <translation>Fascia di tolleranza</translation>
+    </message>
+    <message>
+        <source>- TNE</source>
+        <translation>- TNE</translation>
+    </message>
+    <message>
+        <source>- 2 TNE</source>
+        <translation>- 2 TNE</translation>
+    </message>
+    <message>
+        <source>Fill report</source>
+        <translation>Rapporto di riempimento</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written</source>
+        <translation>%1 non può essere scritto</translation>
+    </message>
+    <message>
+        <source>Batch: %1</source>
+        <translation>Lotto: %1</translation>
+    </message>
+    <message>
+        <source>Article: %1</source>
+        <translation>Articolo: %1</translation>
+    </message>
+    <message>
+        <source>Machine: %1</source>
+        <translation>Macchina: %1</translation>
+    </message>
+    <message>
+        <source>Period: %1 to %2</source>
+        <translation>Periodo: dal %1 al %2</translation>
+    </message>
+    <message>
+        <source>Report made: %1 by Brimora Data logger %2</source>
+        <translation>Rapporto generato: %1 da Brimora Data logger %2</translation>
+    </message>
+    <message>
+        <source>Per target</source>
+        <translation>Per obiettivo</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>Obiettivo</translation>
+    </message>
+    <message>
+        <source>Fills</source>
+        <translation>Riempimenti</translation>
+    </message>
+    <message>
+        <source>Not counted</source>
+        <translation>Non contato</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>SD</source>
+        <translation>DS</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>TNE</source>
+        <translation>TNE</translation>
+    </message>
+    <message>
+        <source>&lt; -TNE</source>
+        <translation>&lt; -TNE</translation>
+    </message>
+    <message>
+        <source>&lt; -2 TNE</source>
+        <translation>&lt; -2 TNE</translation>
+    </message>
+    <message>
+        <source>Cpk</source>
+        <translation>Cpk</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Esito</translation>
+    </message>
+    <message>
+        <source>aborted</source>
+        <translation>annullato</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>interrotto</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatico</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuale</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>N.</translation>
+    </message>
+    <message>
+        <source>End time</source>
+        <translation>Ora di fine</translation>
+    </message>
+    <message>
+        <source>Container</source>
+        <translation>Contenitore</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Final net</source>
+        <translation>Netto finale</translation>
+    </message>
+    <message>
+        <source>Deviation</source>
+        <translation>Scostamento</translation>
+    </message>
+    <message>
+        <source>An indication from the machine&apos;s own scale, not a legal verification.</source>
+        <translation>Un&apos;indicazione della bilancia della macchina, non una verifica legale.</translation>
+    </message>
+    <message>
+        <source>Checked and released</source>
+        <translation>Controllato e rilasciato</translation>
+    </message>
+    <message>
+        <source>Checked by</source>
+        <translation>Controllato da</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Firma</translation>
+    </message>
+    <message>
+        <source>Signature: </source>
+        <translation>Firma: </translation>
+    </message>
+    <message>
+        <source>Fill report, batch %1, made %2</source>
+        <translation>Rapporto di riempimento, lotto %1, generato il %2</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Pagina %1 di %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be completed</source>
+        <translation>%1 non è stato possibile completarlo</translation>
+    </message>
+    <message>
+        <source>Fills: %1 (%2 aborted, %3 interrupted, not counted)</source>
+        <translation>Riempimenti: %1 (%2 annullati, %3 interrotti, non contati)</translation>
+    </message>
+    <message>
+        <source>no counted fills</source>
+        <translation>nessun riempimento contato</translation>
+    </message>
+    <message>
+        <source>not checked (unit not known)</source>
+        <translation>non controllato (unità sconosciuta)</translation>
+    </message>
+    <message>
+        <source>not checked (target outside 5 g to 10 kg)</source>
+        <translation>non controllato (obiettivo fuori da 5 g a 10 kg)</translation>
+    </message>
+    <message>
+        <source>mean below nominal</source>
+        <translation>media sotto il nominale</translation>
+    </message>
+    <message>
+        <source>%1 below nominal - TNE (none allowed with fewer than 40)</source>
+        <translation>%1 sotto nominale - TNE (nessuno ammesso con meno di 40)</translation>
+    </message>
+    <message>
+        <source>more than 2.5 % below nominal - TNE (%1)</source>
+        <translation>più del 2,5 % sotto nominale - TNE (%1)</translation>
+    </message>
+    <message>
+        <source>%1 below nominal - 2 TNE</source>
+        <translation>%1 sotto nominale - 2 TNE</translation>
+    </message>
+    <message>
+        <source>passes</source>
+        <translation>conforme</translation>
+    </message>
+    <message>
+        <source>fails: %1</source>
+        <translation>non conforme: %1</translation>
+    </message>
+    <message>
+        <source>(unit unknown)</source>
+        <translation>(unità sconosciuta)</translation>
+    </message>
+    <message>
+        <source>Target %1 %2</source>
+        <translation>Obiettivo %1 %2</translation>
+    </message>
+    <message>
+        <source> (%1 g)</source>
+        <translation> (%1 g)</translation>
+    </message>
+    <message>
+        <source>: %1 fill (%2 aborted, %3 interrupted)</source>
+        <translation>: %1 riempimento (%2 annullati, %3 interrotti)</translation>
+    </message>
+    <message>
+        <source>: %1 fills (%2 aborted, %3 interrupted)</source>
+        <translation>: %1 riempimenti (%2 annullati, %3 interrotti)</translation>
+    </message>
+    <message>
+        <source>, mean %1 %2, SD %3, min %4, max %5</source>
+        <translation>, media %1 %2, DS %3, min %4, max %5</translation>
+    </message>
+    <message>
+        <source>; TNE %1 g, mean %2 g, %3 of %4 below nominal - TNE, %5 below nominal - 2 TNE, Cpk %6</source>
+        <translation>; TNE %1 g, media %2 g, %3 su %4 sotto nominale - TNE, %5 sotto nominale - 2 TNE, Cpk %6</translation>
+    </message>
+    <message>
+        <source> (fewer than 40 fills: none may be below nominal - TNE)</source>
+        <translation> (meno di 40 riempimenti: nessuno può essere sotto nominale - TNE)</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::FillsTableModel</name>
+    <message>
+        <source>END TIME</source>
+        <translation>ORA DI FINE</translation>
+    </message>
+    <message>
+        <source>CONTAINER NUMBER</source>
+        <translation>N. CONTENITORE</translation>
+    </message>
+    <message>
+        <source>KIND</source>
+        <translation>TIPO</translation>
+    </message>
+    <message>
+        <source>TARGET</source>
+        <translation>OBIETTIVO</translation>
+    </message>
+    <message>
+        <source>DURATION</source>
+        <translation>DURATA</translation>
+    </message>
+    <message>
+        <source>NET AT STOP</source>
+        <translation>NETTO ALLO STOP</translation>
+    </message>
+    <message>
+        <source>FINAL NET</source>
+        <translation>NETTO FINALE</translation>
+    </message>
+    <message>
+        <source>DEVIATION</source>
+        <translation>SCOSTAMENTO</translation>
+    </message>
+    <message>
+        <source>ABORTED</source>
+        <translation>ANNULLATO</translation>
+    </message>
+    <message>
+        <source>INTERRUPTED</source>
+        <translation>INTERROTTO</translation>
+    </message>
+    <message>
+        <source>BATCH</source>
+        <translation>LOTTO</translation>
+    </message>
+    <message>
+        <source>ARTICLE</source>
+        <translation>ARTICOLO</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatico</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuale</translation>
+    </message>
+    <message>
+        <source>aborted</source>
+        <translation>annullato</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>interrotto</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::LogTableModel</name>
+    <message>
+        <source>TIME</source>
+        <translation>ORA</translation>
+    </message>
+    <message>
+        <source>CONTAINER NUMBER</source>
+        <translation>N. CONTENITORE</translation>
+    </message>
+    <message>
+        <source>WEIGHT</source>
+        <translation>PESO</translation>
+    </message>
+    <message>
+        <source>WEIGHT TARED</source>
+        <translation>PESO TARATO</translation>
+    </message>
+    <message>
+        <source>TARE</source>
+        <translation>TARA</translation>
+    </message>
+    <message>
+        <source>WEIGHT LIMIT</source>
+        <translation>PESO LIMITE</translation>
+    </message>
+    <message>
+        <source>ACTION</source>
+        <translation>AZIONE</translation>
+    </message>
+    <message>
+        <source>FILL STATUS</source>
+        <translation>STATO RIEMP.</translation>
+    </message>
+    <message>
+        <source>DURATION</source>
+        <translation>DURATA</translation>
+    </message>
+    <message>
+        <source>HOLD</source>
+        <translation>BLOCCO</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::SettingsPanel</name>
+    <message>
+        <source>Show settings</source>
+        <translation>Impostazioni</translation>
+    </message>
+    <message>
+        <source>Hide settings</source>
+        <translation>Nascondi impost.</translation>
+    </message>
+    <message>
+        <source>Select Ouput Directory</source>
+        <translation>Scegli la cartella di uscita</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormAbout</name>
+    <message>
+        <source>A data logger &amp; computer pilot utility for Brimora</source>
+        <translation>Un data logger &amp; utilità di pilotaggio da PC per Brimora</translation>
+    </message>
+    <message>
+        <source>For more informations visit : </source>
+        <translation>Per maggiori informazioni visitare : </translation>
+    </message>
+    <message>
+        <source>Special thanks to : </source>
+        <translation>Ringraziamenti speciali a : </translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormFills</name>
+    <message>
+        <source>Target</source>
+        <translation>Obiettivo</translation>
+    </message>
+    <message>
+        <source>Fills</source>
+        <translation>Riempimenti</translation>
+    </message>
+    <message>
+        <source>Not counted</source>
+        <translation>Non contato</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>SD</source>
+        <translation>DS</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>TNE</source>
+        <translation>TNE</translation>
+    </message>
+    <message>
+        <source>&lt; -TNE</source>
+        <translation>&lt; -TNE</translation>
+    </message>
+    <message>
+        <source>&lt; -2 TNE</source>
+        <translation>&lt; -2 TNE</translation>
+    </message>
+    <message>
+        <source>Cpk</source>
+        <translation>Cpk</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Esito</translation>
+    </message>
+    <message>
+        <source>The target and the machine&apos;s unit</source>
+        <translation>L&apos;obiettivo e l&apos;unità della macchina</translation>
+    </message>
+    <message>
+        <source>Fills counted</source>
+        <translation>Riempimenti contati</translation>
+    </message>
+    <message>
+        <source>Fills aborted or interrupted, not counted</source>
+        <translation>Riempimenti annullati o interrotti, non contati</translation>
+    </message>
+    <message>
+        <source>Mean final net weight, in the unit</source>
+        <translation>Peso netto finale medio, nell&apos;unità</translation>
+    </message>
+    <message>
+        <source>Standard deviation of the final net weights</source>
+        <translation>Deviazione standard dei pesi netti finali</translation>
+    </message>
+    <message>
+        <source>Smallest final net weight</source>
+        <translation>Peso netto finale minimo</translation>
+    </message>
+    <message>
+        <source>Largest final net weight</source>
+        <translation>Peso netto finale massimo</translation>
+    </message>
+    <message>
+        <source>Tolerable negative error of the target</source>
+        <translation>Errore negativo tollerabile dell&apos;obiettivo</translation>
+    </message>
+    <message>
+        <source>Fills below nominal - TNE</source>
+        <translation>Riempimenti sotto nominale - TNE</translation>
+    </message>
+    <message>
+        <source>Fills below nominal - 2 TNE</source>
+        <translation>Riempimenti sotto nominale - 2 TNE</translation>
+    </message>
+    <message>
+        <source>Capability: (mean - (nominal - TNE)) / 3 SD</source>
+        <translation>Capacità: (media - (nominale - TNE)) / 3 DS</translation>
+    </message>
+    <message>
+        <source>The prepackage check&apos;s verdict</source>
+        <translation>L&apos;esito del controllo dei preconfezionati</translation>
+    </message>
+    <message>
+        <source>Open logs</source>
+        <translation>Apri registri</translation>
+    </message>
+    <message>
+        <source>CSV logs (*.csv);;All files (*)</source>
+        <translation>Registri CSV (*.csv);;Tutti i file (*)</translation>
+    </message>
+    <message>
+        <source>Reading %1...</source>
+        <translation>Lettura di %1...</translation>
+    </message>
+    <message>
+        <source>Report of %1 (%2); the current batch goes on meanwhile.</source>
+        <translation>Rapporto di %1 (%2); il lotto corrente prosegue nel frattempo.</translation>
+    </message>
+    <message>
+        <source>The logs could not be read: %1</source>
+        <translation>Non è stato possibile leggere i registri: %1</translation>
+    </message>
+    <message>
+        <source> %1 %2 of the logs not used (see the tooltip).</source>
+        <translation> %1 %2 dei registri non usate (vedere il suggerimento).</translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation>riga</translation>
+    </message>
+    <message>
+        <source>lines</source>
+        <translation>righe</translation>
+    </message>
+    <message>
+        <source>Save report</source>
+        <translation>Salva rapporto</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The report was not saved: %1</source>
+        <translation>Il rapporto non è stato salvato: %1</translation>
+    </message>
+    <message>
+        <source>
+Period: %1 to %2</source>
+        <translation>
+Periodo: dal %1 al %2</translation>
+    </message>
+    <message>
+        <source>
+Mean deviation from the target: %1   Within tolerance: %2 %</source>
+        <translation>
+Scostamento medio dall&apos;obiettivo: %1   In tolleranza: %2 %</translation>
+    </message>
+    <message>
+        <source>Prepackage check: no fills with a target between 5 g and 10 kg.</source>
+        <translation>Controllo preconfezionati: nessun riempimento con un obiettivo tra 5 g e 10 kg.</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormGraph</name>
+    <message>
+        <source>Graph status</source>
+        <translation>Stato del grafico</translation>
+    </message>
+    <message>
+        <source>The graph settings were not saved: &quot;%1&quot; could not be read (%2), so it was left as it is.</source>
+        <translation>Le impostazioni del grafico non sono state salvate: non è stato possibile leggere «%1» (%2), quindi è stato lasciato com&apos;era.</translation>
+    </message>
+    <message>
+        <source>The graph settings could not be saved to &quot;%1&quot;: %2</source>
+        <translation>Non è stato possibile salvare le impostazioni del grafico in «%1»: %2</translation>
+    </message>
+    <message>
+        <source>The graph could not be saved to &quot;%1&quot;: %2</source>
+        <translation>Non è stato possibile salvare il grafico in «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Graph status : </source>
+        <translation>Stato del grafico : </translation>
+    </message>
+    <message>
+        <source> photo saved.</source>
+        <translation> immagine salvata.</translation>
+    </message>
+    <message>
+        <source>Graph status : Cleared.</source>
+        <translation>Stato del grafico : Cancellato.</translation>
+    </message>
+    <message>
+        <source>Show settings</source>
+        <translation>Impostazioni</translation>
+    </message>
+    <message>
+        <source>Hide settings</source>
+        <translation>Nascondi impost.</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormMain</name>
+    <message>
+        <source>Status</source>
+        <translation>Stato</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Codice</translation>
+    </message>
+    <message>
+        <source>Select a valid output directory</source>
+        <translation>Scegliere una cartella di uscita valida</translation>
+    </message>
+    <message>
+        <source>Output directory is not writable</source>
+        <translation>Non è possibile scrivere nella cartella di uscita</translation>
+    </message>
+    <message>
+        <source>Status : CONNECTION ERROR</source>
+        <translation>Stato : ERRORE DI CONNESSIONE</translation>
+    </message>
+    <message>
+        <source>Could not open the port &quot;%1&quot;: %2</source>
+        <translation>Non è stato possibile aprire la porta «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Status : DISCONNECT the device!</source>
+        <translation>Stato : SCOLLEGARE il dispositivo!</translation>
+    </message>
+    <message>
+        <source>%1 log rows could not be saved to %2 (%3). Close and lose them?</source>
+        <translation>%1 righe del registro non sono state salvate in %2 (%3). Chiudere e perderle?</translation>
+    </message>
+    <message>
+        <source>%1 fills could not be saved to %2. Close and lose them?</source>
+        <translation>%1 riempimenti non sono stati salvati in %2. Chiudere e perderli?</translation>
+    </message>
+    <message>
+        <source>The settings were not saved: &quot;%1&quot; could not be read (%2), so it was left as it is.</source>
+        <translation>Le impostazioni non sono state salvate: non è stato possibile leggere «%1» (%2), quindi è stato lasciato com&apos;era.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved to &quot;%1&quot;: %2</source>
+        <translation>Non è stato possibile salvare le impostazioni in «%1»: %2</translation>
+    </message>
+    <message>
+        <source>The settings file &quot;%1&quot; could not be read: %2
+The program starts with the default settings and will not save over it.</source>
+        <translation>Non è stato possibile leggere il file delle impostazioni «%1»: %2
+Il programma parte con le impostazioni predefinite e non lo sovrascriverà.</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormMqtt</name>
+    <message>
+        <source>The machine id must be 1 to 64 letters, digits, &quot;-&quot;, &quot;_&quot; or &quot;.&quot;.</source>
+        <translation>L&apos;ID macchina deve avere da 1 a 64 lettere, cifre, «-», «_» o «.».</translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormPlant</name>
+    <message>
+        <source>Machine</source>
+        <translation>Macchina</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Stato</translation>
+    </message>
+    <message>
+        <source>Last frame</source>
+        <translation>Ultimo frame</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>Containers</source>
+        <translation>Contenitori</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Lotto</translation>
+    </message>
+    <message>
+        <source>Article</source>
+        <translation>Articolo</translation>
+    </message>
+    <message>
+        <source>Fills</source>
+        <translation>Riempimenti</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Esito</translation>
+    </message>
+    <message>
+        <source>Last fill</source>
+        <translation>Ultimo riempimento</translation>
+    </message>
+    <message>
+        <source>Broker %1</source>
+        <translation>Broker %1</translation>
+    </message>
+    <message>
+        <source>, topics under %1</source>
+        <translation>, topic sotto %1</translation>
+    </message>
+    <message>
+        <source> (connected)</source>
+        <translation> (connesso)</translation>
+    </message>
+    <message>
+        <source> (not connected)</source>
+        <translation> (non connesso)</translation>
+    </message>
+    <message>
+        <source>History: %1</source>
+        <translation>Storico: %1</translation>
+    </message>
+    <message>
+        <source>History NOT SAVED (%1); %2 fills wait in memory</source>
+        <translation>Storico NON SALVATO (%1); %2 riempimenti attendono in memoria</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>in linea</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>non in linea</translation>
+    </message>
+    <message>
+        <source>online, no frame for %1 s</source>
+        <translation>in linea, nessun frame da %1 s</translation>
+    </message>
+    <message>
+        <source>now</source>
+        <translation>ora</translation>
+    </message>
+    <message>
+        <source>%1 s ago</source>
+        <translation>%1 s fa</translation>
+    </message>
+    <message>
+        <source>%1 (current)</source>
+        <translation>%1 (corrente)</translation>
+    </message>
+    <message>
+        <source>Fills of %1</source>
+        <translation>Riempimenti di %1</translation>
+    </message>
+    <message>
+        <source>Batch %1 of machine %2, from the plant&apos;s broker and history.</source>
+        <translation>Lotto %1 della macchina %2, dal broker e dallo storico dell&apos;impianto.</translation>
+    </message>
+    <message>
+        <source>no batch of %1 is known</source>
+        <translation>nessun lotto noto per %1</translation>
+    </message>
+    <message>
+        <source>no batch %1 of %2 is known</source>
+        <translation>nessun lotto %1 noto per %2</translation>
+    </message>
+    <message>
+        <source>Export batch</source>
+        <translation>Esporta lotto</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>The batch was not exported: %1</source>
+        <translation>Il lotto non è stato esportato: %1</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include <string>
+
+namespace brimora {
+
+// Where the program's translations are looked for: beside the program (a build), then in the
+// installed share folder.
+QStringList TranslationFolders();
+
+// Shows the windows in `language` ("de", ...): the program's translation from the first of
+// `folders` that has it, and Qt's own for its dialogs and buttons. English needs none. Empty when
+// done, else why not (the windows then stay in English).
+QString UseLanguage(const std::string &language, const QStringList &folders = TranslationFolders());
+
+// The language chosen: `--language` among `arguments`, else the Language key of the settings file
+// in the working folder, else the desktop's.
+std::string ChosenLanguage(const std::vector<std::string> &arguments, const QString &settingsFile);
+
+} // namespace brimora
