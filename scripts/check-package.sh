@@ -46,6 +46,11 @@ dpkg-deb -f "$window" Depends | grep -q "brimora-datalogger-headless (= " || { e
 dpkg-deb --ctrl-tarfile "$headless" | tar -xO ./conffiles | grep -qx /etc/brimora/machine.conf.example \
     || { echo "/etc/brimora/machine.conf.example is not a conffile"; exit 1; }
 echo "headless package: $depends"
+# The window's translations, one per language, where the program looks for them.
+for language in de es fr it; do
+    dpkg-deb -c "$window" | grep -q "/usr/share/brimora-datalogger/translations/brimora_$language.qm$" \
+        || { echo "the window package has no brimora_$language.qm"; exit 1; }
+done
 
 appstreamcli validate --no-net "$source/packaging/brimora-datalogger.metainfo.xml"
 desktop-file-validate "$source/packaging/brimora-datalogger.desktop"

@@ -5,12 +5,14 @@
 #include "FillsReport.h"
 #include "Machine.h"
 #include "Translations.h"
+#include "UnitPlant.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
@@ -83,14 +85,17 @@ std::string CutCaptions(QWidget *window, QWidget *part = nullptr) {
 
 struct Expected {
     const char *Language;
-    const char *Connect, *Disconnect, *Status, *Connected, *Passes, *LogCaption, *FillsTitle;
+    const char *Connect, *Disconnect, *Status, *Connected, *Passes, *LogCaption, *FillsTitle, *PlantMachine;
 };
 const Expected Languages[] = {
-    {"en", "Connect", "Disconnect", "Status", "Status : CONNECTED", "PASSES", "CONTAINER NUMBER", "Fills"},
-    {"de", "Verbinden", "Trennen", "Status", "Status : VERBUNDEN", "BESTANDEN", "BEHÄLTERNUMMER", "Füllungen"},
-    {"es", "Conectar", "Desconectar", "Estado", "Estado : CONECTADO", "CUMPLE", "N.º DE ENVASE", "Llenados"},
-    {"fr", "Connecter", "Déconnecter", "État", "État : CONNECTÉ", "CONFORME", "N° DE RÉCIPIENT", "Remplissages"},
-    {"it", "Connetti", "Disconnetti", "Stato", "Stato : CONNESSO", "CONFORME", "N. CONTENITORE", "Riempimenti"},
+    {"en", "Connect", "Disconnect", "Status", "Status : CONNECTED", "PASSES", "CONTAINER NUMBER", "Fills", "Machine"},
+    {"de", "Verbinden", "Trennen", "Status", "Status : VERBUNDEN", "BESTANDEN", "BEHÄLTERNUMMER", "Füllungen",
+     "Maschine"},
+    {"es", "Conectar", "Desconectar", "Estado", "Estado : CONECTADO", "CUMPLE", "N.º DE ENVASE", "Llenados", "Máquina"},
+    {"fr", "Connecter", "Déconnecter", "État", "État : CONNECTÉ", "CONFORME", "N° DE RÉCIPIENT", "Remplissages",
+     "Machine"},
+    {"it", "Connetti", "Disconnetti", "Stato", "Stato : CONNESSO", "CONFORME", "N. CONTENITORE", "Riempimenti",
+     "Macchina"},
 };
 
 } // namespace
@@ -165,6 +170,17 @@ TEST_F(LanguageTest, TheWindowsInEveryLanguage) {
         About->show();
         QTest::qWait(20);
         EXPECT_EQ(CutCaptions(About.get()), "") << "About";
+        {
+            // The plant window, on a broker that is not there.
+            TFormPlant plant({"tcp://127.0.0.1:1", "brimora-plant-test", "", "", "", ""},
+                             QDir(Dir()).filePath(QStringLiteral("plant.sqlite")));
+            plant.resize(1280, 800);
+            plant.show();
+            QTest::qWait(20);
+            EXPECT_EQ(Child<QTableWidget>(&plant, "TablePlant")->horizontalHeaderItem(0)->text().toStdString(),
+                      e.PlantMachine);
+            EXPECT_EQ(CutCaptions(&plant), "") << "Plant";
+        }
         DestroyWindows();
         BackToEnglish();
     }
