@@ -6,6 +6,7 @@
 #include "MqttPublisher.h"
 #include "PlantSettings.h"
 #include "ProcessSignals.h"
+#include "Translations.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -52,7 +53,8 @@ int RunHeadless(int argc, char *argv[]) {
     if (!error.empty())
         return BadArguments(program, error);
     if (arguments.Help) {
-        std::cout << HeadlessUsage(program);
+        std::cout << HeadlessUsage(
+            program, CommandLineTranslation(std::vector<std::string>(argv + 1, argv + argc), ProgramFolder(argv[0])));
         return 0;
     }
     if (arguments.Version) {

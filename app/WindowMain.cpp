@@ -73,6 +73,9 @@ int FillsPdf(int argc, char *argv[]) {
     });
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    // The printed report in the language the windows are shown in (the summary on standard error is
+    // the command's own, in English, as scripts read it).
+    ShowInLanguage(brimora::ChosenLanguage({}, brimora::SettingsFile));
     brimora::ReportHeading heading;
     QStringList logs;
     for (const std::string &log : parsed.Logs)
@@ -91,12 +94,16 @@ int FillsPdf(int argc, char *argv[]) {
 int PlantMain(int argc, char *argv[]) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (brimora::FindInfoRequest(arguments) == brimora::InfoRequest::Help) {
-        std::cout << brimora::PlantUsage(Program);
+        std::cout << brimora::PlantUsage(Program,
+                                         brimora::CommandLineTranslation(arguments, brimora::ProgramFolder(argv[0])));
         return 0;
     }
     brimora::PlantArguments plant;
     if (const std::string wrong = brimora::ParsePlantArguments(arguments, plant); !wrong.empty()) {
-        std::fprintf(stderr, "%s: %s\n%s", Program.c_str(), wrong.c_str(), brimora::PlantUsage(Program).c_str());
+        std::fprintf(
+            stderr, "%s: %s\n%s", Program.c_str(), wrong.c_str(),
+            brimora::PlantUsage(Program, brimora::CommandLineTranslation(arguments, brimora::ProgramFolder(argv[0])))
+                .c_str());
         return 2;
     }
     brimora::MqttSubscriber::Config broker;
@@ -164,7 +171,12 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "%s: %s (--help lists what it takes)\n", Program.c_str(), wrong.c_str());
         return 2;
     }
-    if (const std::string info = brimora::WindowInfoText(arguments, Program, BRIMORA_VERSION); !info.empty()) {
+    if (const std::string info =
+            brimora::WindowInfoText(arguments, Program, BRIMORA_VERSION,
+                                    brimora::FindInfoRequest(arguments) == brimora::InfoRequest::Help
+                                        ? brimora::CommandLineTranslation(arguments, brimora::ProgramFolder(argv[0]))
+                                        : brimora::Translation());
+        !info.empty()) {
         std::cout << info;
         return 0;
     }

@@ -1,6 +1,7 @@
 #include "FillsCommand.h"
 #include "Headless.h"
 #include "PlantSettings.h"
+#include "Translations.h"
 
 #include <cerrno>
 #include <cstring>
@@ -59,11 +60,19 @@ int main(int argc, char *argv[]) {
     // A misspelt option is said before any window opens; --help and --version need no window.
     const std::vector<std::string> given(argv + 1, argv + argc);
     const std::string wrong = pdf ? std::string() : brimora::CheckWindowArguments(given);
+    // The usage in the language the window would be shown in.
+    const QString folder = brimora::ProgramFolder(argc > 0 ? argv[0] : "");
     if (!wrong.empty()) {
-        std::cerr << program << ": " << wrong << "\n" << brimora::DataloggerUsage(program);
+        std::cerr << program << ": " << wrong << "\n"
+                  << brimora::DataloggerUsage(program, brimora::CommandLineTranslation(given, folder));
         return 2;
     }
-    if (const std::string info = pdf ? std::string() : brimora::WindowInfoText(given, program, BRIMORA_VERSION);
+    if (const std::string info =
+            pdf ? std::string()
+                : brimora::WindowInfoText(given, program, BRIMORA_VERSION,
+                                          brimora::FindInfoRequest(given) == brimora::InfoRequest::Help
+                                              ? brimora::CommandLineTranslation(given, folder)
+                                              : brimora::Translation());
         !info.empty()) {
         std::cout << info;
         return 0;

@@ -8,7 +8,9 @@
 #include "Languages.h"
 #include "PlantMessages.h"
 #include "PlantView.h"
+#include "Texts.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -286,33 +288,77 @@ std::string CommandName(const char *argv0, const char *fallback) {
     return name;
 }
 
-std::string DataloggerUsage(const std::string &program) {
-    const std::string pad(program.size(), ' ');
-    return "usage: " + program + "                 the operator's window, working in the current folder\n" + "       " +
-           program + " --home-folder   the window working in ~/" + HomeFolderName + " (made when missing),\n" +
-           "       " + pad + "                 as a start from the desktop menu does\n" + "       " + program +
-           " --headless ...  the logger without a window (--headless --help)\n" + "       " + program +
-           " --plant ...     the plant window, every machine on a broker (--plant --help)\n" + "       " + program +
-           " --fills LOG.csv [LOG2.csv ...] [--pdf REPORT.pdf]\n" + "       " + pad +
-           "                 the fills of log files as CSV on standard output, the report\n" + "       " + pad +
-           "                 on standard error, and with --pdf the printable report\n" + "       " + program +
-           " --help          this text\n" + "       " + program +
-           " --version       the version\n"
-           "\n"
-           "The window takes the toolkit's options (-platform NAME, -style NAME, -reverse, ...). A logout, a\n"
-           "shutdown, SIGTERM, SIGINT or SIGQUIT (Ctrl+C, Ctrl+\\), or SIGHUP (a closed terminal) ends it as a\n"
-           "close does, without questions.\n"
-           "\n"
-           "--language de|en|es|fr|it shows the windows in that language; without it the Language key of\n"
-           "Settings.ini, else the desktop's language, chooses (English when it is none of these). Files are\n"
-           "never translated.\n";
+namespace {
+
+// The usage's words are translated a sentence or an option at a time: the layout stays the code's.
+class UsageText {
+public:
+    UsageText(const Translation &translate, size_t column) : Translate(translate), Column(column) {}
+    std::string T(const char *text) const { return Translated(Translate, "brimora::Usage", text); }
+    // `head` and what it does, its further lines under its first.
+    void Entry(std::string head, const std::string &what) {
+        head.resize(std::max(head.size() + 1, Column), ' ');
+        Out += head;
+        for (const char c : what)
+            Out += c == '\n' ? "\n" + std::string(Column, ' ') : std::string(1, c);
+        Out += '\n';
+    }
+    void Line(const std::string &text) { Out += text + "\n"; }
+    std::string Out;
+
+private:
+    const Translation &Translate;
+    const size_t Column;
+};
+
+} // namespace
+
+std::string WithValue(std::string text, const std::string &value) {
+    const size_t at = text.find("%1");
+    if (at != std::string::npos)
+        text.replace(at, 2, value);
+    return text;
+}
+
+std::string DataloggerUsage(const std::string &program, const Translation &translate) {
+    const std::string lead = "       " + program;
+    UsageText u(translate, lead.size() + 17);
+    u.Entry("usage: " + program,
+            u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the operator's window, working in the current folder")));
+    u.Entry(lead + " --home-folder",
+            WithValue(u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the window working in ~/%1 (made when missing),\n"
+                                                              "as a start from the desktop menu does")),
+                      HomeFolderName));
+    u.Entry(lead + " --headless ...",
+            u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the logger without a window (--headless --help)")));
+    u.Entry(lead + " --plant ...",
+            u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the plant window, every machine on a broker (--plant --help)")));
+    u.Line(lead + " --fills LOG.csv [LOG2.csv ...] [--pdf REPORT.pdf]");
+    u.Entry(std::string(),
+            u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the fills of log files as CSV on standard output, the report\n"
+                                                    "on standard error, and with --pdf the printable report")));
+    u.Entry(lead + " --help", u.T(QT_TRANSLATE_NOOP("brimora::Usage", "this text")));
+    u.Entry(lead + " --version", u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the version")));
+    u.Line(std::string());
+    u.Line(u.T(QT_TRANSLATE_NOOP(
+        "brimora::Usage",
+        "The window takes the toolkit's options (-platform NAME, -style NAME, -reverse, ...). A logout, a\n"
+        "shutdown, SIGTERM, SIGINT or SIGQUIT (Ctrl+C, Ctrl+\\), or SIGHUP (a closed terminal) ends it as a\n"
+        "close does, without questions.")));
+    u.Line(std::string());
+    u.Line(u.T(QT_TRANSLATE_NOOP(
+        "brimora::Usage",
+        "--language de|en|es|fr|it shows the windows in that language; without it the Language key of\n"
+        "Settings.ini, else the desktop's language, chooses (English when it is none of these). Files are\n"
+        "never translated.")));
+    return u.Out;
 }
 
 std::string WindowInfoText(const std::vector<std::string> &arguments, const std::string &program,
-                           const std::string &version) {
+                           const std::string &version, const Translation &translate) {
     switch (FindInfoRequest(arguments)) {
     case InfoRequest::Help:
-        return DataloggerUsage(program);
+        return DataloggerUsage(program, translate);
     case InfoRequest::Version:
         return "brimora-datalogger " + version + "\n";
     case InfoRequest::None:
@@ -357,61 +403,93 @@ std::string ParsePlantArguments(const std::vector<std::string> &arguments, Plant
     return PlantTopicPrefix(std::string(out.TopicPrefix), out.TopicPrefix);
 }
 
-std::string PlantUsage(const std::string &program) {
-    return "usage: " + program +
-           " --plant --mqtt URL [options]\n"
-           "\n"
-           "The plant window: every machine that publishes to the broker, its state and its batch's verdict.\n"
-           "It only subscribes. Every fill received is kept in an SQLite history, so that the batches\n"
-           "survive a restart.\n"
-           "\n"
-           "  --mqtt URL               the broker, mqtt://HOST[:PORT] or mqtts://HOST[:PORT]\n"
-           "  --mqtt-user USER         log in as USER; the password comes from the environment variable\n"
-           "                           " +
-           std::string(MqttPasswordVariable) +
-           " or from --mqtt-password-file\n"
-           "  --mqtt-password-file F   a file holding the broker password on its first line\n"
-           "  --mqtt-ca FILE           trust store for mqtts:// (default: the system's)\n"
-           "  --plant-db FILE          the history (default: brimora-plant.sqlite in the working directory)\n"
-           "  --client-id ID           the session the broker keeps for this view (default:\n"
-           "                           brimora-plant-<host name>)\n"
-           "  --topic-prefix PREFIX    read the machines' topics under PREFIX/brimora/..., where a bridge\n"
-           "                           puts a site's topics (default: brimora/... as the machines publish)\n"
-           "  --language LANG          de, en, es, fr or it (default: the desktop's language)\n";
+std::string PlantUsage(const std::string &program, const Translation &translate) {
+    UsageText u(translate, 27);
+    u.Line("usage: " + program + " --plant --mqtt URL [options]");
+    u.Line(std::string());
+    u.Line(u.T(QT_TRANSLATE_NOOP(
+        "brimora::Usage",
+        "The plant window: every machine that publishes to the broker, its state and its batch's verdict.\n"
+        "It only subscribes. Every fill received is kept in an SQLite history, so that the batches\n"
+        "survive a restart.")));
+    u.Line(std::string());
+    u.Entry("  --mqtt URL",
+            u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the broker, mqtt://HOST[:PORT] or mqtts://HOST[:PORT]")));
+    u.Entry("  --mqtt-user USER",
+            WithValue(u.T(QT_TRANSLATE_NOOP("brimora::Usage",
+                                            "log in as USER; the password comes from the environment variable\n"
+                                            "%1 or from --mqtt-password-file")),
+                      MqttPasswordVariable));
+    u.Entry("  --mqtt-password-file F",
+            u.T(QT_TRANSLATE_NOOP("brimora::Usage", "a file holding the broker password on its first line")));
+    u.Entry("  --mqtt-ca FILE",
+            u.T(QT_TRANSLATE_NOOP("brimora::Usage", "trust store for mqtts:// (default: the system's)")));
+    u.Entry("  --plant-db FILE",
+            u.T(QT_TRANSLATE_NOOP("brimora::Usage",
+                                  "the history (default: brimora-plant.sqlite in the working directory)")));
+    u.Entry("  --client-id ID",
+            u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the session the broker keeps for this view (default:\n"
+                                                    "brimora-plant-<host name>)")));
+    u.Entry("  --topic-prefix PREFIX",
+            u.T(QT_TRANSLATE_NOOP("brimora::Usage",
+                                  "read the machines' topics under PREFIX/brimora/..., where a bridge\n"
+                                  "puts a site's topics (default: brimora/... as the machines publish)")));
+    u.Entry("  --language LANG",
+            u.T(QT_TRANSLATE_NOOP("brimora::Usage", "de, en, es, fr or it (default: the desktop's language)")));
+    return u.Out;
 }
 
-std::string HeadlessUsage(const std::string &program) {
-    return "usage: " + program +
-           " --headless --port PORT [options]\n"
-           "\n"
-           "Logs the machine on PORT without a window: CSV log and fills files as the window writes them,\n"
-           "one line per connection event on standard error. Ends on SIGINT, SIGTERM, SIGHUP or SIGQUIT,\n"
-           "saving every row.\n"
-           "Options not given come from Settings.ini in the working directory, when it exists.\n"
-           "\n"
-           "  --port PORT              serial port (/dev/ttyUSB0, ttyUSB0)\n"
-           "  --output DIR             folder of the CSV files (default: the working directory)\n"
-           "  --autosave N             write the log every N rows, " +
-           std::to_string(ConsoleSettings::MinAutosave) + " to " + std::to_string(ConsoleSettings::MaxAutosave) +
-           " (default " + std::to_string(ConsoleSettings::MinAutosave) +
-           ")\n"
-           "  --units gr|dg            the machine's weight unit (default gr)\n"
-           "  --reconnect              wait for the machine when it goes, and log on when it is back\n"
-           "  --mqtt URL               publish to the broker at mqtt://HOST[:PORT] or mqtts://HOST[:PORT]\n"
-           "                           (tcp:// and ssl:// are taken as the same)\n"
-           "  --machine ID             the machine's name in the topics brimora/ID/status, frame, fill\n"
-           "  --mqtt-user USER         log in to the broker as USER; the password comes from the\n"
-           "                           environment variable " +
-           std::string(MqttPasswordVariable) +
-           " or from --mqtt-password-file\n"
-           "  --mqtt-password-file F   a file holding the broker password on its first line\n"
-           "  --mqtt-ca FILE           trust store for mqtts:// (default: the system's)\n"
-           "  --mqtt-queue N           messages kept while the broker is away, oldest dropped first\n"
-           "                           (default 100000)\n"
-           "  --mqtt-store DIR         where they are kept (default: .mqtt-queue in the output folder)\n"
-           "  --help                   this text\n"
-           "\n"
-           "Exit codes: 0 after a signal, 1 when the program could not go on, 2 for bad arguments.\n";
+std::string HeadlessUsage(const std::string &program, const Translation &translate) {
+    UsageText u(translate, 27);
+    u.Line("usage: " + program + " --headless --port PORT [options]");
+    u.Line(std::string());
+    u.Line(u.T(QT_TRANSLATE_NOOP(
+        "brimora::Usage",
+        "Logs the machine on PORT without a window: CSV log and fills files as the window writes them,\n"
+        "one line per connection event on standard error. Ends on SIGINT, SIGTERM, SIGHUP or SIGQUIT,\n"
+        "saving every row.\n"
+        "Options not given come from Settings.ini in the working directory, when it exists.")));
+    u.Line(std::string());
+    u.Entry("  --port PORT", u.T(QT_TRANSLATE_NOOP("brimora::Usage", "serial port (/dev/ttyUSB0, ttyUSB0)")));
+    u.Entry("  --output DIR",
+            u.T(QT_TRANSLATE_NOOP("brimora::Usage", "folder of the CSV files (default: the working directory)")));
+    std::string autosave =
+        u.T(QT_TRANSLATE_NOOP("brimora::Usage", "write the log every N rows, %1 to %2 (default %3)"));
+    for (const auto &[mark, value] :
+         {std::make_pair("%1", ConsoleSettings::MinAutosave), std::make_pair("%2", ConsoleSettings::MaxAutosave),
+          std::make_pair("%3", ConsoleSettings::MinAutosave)})
+        if (const size_t at = autosave.find(mark); at != std::string::npos)
+            autosave.replace(at, 2, std::to_string(value));
+    u.Entry("  --autosave N", autosave);
+    u.Entry("  --units gr|dg", u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the machine's weight unit (default gr)")));
+    u.Entry("  --reconnect",
+            u.T(QT_TRANSLATE_NOOP("brimora::Usage", "wait for the machine when it goes, and log on when it is back")));
+    u.Entry("  --mqtt URL", u.T(QT_TRANSLATE_NOOP("brimora::Usage",
+                                                  "publish to the broker at mqtt://HOST[:PORT] or mqtts://HOST[:PORT]\n"
+                                                  "(tcp:// and ssl:// are taken as the same)")));
+    u.Entry(
+        "  --machine ID",
+        u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the machine's name in the topics brimora/ID/status, frame, fill")));
+    u.Entry(
+        "  --mqtt-user USER",
+        WithValue(u.T(QT_TRANSLATE_NOOP("brimora::Usage", "log in to the broker as USER; the password comes from the\n"
+                                                          "environment variable %1 or from --mqtt-password-file")),
+                  MqttPasswordVariable));
+    u.Entry("  --mqtt-password-file F",
+            u.T(QT_TRANSLATE_NOOP("brimora::Usage", "a file holding the broker password on its first line")));
+    u.Entry("  --mqtt-ca FILE",
+            u.T(QT_TRANSLATE_NOOP("brimora::Usage", "trust store for mqtts:// (default: the system's)")));
+    u.Entry("  --mqtt-queue N",
+            u.T(QT_TRANSLATE_NOOP("brimora::Usage", "messages kept while the broker is away, oldest dropped first\n"
+                                                    "(default 100000)")));
+    u.Entry(
+        "  --mqtt-store DIR",
+        u.T(QT_TRANSLATE_NOOP("brimora::Usage", "where they are kept (default: .mqtt-queue in the output folder)")));
+    u.Entry("  --help", u.T(QT_TRANSLATE_NOOP("brimora::Usage", "this text")));
+    u.Line(std::string());
+    u.Line(u.T(QT_TRANSLATE_NOOP(
+        "brimora::Usage", "Exit codes: 0 after a signal, 1 when the program could not go on, 2 for bad arguments.")));
+    return u.Out;
 }
 
 } // namespace brimora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Texts.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,12 +64,12 @@ InfoRequest FindInfoRequest(const std::vector<std::string> &arguments);
 std::string CommandName(const char *argv0, const char *fallback);
 
 // The usage of brimora-datalogger (and of the window program started by it), named `program`.
-std::string DataloggerUsage(const std::string &program);
+std::string DataloggerUsage(const std::string &program, const Translation &translate = {});
 
 // What the window's command line asks to be printed instead of running: the usage or the version
 // line (`version` is the program's version), or "" to run.
 std::string WindowInfoText(const std::vector<std::string> &arguments, const std::string &program,
-                           const std::string &version);
+                           const std::string &version, const Translation &translate = {});
 
 // The command line of the headless logger. Every value is optional here; what is missing comes
 // from Settings.ini, then from the defaults.
@@ -105,7 +107,7 @@ struct PlantArguments {
 };
 // Empty, or what is wrong (the first argument at fault).
 std::string ParsePlantArguments(const std::vector<std::string> &arguments, PlantArguments &out);
-std::string PlantUsage(const std::string &program);
+std::string PlantUsage(const std::string &program, const Translation &translate = {});
 
 // The settings the headless logger runs with.
 struct HeadlessSettings {
@@ -124,6 +126,6 @@ struct HeadlessSettings {
 std::string ResolveHeadlessSettings(const HeadlessArguments &arguments, const IniFile &ini, HeadlessSettings &out);
 
 // The text of --help.
-std::string HeadlessUsage(const std::string &program);
+std::string HeadlessUsage(const std::string &program, const Translation &translate = {});
 
 } // namespace brimora

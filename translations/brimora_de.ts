@@ -1270,4 +1270,161 @@ Das Programm startet mit den Standardeinstellungen und überschreibt sie nicht.<
         <translation>Die Charge wurde nicht exportiert: %1</translation>
     </message>
 </context>
+<context>
+    <name>brimora::Usage</name>
+    <message>
+        <source>the operator&apos;s window, working in the current folder</source>
+        <translation>das Fenster des Bedieners, im aktuellen Ordner</translation>
+    </message>
+    <message>
+        <source>the window working in ~/%1 (made when missing),
+as a start from the desktop menu does</source>
+        <translation>das Fenster im Ordner ~/%1 (angelegt, wenn er fehlt),
+wie beim Start aus dem Desktop-Menü</translation>
+    </message>
+    <message>
+        <source>the logger without a window (--headless --help)</source>
+        <translation>der Logger ohne Fenster (--headless --help)</translation>
+    </message>
+    <message>
+        <source>the plant window, every machine on a broker (--plant --help)</source>
+        <translation>das Werksfenster, jede Maschine an einem Broker (--plant --help)</translation>
+    </message>
+    <message>
+        <source>the fills of log files as CSV on standard output, the report
+on standard error, and with --pdf the printable report</source>
+        <translation>die Füllungen von Protokollen als CSV auf der Standardausgabe, den
+Bericht auf der Fehlerausgabe, mit --pdf den druckbaren Bericht</translation>
+    </message>
+    <message>
+        <source>this text</source>
+        <translation>dieser Text</translation>
+    </message>
+    <message>
+        <source>the version</source>
+        <translation>die Version</translation>
+    </message>
+    <message>
+        <source>The window takes the toolkit&apos;s options (-platform NAME, -style NAME, -reverse, ...). A logout, a
+shutdown, SIGTERM, SIGINT or SIGQUIT (Ctrl+C, Ctrl+\), or SIGHUP (a closed terminal) ends it as a
+close does, without questions.</source>
+        <translation>Das Fenster nimmt die Optionen des Toolkits (-platform NAME, -style NAME, -reverse, ...). Eine
+Abmeldung, ein Herunterfahren, SIGTERM, SIGINT oder SIGQUIT (Strg+C, Strg+\) oder SIGHUP (ein
+geschlossenes Terminal) beenden es wie ein Schließen, ohne Rückfragen.</translation>
+    </message>
+    <message>
+        <source>--language de|en|es|fr|it shows the windows in that language; without it the Language key of
+Settings.ini, else the desktop&apos;s language, chooses (English when it is none of these). Files are
+never translated.</source>
+        <translation>--language de|en|es|fr|it zeigt die Fenster in dieser Sprache; ohne die Option wählt der Schlüssel
+Language in Settings.ini, sonst die Sprache des Desktops (Englisch, wenn es keine dieser ist).
+Dateien werden nie übersetzt.</translation>
+    </message>
+    <message>
+        <source>The plant window: every machine that publishes to the broker, its state and its batch&apos;s verdict.
+It only subscribes. Every fill received is kept in an SQLite history, so that the batches
+survive a restart.</source>
+        <translation>Das Werksfenster: jede Maschine, die an den Broker sendet, ihr Zustand und das Ergebnis ihrer
+Charge. Es abonniert nur. Jede empfangene Füllung wird in einem SQLite-Verlauf gehalten, damit die
+Chargen einen Neustart überdauern.</translation>
+    </message>
+    <message>
+        <source>the broker, mqtt://HOST[:PORT] or mqtts://HOST[:PORT]</source>
+        <translation>der Broker, mqtt://HOST[:PORT] oder mqtts://HOST[:PORT]</translation>
+    </message>
+    <message>
+        <source>log in as USER; the password comes from the environment variable
+%1 or from --mqtt-password-file</source>
+        <translation>als USER anmelden; das Passwort kommt aus der Umgebungsvariablen
+%1 oder aus --mqtt-password-file</translation>
+    </message>
+    <message>
+        <source>a file holding the broker password on its first line</source>
+        <translation>eine Datei mit dem Broker-Passwort in ihrer ersten Zeile</translation>
+    </message>
+    <message>
+        <source>trust store for mqtts:// (default: the system&apos;s)</source>
+        <translation>Zertifikatsspeicher für mqtts:// (Standard: der des Systems)</translation>
+    </message>
+    <message>
+        <source>the history (default: brimora-plant.sqlite in the working directory)</source>
+        <translation>der Verlauf (Standard: brimora-plant.sqlite im Arbeitsordner)</translation>
+    </message>
+    <message>
+        <source>the session the broker keeps for this view (default:
+brimora-plant-&lt;host name&gt;)</source>
+        <translation>die Sitzung, die der Broker für diese Ansicht hält (Standard:
+brimora-plant-&lt;Rechnername&gt;)</translation>
+    </message>
+    <message>
+        <source>read the machines&apos; topics under PREFIX/brimora/..., where a bridge
+puts a site&apos;s topics (default: brimora/... as the machines publish)</source>
+        <translation>die Topics der Maschinen unter PREFIX/brimora/... lesen, wohin eine Bridge
+die Topics eines Standorts legt (Standard: brimora/... wie die Maschinen senden)</translation>
+    </message>
+    <message>
+        <source>de, en, es, fr or it (default: the desktop&apos;s language)</source>
+        <translation>de, en, es, fr oder it (Standard: die Sprache des Desktops)</translation>
+    </message>
+    <message>
+        <source>Logs the machine on PORT without a window: CSV log and fills files as the window writes them,
+one line per connection event on standard error. Ends on SIGINT, SIGTERM, SIGHUP or SIGQUIT,
+saving every row.
+Options not given come from Settings.ini in the working directory, when it exists.</source>
+        <translation>Protokolliert die Maschine an PORT ohne Fenster: CSV-Protokoll und Fülldateien wie das Fenster,
+eine Zeile je Verbindungsereignis auf der Standardfehlerausgabe. Endet bei SIGINT, SIGTERM, SIGHUP
+oder SIGQUIT und speichert dabei jede Zeile.
+Nicht angegebene Optionen kommen aus Settings.ini im Arbeitsordner, wenn es sie gibt.</translation>
+    </message>
+    <message>
+        <source>serial port (/dev/ttyUSB0, ttyUSB0)</source>
+        <translation>serielle Schnittstelle (/dev/ttyUSB0, ttyUSB0)</translation>
+    </message>
+    <message>
+        <source>folder of the CSV files (default: the working directory)</source>
+        <translation>Ordner der CSV-Dateien (Standard: der Arbeitsordner)</translation>
+    </message>
+    <message>
+        <source>write the log every N rows, %1 to %2 (default %3)</source>
+        <translation>das Protokoll alle N Zeilen schreiben, %1 bis %2 (Standard %3)</translation>
+    </message>
+    <message>
+        <source>the machine&apos;s weight unit (default gr)</source>
+        <translation>die Gewichtseinheit der Maschine (Standard gr)</translation>
+    </message>
+    <message>
+        <source>wait for the machine when it goes, and log on when it is back</source>
+        <translation>auf die Maschine warten, wenn sie weg ist, und weiter protokollieren, wenn sie zurück ist</translation>
+    </message>
+    <message>
+        <source>publish to the broker at mqtt://HOST[:PORT] or mqtts://HOST[:PORT]
+(tcp:// and ssl:// are taken as the same)</source>
+        <translation>an den Broker unter mqtt://HOST[:PORT] oder mqtts://HOST[:PORT] senden
+(tcp:// und ssl:// gelten als dasselbe)</translation>
+    </message>
+    <message>
+        <source>the machine&apos;s name in the topics brimora/ID/status, frame, fill</source>
+        <translation>der Name der Maschine in den Topics brimora/ID/status, frame, fill</translation>
+    </message>
+    <message>
+        <source>log in to the broker as USER; the password comes from the
+environment variable %1 or from --mqtt-password-file</source>
+        <translation>beim Broker als USER anmelden; das Passwort kommt aus der
+Umgebungsvariablen %1 oder aus --mqtt-password-file</translation>
+    </message>
+    <message>
+        <source>messages kept while the broker is away, oldest dropped first
+(default 100000)</source>
+        <translation>Nachrichten, die gehalten werden, solange der Broker fehlt; die ältesten
+fallen zuerst weg (Standard 100000)</translation>
+    </message>
+    <message>
+        <source>where they are kept (default: .mqtt-queue in the output folder)</source>
+        <translation>wo sie gehalten werden (Standard: .mqtt-queue im Ausgabeordner)</translation>
+    </message>
+    <message>
+        <source>Exit codes: 0 after a signal, 1 when the program could not go on, 2 for bad arguments.</source>
+        <translation>Rückgabewerte: 0 nach einem Signal, 1 wenn das Programm nicht weiterkam, 2 bei falschen Argumenten.</translation>
+    </message>
+</context>
 </TS>

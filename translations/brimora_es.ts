@@ -1270,4 +1270,161 @@ El programa arranca con los ajustes por defecto y no lo sobrescribirá.</transla
         <translation>El lote no se exportó: %1</translation>
     </message>
 </context>
+<context>
+    <name>brimora::Usage</name>
+    <message>
+        <source>the operator&apos;s window, working in the current folder</source>
+        <translation>la ventana del operador, en la carpeta actual</translation>
+    </message>
+    <message>
+        <source>the window working in ~/%1 (made when missing),
+as a start from the desktop menu does</source>
+        <translation>la ventana en ~/%1 (creada si falta),
+como al iniciarla desde el menú del escritorio</translation>
+    </message>
+    <message>
+        <source>the logger without a window (--headless --help)</source>
+        <translation>el registrador sin ventana (--headless --help)</translation>
+    </message>
+    <message>
+        <source>the plant window, every machine on a broker (--plant --help)</source>
+        <translation>la ventana de planta, cada máquina de un broker (--plant --help)</translation>
+    </message>
+    <message>
+        <source>the fills of log files as CSV on standard output, the report
+on standard error, and with --pdf the printable report</source>
+        <translation>los llenados de los registros como CSV en la salida estándar, el
+informe en la salida de error y, con --pdf, el informe imprimible</translation>
+    </message>
+    <message>
+        <source>this text</source>
+        <translation>este texto</translation>
+    </message>
+    <message>
+        <source>the version</source>
+        <translation>la versión</translation>
+    </message>
+    <message>
+        <source>The window takes the toolkit&apos;s options (-platform NAME, -style NAME, -reverse, ...). A logout, a
+shutdown, SIGTERM, SIGINT or SIGQUIT (Ctrl+C, Ctrl+\), or SIGHUP (a closed terminal) ends it as a
+close does, without questions.</source>
+        <translation>La ventana acepta las opciones del toolkit (-platform NAME, -style NAME, -reverse, ...). Un
+cierre de sesión, un apagado, SIGTERM, SIGINT o SIGQUIT (Ctrl+C, Ctrl+\) o SIGHUP (un terminal
+cerrado) la terminan como un cierre, sin preguntas.</translation>
+    </message>
+    <message>
+        <source>--language de|en|es|fr|it shows the windows in that language; without it the Language key of
+Settings.ini, else the desktop&apos;s language, chooses (English when it is none of these). Files are
+never translated.</source>
+        <translation>--language de|en|es|fr|it muestra las ventanas en ese idioma; sin ella elige la clave Language de
+Settings.ini y, si no, el idioma del escritorio (inglés si no es ninguno de estos). Los archivos
+nunca se traducen.</translation>
+    </message>
+    <message>
+        <source>The plant window: every machine that publishes to the broker, its state and its batch&apos;s verdict.
+It only subscribes. Every fill received is kept in an SQLite history, so that the batches
+survive a restart.</source>
+        <translation>La ventana de planta: cada máquina que publica en el broker, su estado y el veredicto de su
+lote. Solo se suscribe. Cada llenado recibido se guarda en un historial SQLite, para que los
+lotes sobrevivan a un reinicio.</translation>
+    </message>
+    <message>
+        <source>the broker, mqtt://HOST[:PORT] or mqtts://HOST[:PORT]</source>
+        <translation>el broker, mqtt://HOST[:PORT] o mqtts://HOST[:PORT]</translation>
+    </message>
+    <message>
+        <source>log in as USER; the password comes from the environment variable
+%1 or from --mqtt-password-file</source>
+        <translation>iniciar sesión como USER; la contraseña viene de la variable de entorno
+%1 o de --mqtt-password-file</translation>
+    </message>
+    <message>
+        <source>a file holding the broker password on its first line</source>
+        <translation>un archivo con la contraseña del broker en su primera línea</translation>
+    </message>
+    <message>
+        <source>trust store for mqtts:// (default: the system&apos;s)</source>
+        <translation>almacén de confianza para mqtts:// (por defecto: el del sistema)</translation>
+    </message>
+    <message>
+        <source>the history (default: brimora-plant.sqlite in the working directory)</source>
+        <translation>el historial (por defecto: brimora-plant.sqlite en la carpeta de trabajo)</translation>
+    </message>
+    <message>
+        <source>the session the broker keeps for this view (default:
+brimora-plant-&lt;host name&gt;)</source>
+        <translation>la sesión que el broker guarda para esta vista (por defecto:
+brimora-plant-&lt;nombre de equipo&gt;)</translation>
+    </message>
+    <message>
+        <source>read the machines&apos; topics under PREFIX/brimora/..., where a bridge
+puts a site&apos;s topics (default: brimora/... as the machines publish)</source>
+        <translation>leer los temas de las máquinas bajo PREFIX/brimora/..., donde un puente
+pone los temas de un sitio (por defecto: brimora/... como publican las máquinas)</translation>
+    </message>
+    <message>
+        <source>de, en, es, fr or it (default: the desktop&apos;s language)</source>
+        <translation>de, en, es, fr o it (por defecto: el idioma del escritorio)</translation>
+    </message>
+    <message>
+        <source>Logs the machine on PORT without a window: CSV log and fills files as the window writes them,
+one line per connection event on standard error. Ends on SIGINT, SIGTERM, SIGHUP or SIGQUIT,
+saving every row.
+Options not given come from Settings.ini in the working directory, when it exists.</source>
+        <translation>Registra la máquina en PORT sin ventana: registro CSV y archivos de llenados como la ventana,
+una línea por evento de conexión en la salida de error. Termina con SIGINT, SIGTERM, SIGHUP o
+SIGQUIT guardando cada fila.
+Las opciones no dadas vienen de Settings.ini en la carpeta de trabajo, si existe.</translation>
+    </message>
+    <message>
+        <source>serial port (/dev/ttyUSB0, ttyUSB0)</source>
+        <translation>puerto serie (/dev/ttyUSB0, ttyUSB0)</translation>
+    </message>
+    <message>
+        <source>folder of the CSV files (default: the working directory)</source>
+        <translation>carpeta de los archivos CSV (por defecto: la carpeta de trabajo)</translation>
+    </message>
+    <message>
+        <source>write the log every N rows, %1 to %2 (default %3)</source>
+        <translation>escribir el registro cada N filas, %1 a %2 (por defecto %3)</translation>
+    </message>
+    <message>
+        <source>the machine&apos;s weight unit (default gr)</source>
+        <translation>la unidad de peso de la máquina (por defecto gr)</translation>
+    </message>
+    <message>
+        <source>wait for the machine when it goes, and log on when it is back</source>
+        <translation>esperar a la máquina cuando se va y seguir registrando cuando vuelve</translation>
+    </message>
+    <message>
+        <source>publish to the broker at mqtt://HOST[:PORT] or mqtts://HOST[:PORT]
+(tcp:// and ssl:// are taken as the same)</source>
+        <translation>publicar en el broker en mqtt://HOST[:PORT] o mqtts://HOST[:PORT]
+(tcp:// y ssl:// se toman como lo mismo)</translation>
+    </message>
+    <message>
+        <source>the machine&apos;s name in the topics brimora/ID/status, frame, fill</source>
+        <translation>el nombre de la máquina en los temas brimora/ID/status, frame, fill</translation>
+    </message>
+    <message>
+        <source>log in to the broker as USER; the password comes from the
+environment variable %1 or from --mqtt-password-file</source>
+        <translation>iniciar sesión en el broker como USER; la contraseña viene de la
+variable de entorno %1 o de --mqtt-password-file</translation>
+    </message>
+    <message>
+        <source>messages kept while the broker is away, oldest dropped first
+(default 100000)</source>
+        <translation>mensajes guardados mientras falta el broker, primero se descartan los
+más antiguos (por defecto 100000)</translation>
+    </message>
+    <message>
+        <source>where they are kept (default: .mqtt-queue in the output folder)</source>
+        <translation>dónde se guardan (por defecto: .mqtt-queue en la carpeta de salida)</translation>
+    </message>
+    <message>
+        <source>Exit codes: 0 after a signal, 1 when the program could not go on, 2 for bad arguments.</source>
+        <translation>Códigos de salida: 0 tras una señal, 1 si el programa no pudo seguir, 2 por argumentos erróneos.</translation>
+    </message>
+</context>
 </TS>

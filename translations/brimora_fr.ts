@@ -1270,4 +1270,161 @@ Le programme démarre avec les réglages par défaut et ne l&apos;écrasera pas.
         <translation>Le lot n&apos;a pas été exporté : %1</translation>
     </message>
 </context>
+<context>
+    <name>brimora::Usage</name>
+    <message>
+        <source>the operator&apos;s window, working in the current folder</source>
+        <translation>la fenêtre de l&apos;opérateur, dans le dossier courant</translation>
+    </message>
+    <message>
+        <source>the window working in ~/%1 (made when missing),
+as a start from the desktop menu does</source>
+        <translation>la fenêtre dans ~/%1 (créé s&apos;il manque),
+comme un lancement depuis le menu du bureau</translation>
+    </message>
+    <message>
+        <source>the logger without a window (--headless --help)</source>
+        <translation>l&apos;enregistreur sans fenêtre (--headless --help)</translation>
+    </message>
+    <message>
+        <source>the plant window, every machine on a broker (--plant --help)</source>
+        <translation>la fenêtre de l&apos;usine, chaque machine d&apos;un broker (--plant --help)</translation>
+    </message>
+    <message>
+        <source>the fills of log files as CSV on standard output, the report
+on standard error, and with --pdf the printable report</source>
+        <translation>les remplissages de journaux en CSV sur la sortie standard, le rapport
+sur la sortie d&apos;erreur et, avec --pdf, le rapport imprimable</translation>
+    </message>
+    <message>
+        <source>this text</source>
+        <translation>ce texte</translation>
+    </message>
+    <message>
+        <source>the version</source>
+        <translation>la version</translation>
+    </message>
+    <message>
+        <source>The window takes the toolkit&apos;s options (-platform NAME, -style NAME, -reverse, ...). A logout, a
+shutdown, SIGTERM, SIGINT or SIGQUIT (Ctrl+C, Ctrl+\), or SIGHUP (a closed terminal) ends it as a
+close does, without questions.</source>
+        <translation>La fenêtre accepte les options du toolkit (-platform NAME, -style NAME, -reverse, ...). Une
+déconnexion, un arrêt, SIGTERM, SIGINT ou SIGQUIT (Ctrl+C, Ctrl+\) ou SIGHUP (un terminal fermé)
+la terminent comme une fermeture, sans questions.</translation>
+    </message>
+    <message>
+        <source>--language de|en|es|fr|it shows the windows in that language; without it the Language key of
+Settings.ini, else the desktop&apos;s language, chooses (English when it is none of these). Files are
+never translated.</source>
+        <translation>--language de|en|es|fr|it affiche les fenêtres dans cette langue ; sans elle, la clé Language de
+Settings.ini, sinon la langue du bureau, choisit (l&apos;anglais si ce n&apos;est aucune de celles-ci).
+Les fichiers ne sont jamais traduits.</translation>
+    </message>
+    <message>
+        <source>The plant window: every machine that publishes to the broker, its state and its batch&apos;s verdict.
+It only subscribes. Every fill received is kept in an SQLite history, so that the batches
+survive a restart.</source>
+        <translation>La fenêtre de l&apos;usine : chaque machine qui publie sur le broker, son état et le verdict de son
+lot. Elle ne fait que s&apos;abonner. Chaque remplissage reçu est gardé dans un historique SQLite, pour
+que les lots survivent à un redémarrage.</translation>
+    </message>
+    <message>
+        <source>the broker, mqtt://HOST[:PORT] or mqtts://HOST[:PORT]</source>
+        <translation>le broker, mqtt://HOST[:PORT] ou mqtts://HOST[:PORT]</translation>
+    </message>
+    <message>
+        <source>log in as USER; the password comes from the environment variable
+%1 or from --mqtt-password-file</source>
+        <translation>se connecter en tant que USER ; le mot de passe vient de la
+variable d&apos;environnement %1 ou de --mqtt-password-file</translation>
+    </message>
+    <message>
+        <source>a file holding the broker password on its first line</source>
+        <translation>un fichier contenant le mot de passe du broker sur sa première ligne</translation>
+    </message>
+    <message>
+        <source>trust store for mqtts:// (default: the system&apos;s)</source>
+        <translation>magasin de confiance pour mqtts:// (par défaut : celui du système)</translation>
+    </message>
+    <message>
+        <source>the history (default: brimora-plant.sqlite in the working directory)</source>
+        <translation>l&apos;historique (par défaut : brimora-plant.sqlite dans le dossier de travail)</translation>
+    </message>
+    <message>
+        <source>the session the broker keeps for this view (default:
+brimora-plant-&lt;host name&gt;)</source>
+        <translation>la session que le broker garde pour cette vue (par défaut :
+brimora-plant-&lt;nom d&apos;hôte&gt;)</translation>
+    </message>
+    <message>
+        <source>read the machines&apos; topics under PREFIX/brimora/..., where a bridge
+puts a site&apos;s topics (default: brimora/... as the machines publish)</source>
+        <translation>lire les sujets des machines sous PREFIX/brimora/..., où un pont met
+les sujets d&apos;un site (par défaut : brimora/... comme les machines publient)</translation>
+    </message>
+    <message>
+        <source>de, en, es, fr or it (default: the desktop&apos;s language)</source>
+        <translation>de, en, es, fr ou it (par défaut : la langue du bureau)</translation>
+    </message>
+    <message>
+        <source>Logs the machine on PORT without a window: CSV log and fills files as the window writes them,
+one line per connection event on standard error. Ends on SIGINT, SIGTERM, SIGHUP or SIGQUIT,
+saving every row.
+Options not given come from Settings.ini in the working directory, when it exists.</source>
+        <translation>Journalise la machine sur PORT sans fenêtre : journal CSV et fichiers de remplissages comme la
+fenêtre, une ligne par événement de connexion sur la sortie d&apos;erreur. Se termine sur SIGINT,
+SIGTERM, SIGHUP ou SIGQUIT en enregistrant chaque ligne.
+Les options non données viennent de Settings.ini dans le dossier de travail, s&apos;il existe.</translation>
+    </message>
+    <message>
+        <source>serial port (/dev/ttyUSB0, ttyUSB0)</source>
+        <translation>port série (/dev/ttyUSB0, ttyUSB0)</translation>
+    </message>
+    <message>
+        <source>folder of the CSV files (default: the working directory)</source>
+        <translation>dossier des fichiers CSV (par défaut : le dossier de travail)</translation>
+    </message>
+    <message>
+        <source>write the log every N rows, %1 to %2 (default %3)</source>
+        <translation>écrire le journal toutes les N lignes, %1 à %2 (par défaut %3)</translation>
+    </message>
+    <message>
+        <source>the machine&apos;s weight unit (default gr)</source>
+        <translation>l&apos;unité de poids de la machine (par défaut gr)</translation>
+    </message>
+    <message>
+        <source>wait for the machine when it goes, and log on when it is back</source>
+        <translation>attendre la machine quand elle part, et journaliser à son retour</translation>
+    </message>
+    <message>
+        <source>publish to the broker at mqtt://HOST[:PORT] or mqtts://HOST[:PORT]
+(tcp:// and ssl:// are taken as the same)</source>
+        <translation>publier sur le broker à mqtt://HOST[:PORT] ou mqtts://HOST[:PORT]
+(tcp:// et ssl:// valent la même chose)</translation>
+    </message>
+    <message>
+        <source>the machine&apos;s name in the topics brimora/ID/status, frame, fill</source>
+        <translation>le nom de la machine dans les sujets brimora/ID/status, frame, fill</translation>
+    </message>
+    <message>
+        <source>log in to the broker as USER; the password comes from the
+environment variable %1 or from --mqtt-password-file</source>
+        <translation>se connecter au broker en tant que USER ; le mot de passe vient de la
+variable d&apos;environnement %1 ou de --mqtt-password-file</translation>
+    </message>
+    <message>
+        <source>messages kept while the broker is away, oldest dropped first
+(default 100000)</source>
+        <translation>messages gardés tant que le broker est absent, les plus anciens abandonnés
+d&apos;abord (par défaut 100000)</translation>
+    </message>
+    <message>
+        <source>where they are kept (default: .mqtt-queue in the output folder)</source>
+        <translation>où ils sont gardés (par défaut : .mqtt-queue dans le dossier de sortie)</translation>
+    </message>
+    <message>
+        <source>Exit codes: 0 after a signal, 1 when the program could not go on, 2 for bad arguments.</source>
+        <translation>Codes de sortie : 0 après un signal, 1 si le programme n&apos;a pas pu continuer, 2 pour de mauvais arguments.</translation>
+    </message>
+</context>
 </TS>

@@ -1270,4 +1270,161 @@ Il programma parte con le impostazioni predefinite e non lo sovrascriverà.</tra
         <translation>Il lotto non è stato esportato: %1</translation>
     </message>
 </context>
+<context>
+    <name>brimora::Usage</name>
+    <message>
+        <source>the operator&apos;s window, working in the current folder</source>
+        <translation>la finestra dell&apos;operatore, nella cartella corrente</translation>
+    </message>
+    <message>
+        <source>the window working in ~/%1 (made when missing),
+as a start from the desktop menu does</source>
+        <translation>la finestra in ~/%1 (creata se manca),
+come un avvio dal menu del desktop</translation>
+    </message>
+    <message>
+        <source>the logger without a window (--headless --help)</source>
+        <translation>il logger senza finestra (--headless --help)</translation>
+    </message>
+    <message>
+        <source>the plant window, every machine on a broker (--plant --help)</source>
+        <translation>la finestra dell&apos;impianto, ogni macchina di un broker (--plant --help)</translation>
+    </message>
+    <message>
+        <source>the fills of log files as CSV on standard output, the report
+on standard error, and with --pdf the printable report</source>
+        <translation>i riempimenti dei registri come CSV sullo standard output, il rapporto
+sullo standard error e, con --pdf, il rapporto stampabile</translation>
+    </message>
+    <message>
+        <source>this text</source>
+        <translation>questo testo</translation>
+    </message>
+    <message>
+        <source>the version</source>
+        <translation>la versione</translation>
+    </message>
+    <message>
+        <source>The window takes the toolkit&apos;s options (-platform NAME, -style NAME, -reverse, ...). A logout, a
+shutdown, SIGTERM, SIGINT or SIGQUIT (Ctrl+C, Ctrl+\), or SIGHUP (a closed terminal) ends it as a
+close does, without questions.</source>
+        <translation>La finestra accetta le opzioni del toolkit (-platform NAME, -style NAME, -reverse, ...). Un
+logout, uno spegnimento, SIGTERM, SIGINT o SIGQUIT (Ctrl+C, Ctrl+\) o SIGHUP (un terminale chiuso)
+la chiudono come una chiusura, senza domande.</translation>
+    </message>
+    <message>
+        <source>--language de|en|es|fr|it shows the windows in that language; without it the Language key of
+Settings.ini, else the desktop&apos;s language, chooses (English when it is none of these). Files are
+never translated.</source>
+        <translation>--language de|en|es|fr|it mostra le finestre in quella lingua; senza, sceglie la chiave Language di
+Settings.ini, altrimenti la lingua del desktop (inglese se non è nessuna di queste). I file non
+vengono mai tradotti.</translation>
+    </message>
+    <message>
+        <source>The plant window: every machine that publishes to the broker, its state and its batch&apos;s verdict.
+It only subscribes. Every fill received is kept in an SQLite history, so that the batches
+survive a restart.</source>
+        <translation>La finestra dell&apos;impianto: ogni macchina che pubblica sul broker, il suo stato e l&apos;esito del suo
+lotto. Si limita a sottoscrivere. Ogni riempimento ricevuto è conservato in uno storico SQLite,
+perché i lotti sopravvivano a un riavvio.</translation>
+    </message>
+    <message>
+        <source>the broker, mqtt://HOST[:PORT] or mqtts://HOST[:PORT]</source>
+        <translation>il broker, mqtt://HOST[:PORT] o mqtts://HOST[:PORT]</translation>
+    </message>
+    <message>
+        <source>log in as USER; the password comes from the environment variable
+%1 or from --mqtt-password-file</source>
+        <translation>accedere come USER; la password viene dalla variabile d&apos;ambiente
+%1 o da --mqtt-password-file</translation>
+    </message>
+    <message>
+        <source>a file holding the broker password on its first line</source>
+        <translation>un file con la password del broker nella prima riga</translation>
+    </message>
+    <message>
+        <source>trust store for mqtts:// (default: the system&apos;s)</source>
+        <translation>archivio di fiducia per mqtts:// (predefinito: quello del sistema)</translation>
+    </message>
+    <message>
+        <source>the history (default: brimora-plant.sqlite in the working directory)</source>
+        <translation>lo storico (predefinito: brimora-plant.sqlite nella cartella di lavoro)</translation>
+    </message>
+    <message>
+        <source>the session the broker keeps for this view (default:
+brimora-plant-&lt;host name&gt;)</source>
+        <translation>la sessione che il broker conserva per questa vista (predefinita:
+brimora-plant-&lt;nome host&gt;)</translation>
+    </message>
+    <message>
+        <source>read the machines&apos; topics under PREFIX/brimora/..., where a bridge
+puts a site&apos;s topics (default: brimora/... as the machines publish)</source>
+        <translation>leggere i topic delle macchine sotto PREFIX/brimora/..., dove un bridge
+mette i topic di un sito (predefinito: brimora/... come pubblicano le macchine)</translation>
+    </message>
+    <message>
+        <source>de, en, es, fr or it (default: the desktop&apos;s language)</source>
+        <translation>de, en, es, fr o it (predefinita: la lingua del desktop)</translation>
+    </message>
+    <message>
+        <source>Logs the machine on PORT without a window: CSV log and fills files as the window writes them,
+one line per connection event on standard error. Ends on SIGINT, SIGTERM, SIGHUP or SIGQUIT,
+saving every row.
+Options not given come from Settings.ini in the working directory, when it exists.</source>
+        <translation>Registra la macchina su PORT senza finestra: registro CSV e file dei riempimenti come la finestra,
+una riga per evento di connessione sullo standard error. Termina con SIGINT, SIGTERM, SIGHUP o
+SIGQUIT salvando ogni riga.
+Le opzioni non date vengono da Settings.ini nella cartella di lavoro, se esiste.</translation>
+    </message>
+    <message>
+        <source>serial port (/dev/ttyUSB0, ttyUSB0)</source>
+        <translation>porta seriale (/dev/ttyUSB0, ttyUSB0)</translation>
+    </message>
+    <message>
+        <source>folder of the CSV files (default: the working directory)</source>
+        <translation>cartella dei file CSV (predefinita: la cartella di lavoro)</translation>
+    </message>
+    <message>
+        <source>write the log every N rows, %1 to %2 (default %3)</source>
+        <translation>scrivere il registro ogni N righe, da %1 a %2 (predefinito %3)</translation>
+    </message>
+    <message>
+        <source>the machine&apos;s weight unit (default gr)</source>
+        <translation>l&apos;unità di peso della macchina (predefinita gr)</translation>
+    </message>
+    <message>
+        <source>wait for the machine when it goes, and log on when it is back</source>
+        <translation>attendere la macchina quando se ne va e continuare a registrare al suo ritorno</translation>
+    </message>
+    <message>
+        <source>publish to the broker at mqtt://HOST[:PORT] or mqtts://HOST[:PORT]
+(tcp:// and ssl:// are taken as the same)</source>
+        <translation>pubblicare sul broker a mqtt://HOST[:PORT] o mqtts://HOST[:PORT]
+(tcp:// e ssl:// valgono come la stessa cosa)</translation>
+    </message>
+    <message>
+        <source>the machine&apos;s name in the topics brimora/ID/status, frame, fill</source>
+        <translation>il nome della macchina nei topic brimora/ID/status, frame, fill</translation>
+    </message>
+    <message>
+        <source>log in to the broker as USER; the password comes from the
+environment variable %1 or from --mqtt-password-file</source>
+        <translation>accedere al broker come USER; la password viene dalla
+variabile d&apos;ambiente %1 o da --mqtt-password-file</translation>
+    </message>
+    <message>
+        <source>messages kept while the broker is away, oldest dropped first
+(default 100000)</source>
+        <translation>messaggi conservati finché il broker manca, scartati prima i più vecchi
+(predefinito 100000)</translation>
+    </message>
+    <message>
+        <source>where they are kept (default: .mqtt-queue in the output folder)</source>
+        <translation>dove vengono conservati (predefinito: .mqtt-queue nella cartella di uscita)</translation>
+    </message>
+    <message>
+        <source>Exit codes: 0 after a signal, 1 when the program could not go on, 2 for bad arguments.</source>
+        <translation>Codici di uscita: 0 dopo un segnale, 1 se il programma non ha potuto proseguire, 2 per argomenti errati.</translation>
+    </message>
+</context>
 </TS>

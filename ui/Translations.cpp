@@ -6,14 +6,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 namespace brimora {
 
-QStringList TranslationFolders() {
-    const QDir program(QCoreApplication::applicationDirPath());
+QStringList TranslationFolders(const QString &programFolder) {
+    const QDir program(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder);
     return {program.filePath(QStringLiteral("translations")),
             QDir::cleanPath(program.filePath(QStringLiteral("../share/brimora-datalogger/translations")))};
 }
@@ -52,6 +53,32 @@ std::string ChosenLanguage(const std::vector<std::string> &arguments, const QStr
     for (const QString &name : QLocale::system().uiLanguages())
         desktop.push_back(name.toStdString());
     return ChooseLanguage(LanguageArgument(arguments), setting, desktop);
+}
+
+QString ProgramFolder(const char *argv0) {
+#ifdef Q_OS_LINUX
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    if (self.exists())
+        return QFileInfo(self.symLinkTarget()).absolutePath();
+#endif
+    return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
+}
+
+Translation CommandLineTranslation(const std::vector<std::string> &arguments, const QString &programFolder) {
+    const std::string language = ChosenLanguage(arguments, QStringLiteral("Settings.ini"));
+    if (language == SourceLanguage)
+        return {};
+    static QTranslator translator; // the usage is printed once, and the program ends
+    bool found = false;
+    for (const QString &folder : TranslationFolders(programFolder))
+        if (!found)
+            found = translator.load(QStringLiteral("brimora_") + QString::fromStdString(language), folder);
+    if (!found)
+        return {};
+    return [](const char *context, const char *text) {
+        const QString translated = translator.translate(context, text);
+        return translated.isEmpty() ? std::string(text) : translated.toStdString();
+    };
 }
 
 } // namespace brimora

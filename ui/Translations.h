@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Texts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,8 +12,8 @@
 namespace brimora {
 
 // Where the program's translations are looked for: beside the program (a build), then in the
-// installed share folder.
-QStringList TranslationFolders();
+// installed share folder. The program's folder is the running application's when not given.
+QStringList TranslationFolders(const QString &programFolder = QString());
 
 // Shows the windows in `language` ("de", ...): the program's translation from the first of
 // `folders` that has it, and Qt's own for its dialogs and buttons. English needs none. Empty when
@@ -21,5 +23,13 @@ QString UseLanguage(const std::string &language, const QStringList &folders = Tr
 // The language chosen: `--language` among `arguments`, else the Language key of the settings file
 // in the working folder, else the desktop's.
 std::string ChosenLanguage(const std::vector<std::string> &arguments, const QString &settingsFile);
+
+// The command line's texts (its usage) in the language chosen as for the windows, from the
+// program's translations in `programFolder`'s places; none (English) when there is no such
+// translation. Needs no application object.
+// The folder of the running program, before an application object exists.
+QString ProgramFolder(const char *argv0);
+
+Translation CommandLineTranslation(const std::vector<std::string> &arguments, const QString &programFolder);
 
 } // namespace brimora

@@ -252,7 +252,8 @@ TEST(TranslationsTest, EveryTextHasAFinishedTranslation) {
         lupdate.setWorkingDirectory(source.path());
         lupdate.start(QStringLiteral(BRIMORA_LUPDATE_PATH),
                       {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
-                       QStringLiteral("ui"), QStringLiteral("app"), QStringLiteral("-ts"), copy});
+                       QStringLiteral("core"), QStringLiteral("ui"), QStringLiteral("app"), QStringLiteral("-ts"),
+                       copy});
         ASSERT_TRUE(lupdate.waitForFinished(60000));
         ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
         QFile file(copy);

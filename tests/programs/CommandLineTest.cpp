@@ -148,6 +148,12 @@ TEST_F(HeadlessTest, HelpVersionAndErrorsOfEveryProgram) {
         {"'" + logger + "' --plant --mqtt http://broker", 2, "", "is not a broker address"},
         {"'" + logger + "' --plant --mqtt mqtt://broker --bogus", 2, "", "unknown option \"--bogus\""},
         {"'" + logger + "' --plant --mqtt mqtt://broker --topic-prefix 'site/#'", 2, "", "holds a wildcard"},
+        // The usage in the language the windows would be shown in: the desktop's, or --language.
+        {"env LANGUAGE= LC_ALL= LANG=de_DE.UTF-8 '" + logger + "' --help", 0, "das Fenster des Bedieners", ""},
+        {"'" + logger + "' --language fr --plant --help", 0, "La fenêtre de l'usine", ""},
+        {"env LANGUAGE=it '" + logger + "' --headless --help", 0, "Registra la macchina su PORT", ""},
+        {"'" + logger + "' --language es --bogus", 2, "", "la ventana del operador"},
+        {"'" + logger + "' --language xx", 2, "", "the language \"xx\" is not one of the program's"},
         {"'" + sim + "' --help", 0, "usage: brimora-sim", ""},
         {"'" + sim + "' --version", 0, "brimora-sim 1.", ""},
         {"'" + sim + "' --rate", 2, "", "brimora-sim: --rate needs a value"},
