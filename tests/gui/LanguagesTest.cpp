@@ -159,6 +159,8 @@ TEST_F(LanguageTest, TheWindowsInEveryLanguage) {
             Fills->resize(size.width() > 800 ? size : QSize(900, 640));
             QTest::qWait(20);
             EXPECT_EQ(CutCaptions(Fills.get()), "") << "Fills at " << size.width();
+            if (const char *folder = std::getenv("BRIMORA_SCREENSHOTS"); folder && size.width() > 800)
+                Fills->grab().save(QStringLiteral("%1/fills-%2.png").arg(QString::fromLocal8Bit(folder), e.Language));
         }
         // The graph window with its settings shown and hidden, and the About window.
         Graph->show();
