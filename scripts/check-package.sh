@@ -47,8 +47,9 @@ dpkg-deb --ctrl-tarfile "$headless" | tar -xO ./conffiles | grep -qx /etc/brimor
     || { echo "/etc/brimora/machine.conf.example is not a conffile"; exit 1; }
 echo "headless package: $depends"
 # The window's translations, one per language, where the program looks for them.
+contents=$(dpkg-deb -c "$window")
 for language in de es fr it; do
-    dpkg-deb -c "$window" | grep -q "/usr/share/brimora-datalogger/translations/brimora_$language.qm$" \
+    grep -q "/usr/share/brimora-datalogger/translations/brimora_$language.qm$" <<<"$contents" \
         || { echo "the window package has no brimora_$language.qm"; exit 1; }
 done
 
