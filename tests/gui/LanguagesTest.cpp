@@ -164,11 +164,16 @@ TEST_F(LanguageTest, TheWindowsInEveryLanguage) {
         }
         // The graph window with its settings shown and hidden, and the About window.
         Graph->show();
-        for (int i = 0; i < 2; ++i) {
+        std::vector<bool> shown;
+        for (int i = 0; i < 3; ++i) {
             Child<QPushButton>(Graph.get(), "BitBtnToggleSettings")->click();
             QTest::qWait(20);
+            shown.push_back(Child<QWidget>(Graph.get(), "PanelSettings")->isVisible());
             EXPECT_EQ(CutCaptions(Graph.get()), "") << "Graph";
         }
+        // The toggle reads its own caption: it must still turn in every language (the first
+        // click after the start settles the caption).
+        EXPECT_NE(shown[1], shown[2]);
         About->show();
         QTest::qWait(20);
         EXPECT_EQ(CutCaptions(About.get()), "") << "About";
