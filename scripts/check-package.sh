@@ -46,11 +46,12 @@ dpkg-deb -f "$window" Depends | grep -q "brimora-datalogger-headless (= " || { e
 dpkg-deb --ctrl-tarfile "$headless" | tar -xO ./conffiles | grep -qx /etc/brimora/machine.conf.example \
     || { echo "/etc/brimora/machine.conf.example is not a conffile"; exit 1; }
 echo "headless package: $depends"
-# The window's translations, one per language, where the program looks for them.
-contents=$(dpkg-deb -c "$window")
+# The translations, one per language, where the programs look for them: with the launcher (its
+# usage is translated), which the window's package depends on.
+contents=$(dpkg-deb -c "$headless")
 for language in de es fr it; do
     grep -q "/usr/share/brimora-datalogger/translations/brimora_$language.qm$" <<<"$contents" \
-        || { echo "the window package has no brimora_$language.qm"; exit 1; }
+        || { echo "the headless package has no brimora_$language.qm"; exit 1; }
 done
 
 appstreamcli validate --no-net "$source/packaging/brimora-datalogger.metainfo.xml"
