@@ -752,6 +752,14 @@ Sie bleiben erhalten und werden geschrieben, sobald der Datenträger sie annimmt
         <source> (fewer than 40 fills: none may be below nominal - TNE)</source>
         <translation> (unter 40 Füllungen: keine darf unter Nennfüllmenge - TNE liegen)</translation>
     </message>
+    <message>
+        <source>logs %1</source>
+        <translation>Protokolle %1</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> und %1 weitere</translation>
+    </message>
 </context>
 <context>
     <name>brimora::FillsTableModel</name>

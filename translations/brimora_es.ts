@@ -752,6 +752,14 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
         <source> (fewer than 40 fills: none may be below nominal - TNE)</source>
         <translation> (menos de 40 llenados: ninguno puede estar bajo nominal - TNE)</translation>
     </message>
+    <message>
+        <source>logs %1</source>
+        <translation>registros %1</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> y %1 más</translation>
+    </message>
 </context>
 <context>
     <name>brimora::FillsTableModel</name>

@@ -752,6 +752,14 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
         <source> (fewer than 40 fills: none may be below nominal - TNE)</source>
         <translation> (moins de 40 remplissages : aucun ne peut être sous nominal - TNE)</translation>
     </message>
+    <message>
+        <source>logs %1</source>
+        <translation>journaux %1</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> et %1 autres</translation>
+    </message>
 </context>
 <context>
     <name>brimora::FillsTableModel</name>

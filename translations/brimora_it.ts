@@ -752,6 +752,14 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
         <source> (fewer than 40 fills: none may be below nominal - TNE)</source>
         <translation> (meno di 40 riempimenti: nessuno può essere sotto nominale - TNE)</translation>
     </message>
+    <message>
+        <source>logs %1</source>
+        <translation>registri %1</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> e altri %1</translation>
+    </message>
 </context>
 <context>
     <name>brimora::FillsTableModel</name>

@@ -296,9 +296,10 @@ private:
 } // namespace
 
 QString LogsBatchName(const QStringList &files) {
-    QString name = QStringLiteral("logs %1").arg(files.isEmpty() ? QString() : QFileInfo(files.front()).fileName());
+    QString name = QCoreApplication::translate("brimora::FillsReport", "logs %1")
+                       .arg(files.isEmpty() ? QString() : QFileInfo(files.front()).fileName());
     if (files.size() > 1)
-        name += QStringLiteral(" and %1 more").arg(files.size() - 1);
+        name += QCoreApplication::translate("brimora::FillsReport", " and %1 more").arg(files.size() - 1);
     return name;
 }
 
