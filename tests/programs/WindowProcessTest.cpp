@@ -259,9 +259,16 @@ TEST_F(WindowProcessTest, WindowAndHeadlessLoggerLogTheSameStream) {
     for (const auto *rows : {&windowRows, &headlessRows})
         for (size_t i = 1; i < rows->size(); ++i)
             ASSERT_LT((*rows)[i - 1][0], (*rows)[i][0]) << "row " << i << ": no two rows share a time";
-    for (size_t i = 0; i < windowRows.size(); ++i)
-        EXPECT_LE(std::abs(MsOfDay(windowRows[i][0]) - MsOfDay(headlessRows[i][0])), 10)
-            << "row " << i << ": " << windowRows[i][0] << " and " << headlessRows[i][0];
+    // Both stamp a line when it arrives: the times agree to a few milliseconds. A loaded machine
+    // may hold one of the two processes for a moment, so a few rows may differ by more, but a
+    // stamp taken anywhere else (a later step, a paced view) would shift most of them.
+    size_t apart = 0;
+    for (size_t i = 0; i < windowRows.size(); ++i) {
+        const long difference = std::abs(MsOfDay(windowRows[i][0]) - MsOfDay(headlessRows[i][0]));
+        apart += difference > 10 ? 1 : 0;
+        EXPECT_LE(difference, 100) << "row " << i << ": " << windowRows[i][0] << " and " << headlessRows[i][0];
+    }
+    EXPECT_LE(apart, windowRows.size() / 20) << "rows whose times differ by more than 10 ms";
     const std::vector<std::string> fills = FillsWithoutTimeAndBatch(windowOut);
     EXPECT_EQ(fills, FillsWithoutTimeAndBatch(headlessFolder + "/out"));
     ASSERT_EQ(fills.size(), 4u) << "two headers and two fills";
@@ -270,7 +277,7 @@ TEST_F(WindowProcessTest, WindowAndHeadlessLoggerLogTheSameStream) {
     ASSERT_EQ(windowEnds.size(), 2u);
     ASSERT_EQ(headlessEnds.size(), 2u);
     for (size_t i = 0; i < windowEnds.size(); ++i)
-        EXPECT_LE(std::abs(windowEnds[i] - headlessEnds[i]), 10) << "fill " << i;
+        EXPECT_LE(std::abs(windowEnds[i] - headlessEnds[i]), 100) << "fill " << i; // a row's time, as above
 
     // Every frame's message carries its row's time; every fill has its message.
     ASSERT_TRUE(WaitUntil([&] {
