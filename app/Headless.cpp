@@ -53,8 +53,8 @@ int RunHeadless(int argc, char *argv[]) {
     if (!error.empty())
         return BadArguments(program, error);
     if (arguments.Help) {
-        std::cout << HeadlessUsage(
-            program, CommandLineTranslation(std::vector<std::string>(argv + 1, argv + argc), ProgramFolder(argv[0])));
+        std::cout << HeadlessUsage(program,
+                                   CommandLineTranslation(std::vector<std::string>(argv + 1, argv + argc), argv[0]));
         return 0;
     }
     if (arguments.Version) {

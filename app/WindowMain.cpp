@@ -94,16 +94,13 @@ int FillsPdf(int argc, char *argv[]) {
 int PlantMain(int argc, char *argv[]) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (brimora::FindInfoRequest(arguments) == brimora::InfoRequest::Help) {
-        std::cout << brimora::PlantUsage(Program,
-                                         brimora::CommandLineTranslation(arguments, brimora::ProgramFolder(argv[0])));
+        std::cout << brimora::PlantUsage(Program, brimora::CommandLineTranslation(arguments, argv[0]));
         return 0;
     }
     brimora::PlantArguments plant;
     if (const std::string wrong = brimora::ParsePlantArguments(arguments, plant); !wrong.empty()) {
-        std::fprintf(
-            stderr, "%s: %s\n%s", Program.c_str(), wrong.c_str(),
-            brimora::PlantUsage(Program, brimora::CommandLineTranslation(arguments, brimora::ProgramFolder(argv[0])))
-                .c_str());
+        std::fprintf(stderr, "%s: %s\n%s", Program.c_str(), wrong.c_str(),
+                     brimora::PlantUsage(Program, brimora::CommandLineTranslation(arguments, argv[0])).c_str());
         return 2;
     }
     brimora::MqttSubscriber::Config broker;
@@ -126,9 +123,7 @@ int PlantMain(int argc, char *argv[]) {
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    ShowInLanguage(brimora::ChosenLanguage(
-        plant.Language.empty() ? std::vector<std::string>() : std::vector<std::string>{"--language", plant.Language},
-        QString()));
+    ShowInLanguage(brimora::ChosenLanguage(arguments, QString())); // its --language, else the desktop's
     broker.ClientId =
         plant.ClientId.empty() ? "brimora-plant-" + QSysInfo::machineHostName().toStdString() : plant.ClientId;
     brimora::TFormPlant window(broker, QString::fromStdString(plant.Database));
@@ -171,11 +166,8 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "%s: %s (--help lists what it takes)\n", Program.c_str(), wrong.c_str());
         return 2;
     }
-    if (const std::string info =
-            brimora::WindowInfoText(arguments, Program, BRIMORA_VERSION,
-                                    brimora::FindInfoRequest(arguments) == brimora::InfoRequest::Help
-                                        ? brimora::CommandLineTranslation(arguments, brimora::ProgramFolder(argv[0]))
-                                        : brimora::Translation());
+    if (const std::string info = brimora::WindowInfoText(arguments, Program, BRIMORA_VERSION,
+                                                         brimora::CommandLineTranslation(arguments, argv[0]));
         !info.empty()) {
         std::cout << info;
         return 0;

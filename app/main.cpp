@@ -22,14 +22,6 @@ namespace {
 // library: this one needs Qt Core and the serial port only.
 constexpr const char *WindowProgram = "brimora-datalogger-window";
 
-std::filesystem::path OwnDirectory(const char *argv0) {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error)
-        return self.parent_path();
-    return std::filesystem::absolute(argv0, error).parent_path();
-}
-
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -61,23 +53,19 @@ int main(int argc, char *argv[]) {
     const std::vector<std::string> given(argv + 1, argv + argc);
     const std::string wrong = pdf ? std::string() : brimora::CheckWindowArguments(given);
     // The usage in the language the window would be shown in.
-    const QString folder = brimora::ProgramFolder(argc > 0 ? argv[0] : "");
+    const brimora::Translation translation = brimora::CommandLineTranslation(given, argc > 0 ? argv[0] : "");
     if (!wrong.empty()) {
-        std::cerr << program << ": " << wrong << "\n"
-                  << brimora::DataloggerUsage(program, brimora::CommandLineTranslation(given, folder));
+        std::cerr << program << ": " << wrong << "\n" << brimora::DataloggerUsage(program, translation);
         return 2;
     }
     if (const std::string info =
-            pdf ? std::string()
-                : brimora::WindowInfoText(given, program, BRIMORA_VERSION,
-                                          brimora::FindInfoRequest(given) == brimora::InfoRequest::Help
-                                              ? brimora::CommandLineTranslation(given, folder)
-                                              : brimora::Translation());
+            pdf ? std::string() : brimora::WindowInfoText(given, program, BRIMORA_VERSION, translation);
         !info.empty()) {
         std::cout << info;
         return 0;
     }
-    const std::string window = (OwnDirectory(argc > 0 ? argv[0] : "") / WindowProgram).string();
+    const std::string window =
+        (std::filesystem::path(brimora::ProgramFolder(argc > 0 ? argv[0] : "").toStdString()) / WindowProgram).string();
     std::vector<char *> arguments(argv, argv + argc);
     arguments.push_back(nullptr);
 #ifdef _WIN32

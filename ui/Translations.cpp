@@ -64,19 +64,20 @@ QString ProgramFolder(const char *argv0) {
     return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
 }
 
-Translation CommandLineTranslation(const std::vector<std::string> &arguments, const QString &programFolder) {
-    const std::string language = ChosenLanguage(arguments, QStringLiteral("Settings.ini"));
-    if (language == SourceLanguage)
-        return {};
-    static QTranslator translator; // the usage is printed once, and the program ends
-    bool found = false;
-    for (const QString &folder : TranslationFolders(programFolder))
-        if (!found)
-            found = translator.load(QStringLiteral("brimora_") + QString::fromStdString(language), folder);
-    if (!found)
-        return {};
-    return [](const char *context, const char *text) {
-        const QString translated = translator.translate(context, text);
+Translation CommandLineTranslation(std::vector<std::string> arguments, const char *argv0) {
+    // Chosen and loaded at the first text asked for: a start that prints no usage pays nothing.
+    return [arguments = std::move(arguments), argv0](const char *context, const char *text) {
+        static QTranslator translator; // the usage is printed once, and the program ends
+        static const bool loaded = [&] {
+            const std::string language = ChosenLanguage(arguments, QStringLiteral("Settings.ini"));
+            if (language == SourceLanguage)
+                return false;
+            for (const QString &folder : TranslationFolders(ProgramFolder(argv0)))
+                if (translator.load(QStringLiteral("brimora_") + QString::fromStdString(language), folder))
+                    return true;
+            return false;
+        }();
+        const QString translated = loaded ? translator.translate(context, text) : QString();
         return translated.isEmpty() ? std::string(text) : translated.toStdString();
     };
 }

@@ -30,6 +30,6 @@ std::string ChosenLanguage(const std::vector<std::string> &arguments, const QStr
 // The folder of the running program, before an application object exists.
 QString ProgramFolder(const char *argv0);
 
-Translation CommandLineTranslation(const std::vector<std::string> &arguments, const QString &programFolder);
+Translation CommandLineTranslation(std::vector<std::string> arguments, const char *argv0);
 
 } // namespace brimora
