@@ -404,10 +404,11 @@ TEST_F(HeadlessTest, RefusedRowsAndFillsAreSavedByTheClockWhileTheDeviceIsAway) 
     EXPECT_EQ(CsvRows(Dir.Dir()).size(), 0u);
 
     ASSERT_EQ(prlimit(Logger->Pid(), RLIMIT_FSIZE, &room, nullptr), 0) << std::strerror(errno);
-    // The retry pause is a second.
-    ASSERT_TRUE(WaitUntil([&] { return CsvRows(Dir.Dir()).size() == frames.size(); }, 2500)) << LoggerText();
-    ASSERT_TRUE(LogSays("fills file saved again", 2500)) << LoggerText();
-    EXPECT_TRUE(LogSays("CSV saved again", 2500)) << LoggerText();
+    // The retry pause is a second; the waits end as soon as the rows are there, and leave a loaded
+    // machine room to schedule the logger.
+    ASSERT_TRUE(WaitUntil([&] { return CsvRows(Dir.Dir()).size() == frames.size(); }, 10000)) << LoggerText();
+    ASSERT_TRUE(LogSays("fills file saved again", 10000)) << LoggerText();
+    EXPECT_TRUE(LogSays("CSV saved again", 10000)) << LoggerText();
     const std::string fills = FillsText(Dir.Dir());
     EXPECT_GT(std::count(fills.begin(), fills.end(), '\n'), 1) << fills;
 
