@@ -70,6 +70,15 @@ std::FILE *OpenFile(const std::string &path, const char *mode) {
     return file;
 }
 
+// Links need a right ordinary users lack there: what is there must only be a regular file.
+std::string WriteRefusal(const std::string &path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(fs::u8path(path), error);
+    if (error || !fs::exists(status) || fs::is_regular_file(status))
+        return std::string();
+    return "\"" + path + "\" is not a regular file";
+}
+
 int SyncFile(std::FILE *file) { return _commit(_fileno(file)) == 0 ? 0 : errno; }
 
 void SyncDirectory(const std::string &) {}
@@ -110,7 +119,98 @@ PathInfo InfoOf(const std::string &path) {
 
 #else
 
-std::FILE *OpenFile(const std::string &path, const char *mode) { return std::fopen(path.c_str(), mode); }
+namespace {
+
+bool Writes(const char *mode) { return std::strpbrk(mode, "wa+") != nullptr; }
+
+// The open(2) flags of an fopen mode.
+int FlagsOf(const char *mode) {
+    const bool plus = std::strchr(mode, '+') != nullptr;
+    int flags = O_CLOEXEC;
+    switch (mode[0]) {
+    case 'r':
+        flags |= plus ? O_RDWR : O_RDONLY;
+        break;
+    case 'w':
+        flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        break;
+    case 'a':
+        flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        break;
+    default:
+        break;
+    }
+    if (std::strchr(mode, 'x'))
+        flags |= O_EXCL;
+    return flags;
+}
+
+// A descriptor opened for writing under the rule of WriteRefusal; -1 with errno set.
+int OpenForWriting(const std::string &path, const char *mode) {
+    int flags = FlagsOf(mode);
+    struct stat entry {};
+    const bool there = ::lstat(path.c_str(), &entry) == 0;
+    if (there && !(flags & O_EXCL)) {
+        if (!WriteRefusal(path).empty()) {
+            errno = ForeignFileError;
+            return -1;
+        }
+    }
+    // What was not a link when it was looked at is not followed should one be put there since.
+    if (!there || !S_ISLNK(entry.st_mode))
+        flags |= O_NOFOLLOW;
+    return ::open(path.c_str(), flags, 0666);
+}
+
+} // namespace
+
+std::FILE *OpenFile(const std::string &path, const char *mode) {
+    if (!Writes(mode))
+        return std::fopen(path.c_str(), mode);
+    const int fd = OpenForWriting(path, mode);
+    if (fd < 0)
+        return nullptr;
+    std::string m = mode;
+    if (const size_t x = m.find('x'); x != std::string::npos)
+        m.erase(x, 1);
+    std::FILE *file = ::fdopen(fd, m.c_str());
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
+}
+
+std::string WriteRefusal(const std::string &path) {
+    const uid_t self = ::geteuid();
+    std::string at = path;
+    for (int hops = 0;; ++hops) {
+        struct stat entry {};
+        if (::lstat(at.c_str(), &entry) != 0)
+            // Nothing there yet: it may be made, also at the end of a link of the user's own.
+            return errno == ENOENT ? std::string() : SystemReason(errno);
+        if (!S_ISLNK(entry.st_mode)) {
+            if (!S_ISREG(entry.st_mode))
+                return "\"" + path + "\" is not a regular file";
+            if (hops > 0 && entry.st_uid != self)
+                return "\"" + path + "\" is a link to a file of another user; it is not written through";
+            if (entry.st_nlink > 1 && entry.st_uid != self)
+                return "\"" + path + "\" is another name of a file of another user; it is not written";
+            return std::string();
+        }
+        if (entry.st_uid != self)
+            return "\"" + path + "\" is a link of another user; it is not written through";
+        if (hops == 40)
+            return SystemReason(ELOOP);
+        std::error_code unreadable;
+        const fs::path link(at);
+        const fs::path target = fs::read_symlink(link, unreadable);
+        if (unreadable)
+            return unreadable.message();
+        at = (target.is_absolute() ? target : link.parent_path() / target).string();
+    }
+}
 
 int SyncFile(std::FILE *file) { return ::fsync(fileno(file)) == 0 ? 0 : errno; }
 
@@ -147,8 +247,13 @@ PathInfo InfoOf(const std::string &path) {
 
 #endif
 
+#ifdef _WIN32
 WriteOutcome WriteToFile(const std::string &path, const char *mode, const std::string &content, bool sync) {
     WriteOutcome outcome;
+    if (!std::strchr(mode, 'x') && !WriteRefusal(path).empty()) {
+        outcome.Error = ForeignFileError;
+        return outcome;
+    }
     errno = 0;
     std::FILE *out = OpenFile(path, mode);
     if (!out) {
@@ -156,6 +261,8 @@ WriteOutcome WriteToFile(const std::string &path, const char *mode, const std::s
         return outcome;
     }
     outcome.Opened = true;
+    // Unbuffered: the content goes to the system in one call.
+    std::setvbuf(out, nullptr, _IONBF, 0);
     const bool written = std::fwrite(content.data(), 1, content.size(), out) == content.size();
     if (!written)
         outcome.Error = errno;
@@ -176,7 +283,44 @@ WriteOutcome WriteToFile(const std::string &path, const char *mode, const std::s
         outcome.Error = EIO;
     return outcome;
 }
+#else
+WriteOutcome WriteToFile(const std::string &path, const char *mode, const std::string &content, bool sync) {
+    WriteOutcome outcome;
+    const int fd = OpenForWriting(path, mode);
+    if (fd < 0) {
+        outcome.Error = errno ? errno : EIO;
+        return outcome;
+    }
+    outcome.Opened = true;
+    // One write(2) for the whole content: a kill cannot fall between two parts of it. A regular
+    // file takes less only when the disk is full; the rest is then tried once more for the reason.
+    size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            outcome.Error = errno;
+            break;
+        }
+        if (n == 0) {
+            outcome.Error = EIO;
+            break;
+        }
+        done += size_t(n);
+    }
+    if (!outcome.Error && sync && ::fsync(fd) != 0)
+        outcome.Error = errno;
+    if (::close(fd) != 0 && !outcome.Error && errno != EINTR)
+        outcome.Error = errno;
+    return outcome;
+}
+#endif
 
-std::string SystemReason(int error) { return std::strerror(error); }
+std::string SystemReason(int error) {
+    if (error == ForeignFileError)
+        return "not written: a link or a file of another user is in its place";
+    return std::strerror(error);
+}
 
 } // namespace brimora

@@ -254,7 +254,11 @@ std::string IniFile::Save(const std::string &named) const {
     if (!Unreadable.empty())
         return Unreadable;
     const std::string content = Serialize();
-    // A symbolic link stays a link: its target gets the new content.
+    // A link planted by someone else (to their file, or to a system file when run as root) is
+    // never written through.
+    if (const std::string refused = WriteRefusal(named); !refused.empty())
+        return refused;
+    // A symbolic link of the user's own stays a link: its target gets the new content.
     std::string path = named;
     for (int hops = 0; InfoOf(path).Link; ++hops) {
         std::error_code unreadable;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -98,3 +99,100 @@ TEST(FileLayer, NamesBeyondAsciiAreKept) {
     EXPECT_EQ(info.Size, 1u);
     EXPECT_FALSE(InfoOf(dir.File("missing")).Exists);
 }
+
+#ifndef _WIN32
+// A name the program chose, with something planted in its place: a link of another user, a link
+// to another user's file, another name of such a file, or no regular file at all. Nothing is
+// written through it (as root it would be a system file), the save says why, and what is there
+// stays as it was. Links and files of the user's own are written through as ever.
+TEST(FileLayer, NothingIsWrittenThroughAPlantedLinkOrFile) {
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char *What;
+        bool LinkOfOther;   // the link belongs to another user (root only can make one)
+        bool TargetOfOther; // the file it leads to does
+        bool HardLink;      // another name of the file instead of a symbolic link
+        bool Device;        // leads to a device instead of a file
+        bool Refused;
+    };
+    const Case cases[] = {
+        {"a link of the user's own to a file of the user's own", false, false, false, false, false},
+        {"a link of another user", true, false, false, false, true},
+        {"a link to a file of another user", false, true, false, false, true},
+        {"another name of a file of another user", false, true, true, false, true},
+        {"a link to a device", false, false, false, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        if ((c.LinkOfOther || c.TargetOfOther) && !root)
+            continue; // only root can give a file to another user; the rule is the same
+        ScratchDirectory dir;
+        const std::string target = c.Device ? std::string("/dev/null") : dir.File("passwd-copy");
+        if (!c.Device) {
+            WriteFile(target, "root:x:0:0\n");
+            if (c.TargetOfOther) {
+                ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+            }
+        }
+        const std::string named = dir.File("Settings.ini");
+        if (c.HardLink)
+            fs::create_hard_link(target, named);
+        else
+            fs::create_symlink(target, named);
+        if (c.LinkOfOther) {
+            ASSERT_EQ(::lchown(named.c_str(), 65534, 65534), 0);
+        }
+
+        IniFile ini;
+        ini.Load(named);
+        ini.WriteString("Form", "Width", "800");
+        const std::string saved = ini.Save(named);
+        const WriteOutcome appended = WriteToFile(named, "ab", "row\r\n", true);
+        std::FILE *opened = OpenFile(named, "ab");
+        if (opened)
+            std::fclose(opened);
+        if (c.Refused) {
+            EXPECT_NE(saved, "");
+            if (!c.Device) {
+                EXPECT_NE(saved.find("Settings.ini"), std::string::npos) << saved;
+            }
+            EXPECT_EQ(appended.Error, ForeignFileError);
+            EXPECT_FALSE(appended.Opened);
+            EXPECT_EQ(opened, nullptr);
+            if (!c.Device) {
+                EXPECT_EQ(ReadFile(target), "root:x:0:0\n");
+            }
+            EXPECT_EQ(fs::is_symlink(named), !c.HardLink);
+        } else {
+            EXPECT_EQ(saved, "");
+            EXPECT_EQ(appended.Error, 0);
+            EXPECT_EQ(ReadFile(target), "[Form]\r\nWidth=800\r\nrow\r\n");
+        }
+    }
+}
+
+// A save goes to the system in one write, however large: a kill cannot leave half of it. The
+// thread's count of write calls is read from /proc where the system keeps it.
+TEST(FileLayer, ASaveIsOneWrite) {
+    auto writeCalls = [] {
+        std::ifstream io("/proc/thread-self/io");
+        std::string key;
+        uint64_t value = 0;
+        while (io >> key >> value)
+            if (key == "syscw:")
+                return std::optional<uint64_t>(value);
+        return std::optional<uint64_t>();
+    };
+    ScratchDirectory dir;
+    const std::string path = dir.File("log.csv");
+    const std::string rows(3 * 65536 + 17, 'x');
+    const std::optional<uint64_t> before = writeCalls();
+    const WriteOutcome written = WriteToFile(path, "ab", rows, false);
+    const std::optional<uint64_t> after = writeCalls();
+    EXPECT_EQ(written.Error, 0);
+    EXPECT_EQ(ReadFile(path), rows);
+    if (!before || !after)
+        GTEST_SKIP() << "the system does not count write calls";
+    EXPECT_EQ(*after - *before, 1u);
+}
+#endif
