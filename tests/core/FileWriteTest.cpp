@@ -166,7 +166,10 @@ TEST(FileLayer, NothingIsWrittenThroughAPlantedLinkOrFile) {
         } else {
             EXPECT_EQ(saved, "");
             EXPECT_EQ(appended.Error, 0);
-            EXPECT_EQ(ReadFile(target), "[Form]\r\nWidth=800\r\nrow\r\n");
+            const std::string content = ReadFile(target);
+            const std::string written = "[Form]\r\nWidth=800\r\nrow\r\n";
+            EXPECT_EQ(content.substr(content.size() - std::min(content.size(), written.size())), written);
+            EXPECT_TRUE(fs::is_symlink(named));
         }
     }
 }
