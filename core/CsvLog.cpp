@@ -71,7 +71,8 @@ FileResult AppendWithHeader(const std::string &path, const std::string &header, 
     const bool existed = fs::exists(file, ec);
     const uintmax_t oldSize = existed ? fs::file_size(file, ec) : 0;
 
-    const std::string content = existed ? rowLines : header + rowLines;
+    // An empty file is one the connection claimed at its start: it gets its header now.
+    const std::string content = existed && oldSize > 0 ? rowLines : header + rowLines;
     FileResult result;
     // Flushed to the disk: rows reported saved survive a power cut.
     const WriteOutcome written = WriteToFile(path, "ab", content, sync);
@@ -88,6 +89,19 @@ FileResult AppendWithHeader(const std::string &path, const std::string &header, 
     else
         fs::remove(file, ec);
     return result;
+}
+
+ClaimResult ClaimNewFile(const std::string &path) {
+    const WriteOutcome made = WriteToFile(path, "wbx", std::string(), false);
+    if (made.Opened && made.Error == 0)
+        return ClaimResult::Claimed;
+    if (!made.Opened && made.Error == EEXIST)
+        return ClaimResult::Taken;
+    if (made.Opened) {
+        std::error_code ec;
+        fs::remove(fs::u8path(path), ec);
+    }
+    return ClaimResult::Failed;
 }
 
 bool IsDirectoryWritable(const std::string &directory) {

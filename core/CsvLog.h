@@ -30,7 +30,8 @@ struct FileResult {
     std::string Error; // the system's reason when Ok is false
 };
 
-// Appends the rows to the file, creating it with the header line when it does not exist.
+// Appends the rows to the file, creating it with the header line when it does not exist (or is
+// empty, as a claimed file is).
 // All or nothing: a save that fails part-way puts the file back as it was before the save, so the
 // caller can keep the rows and try again later without writing any of them twice.
 FileResult AppendRowsToCsv(const std::string &path, const std::vector<LogRow> &rows);
@@ -46,6 +47,12 @@ template <class Iterator> FileResult AppendRowsToCsv(const std::string &path, It
         text += CsvRowLine(*first);
     return AppendCsvText(path, text);
 }
+
+// Makes the file, empty, only if no file of that name is there yet (one step of the system's, also
+// on a shared network folder): a name so claimed belongs to one connection of one process. The
+// first save of an empty file gives it its header.
+enum class ClaimResult { Claimed, Taken, Failed };
+ClaimResult ClaimNewFile(const std::string &path);
 
 // Whether a file can be created and written in the directory. The scratch file gets a name that
 // cannot belong to an existing file, and is removed again.

@@ -29,6 +29,12 @@ bool Session::StampFree(const std::string &stamp, const std::string &units, bool
                         !Exists(WithTrailingSeparator(Directory) + FillsBaseName(stamp, units)));
 }
 
+bool Session::ClaimStamp(const std::string &stamp, const std::string &units, bool logging) const {
+    if (!StampFree(stamp, units, logging))
+        return false;
+    return !logging || ClaimNewFile(CsvFileName(Directory, stamp, units)) != ClaimResult::Taken;
+}
+
 LineOutcome Session::Line(const std::string &line, const Instant &at) {
     LineOutcome out;
     NowMs = at.SteadyMs;

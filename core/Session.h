@@ -114,6 +114,11 @@ public:
     // Whether `stamp` can name a new connection: not the last connection's, and no file of it in
     // the folder yet (a service restarted within the second).
     bool StampFree(const std::string &stamp, const std::string &units, bool logging) const;
+    // StampFree, and the connection's log file made at once, empty and exclusively, so that no
+    // other process (on this PC or sharing the folder) can take the same name meanwhile. False
+    // when the name is taken; a folder that cannot take the file yet does not stop the connection
+    // (its first save says why, and is retried).
+    bool ClaimStamp(const std::string &stamp, const std::string &units, bool logging) const;
 
     LineOutcome Line(const std::string &line, const Instant &at);
     // The batch (lot) and article every fill that ends from now on belongs to; kept across

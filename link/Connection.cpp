@@ -124,7 +124,7 @@ void Connection::Begin() {
     options.ShowDetails = Options.ShowDetails;
     options.Autosave = Options.Autosave;
     options.Publishing = Publisher != nullptr;
-    if (!Logbook.StampFree(options.Stamp, options.Units, options.Logging)) {
+    if (!Logbook.ClaimStamp(options.Stamp, options.Units, options.Logging)) {
         StampTimer->start();
         return;
     }

@@ -206,6 +206,42 @@ TEST(Session, AFailedSaveIsOneEpisodeAndLosesNoRow) {
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 7) << "the header and six rows, once each";
 }
 
+// Two loggers on one folder, started in the same second: the first claims the name by making the
+// file; the second is refused and takes a later second, so that each file holds one connection's
+// rows under one header. A claimed file that no save reached yet is empty; its first save (or the
+// disconnect) gives it the header.
+TEST(Session, TwoLoggersInOneSecondWriteTwoFiles) {
+    const ScratchDirectory dir;
+    Session first, second;
+    first.SetDirectory(dir.Dir());
+    second.SetDirectory(dir.Dir());
+    const std::string stamp = "2026-12-16-10-00-00";
+    ASSERT_TRUE(first.ClaimStamp(stamp, "gr", true));
+    EXPECT_EQ(ReadFile(CsvFileName(dir.Dir(), stamp, "gr")), "");
+    EXPECT_FALSE(second.ClaimStamp(stamp, "gr", true));
+    ASSERT_TRUE(second.ClaimStamp("2026-12-16-10-00-01", "gr", true));
+    first.Connect(Options(stamp, true, 2));
+    second.Connect(Options("2026-12-16-10-00-01", true, 2));
+    Frame f;
+    for (int i = 0; i < 3; ++i) {
+        first.Line(f.Line(), At(1000 * i));
+        second.Line(f.Line(), At(1000 * i + 500));
+    }
+    EXPECT_TRUE(first.Disconnect().Saved);
+    EXPECT_TRUE(second.Disconnect().Saved);
+    for (const char *name : {"2026-12-16-10-00-00", "2026-12-16-10-00-01"}) {
+        const std::string csv = ReadFile(CsvFileName(dir.Dir(), name, "gr"));
+        EXPECT_EQ(csv.rfind(CsvHeaderLine(), 0), 0u) << name;
+        EXPECT_EQ(csv.find("TIME", 1), std::string::npos) << name << ": one header";
+        EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4) << name;
+    }
+    // Without logging no file is made, and a folder that cannot take one does not stop a connection.
+    EXPECT_TRUE(first.ClaimStamp("2026-12-16-10-00-02", "gr", false));
+    EXPECT_FALSE(std::filesystem::exists(CsvFileName(dir.Dir(), "2026-12-16-10-00-02", "gr")));
+    first.SetDirectory(dir.File("missing"));
+    EXPECT_TRUE(first.ClaimStamp("2026-12-16-10-00-03", "gr", true));
+}
+
 TEST(Session, DisconnectAndTheFilesOfAConnection) {
     const ScratchDirectory dir;
     Session s;

@@ -461,3 +461,46 @@ TEST_F(HeadlessTest, FillsOfOldLogsAsCsvSummaryAndPdf) {
     EXPECT_EQ(refused.Wait(30000), 1);
     EXPECT_NE(LoggerText().find("the report was not written"), std::string::npos) << LoggerText();
 }
+
+// Two loggers of two machines started in the same second into one folder: each claims a file of
+// its own at its connect, so that no file mixes two machines' rows or holds a second header.
+TEST_F(HeadlessTest, TwoLoggersStartedInOneSecondWriteTwoFiles) {
+    Pty lineA, lineB;
+    // Just after a second begins, so that both start within it.
+    const auto now = std::chrono::system_clock::now();
+    std::this_thread::sleep_until(std::chrono::time_point_cast<std::chrono::seconds>(now) + std::chrono::seconds(1) +
+                                  std::chrono::milliseconds(20));
+    ChildProcess a, b;
+    ASSERT_TRUE(a.Start({BRIMORA_DATALOGGER_PATH, "--headless", "--port", lineA.SlavePath(), "--output", Dir.Dir(),
+                         "--autosave", "7"},
+                        Dir.Dir(), Dir.File("a.log")));
+    ASSERT_TRUE(b.Start({BRIMORA_DATALOGGER_PATH, "--headless", "--port", lineB.SlavePath(), "--output", Dir.Dir(),
+                         "--autosave", "7"},
+                        Dir.Dir(), Dir.File("b.log")));
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(Dir.File("a.log")).find("connected to") != std::string::npos; }));
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(Dir.File("b.log")).find("connected to") != std::string::npos; }));
+    const std::vector<std::string> frames = MachineFrames(400);
+    std::thread other([&] { Send(lineB, frames, 0, 400); });
+    Send(lineA, frames, 0, 250);
+    other.join();
+    a.Signal(SIGTERM);
+    b.Signal(SIGTERM);
+    ASSERT_EQ(a.Wait(10000), 0) << ReadFile(Dir.File("a.log"));
+    ASSERT_EQ(b.Wait(10000), 0) << ReadFile(Dir.File("b.log"));
+    std::vector<std::string> files;
+    CsvRows(Dir.Dir(), &files);
+    ASSERT_EQ(files.size(), 2u);
+    std::vector<size_t> counts;
+    for (const std::string &file : files) {
+        const std::string text = ReadFile(file);
+        EXPECT_EQ(text.rfind("TIME,", 0), 0u) << file;
+        EXPECT_EQ(text.find("TIME,", 1), std::string::npos) << file << ": one header";
+        counts.push_back(size_t(std::count(text.begin(), text.end(), '\n')) - 1);
+    }
+    std::sort(counts.begin(), counts.end());
+    EXPECT_EQ(counts, (std::vector<size_t>{250, 400}));
+    // Each logger names its own file.
+    const std::string named = ReadFile(Dir.File("a.log")) + ReadFile(Dir.File("b.log"));
+    for (const std::string &file : files)
+        EXPECT_NE(named.find(std::filesystem::path(file).filename().string()), std::string::npos) << named;
+}
