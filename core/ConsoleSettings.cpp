@@ -8,6 +8,20 @@ namespace {
 
 constexpr const char *Section = "Settings";
 
+bool ReadSaveEvery(SettingsReader &r, std::optional<int32_t> &seconds) {
+    std::string text;
+    if (!r.Text(Section, "SaveEverySeconds", "", text))
+        return false;
+    seconds.reset();
+    if (TrimBlanks(text).empty())
+        return true;
+    int32_t value = 0;
+    if (!r.Integer(Section, "SaveEverySeconds", "0", value))
+        return false;
+    seconds = ClampToRange(value, 0, ConsoleSettings::MaxSaveEverySeconds);
+    return true;
+}
+
 } // namespace
 
 bool ReadConsoleSettings(SettingsReader &r, ConsoleSettings &s, const std::function<void(ConsoleKey)> &applied) {
@@ -32,7 +46,8 @@ bool ReadConsoleSettings(SettingsReader &r, ConsoleSettings &s, const std::funct
                 ConsoleKey::Autosave) &&
            done(r.Boolean(Section, "UseDg", "false", s.UseDg), ConsoleKey::UseDg) &&
            done(r.Boolean(Section, "Reconnect", "false", s.Reconnect), ConsoleKey::Reconnect) &&
-           done(r.Text(Section, "Language", "", s.Language), ConsoleKey::Language);
+           done(r.Text(Section, "Language", "", s.Language), ConsoleKey::Language) &&
+           done(ReadSaveEvery(r, s.SaveEverySeconds), ConsoleKey::SaveEverySeconds);
 }
 
 void WriteConsoleSettings(IniFile &ini, const ConsoleSettings &s) {
@@ -47,6 +62,9 @@ void WriteConsoleSettings(IniFile &ini, const ConsoleSettings &s) {
     ini.WriteString(Section, "Reconnect", BooleanToIni(s.Reconnect));
     if (!s.Language.empty())
         ini.WriteString(Section, "Language", s.Language);
+    // Written only once chosen, so that a file that never had it stays as it was.
+    if (s.SaveEverySeconds.value_or(0) > 0 || !ini.ReadString(Section, "SaveEverySeconds", std::string()).empty())
+        ini.WriteString(Section, "SaveEverySeconds", std::to_string(s.SaveEverySeconds.value_or(0)));
 }
 
 } // namespace brimora

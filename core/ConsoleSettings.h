@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace brimora {
@@ -14,6 +15,9 @@ class SettingsReader;
 struct ConsoleSettings {
     static constexpr int32_t MinFontSize = 8, MaxFontSize = 99;
     static constexpr int32_t MinAutosave = 1, MaxAutosave = 9999;
+    // "Also save every N seconds": 0 is off; the headless logger's own default when the file has
+    // no such key.
+    static constexpr int32_t MaxSaveEverySeconds = 3600, HeadlessSaveEverySeconds = 5;
 
     std::string InterfacePort;
     int32_t FontSize = MinFontSize;
@@ -27,6 +31,9 @@ struct ConsoleSettings {
     // The windows' language ("de", ...); empty: the desktop's. Written only when set, so that a
     // file that never chose one stays as it was.
     std::string Language;
+    // Rows waiting this long are saved, whatever their count ("SaveEverySeconds", at the end of
+    // the section); nothing: not in the file (the window is then off, the headless logger on).
+    std::optional<int32_t> SaveEverySeconds;
 };
 
 enum class ConsoleKey {
@@ -39,7 +46,8 @@ enum class ConsoleKey {
     Autosave,
     UseDg,
     Reconnect,
-    Language
+    Language,
+    SaveEverySeconds
 };
 
 // Reads the keys in the file's order, each clamped into its range, and calls `applied` (when

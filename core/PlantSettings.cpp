@@ -138,7 +138,8 @@ std::string CheckWindowArguments(const std::vector<std::string> &arguments) {
         }
         static const char *const headless[] = {
             "--port",    "--output",    "--autosave",           "--units",   "--reconnect",  "--mqtt",
-            "--machine", "--mqtt-user", "--mqtt-password-file", "--mqtt-ca", "--mqtt-queue", "--mqtt-store"};
+            "--machine", "--mqtt-user", "--mqtt-password-file", "--mqtt-ca", "--mqtt-queue", "--mqtt-store",
+            "--save-every"};
         const std::string name = a.substr(0, a.find('='));
         for (const char *option : headless)
             if (name == option)
@@ -154,13 +155,13 @@ std::string ParseHeadlessArguments(const std::vector<std::string> &arguments, He
         const char *Name;
         std::optional<std::string> *Target;
     };
-    std::optional<std::string> autosave, queue;
+    std::optional<std::string> autosave, queue, saveEvery;
     const Valued valued[] = {{"--port", &out.Port},           {"--output", &out.Output},
                              {"--autosave", &autosave},       {"--units", &out.Units},
                              {"--mqtt", &out.MqttUrl},        {"--machine", &out.MachineId},
                              {"--mqtt-user", &out.MqttUser},  {"--mqtt-password-file", &out.MqttPasswordFile},
                              {"--mqtt-ca", &out.MqttCaFile},  {"--mqtt-queue", &queue},
-                             {"--mqtt-store", &out.MqttStore}};
+                             {"--mqtt-store", &out.MqttStore},  {"--save-every", &saveEvery}};
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::optional<std::string> inlineValue;
@@ -196,6 +197,13 @@ std::string ParseHeadlessArguments(const std::vector<std::string> &arguments, He
                    std::to_string(ConsoleSettings::MaxAutosave) + ", not \"" + *autosave + "\"";
         out.Autosave = value;
     }
+    if (saveEvery) {
+        int32_t value = 0;
+        if (!ParseCount(*saveEvery, 0, ConsoleSettings::MaxSaveEverySeconds, value))
+            return "--save-every takes a number of seconds from 0 (off) to " +
+                   std::to_string(ConsoleSettings::MaxSaveEverySeconds) + ", not \"" + *saveEvery + "\"";
+        out.SaveEverySeconds = value;
+    }
     if (queue) {
         int32_t value = 0;
         if (!ParseCount(*queue, 1, MaxMqttQueueLimit, value))
@@ -220,6 +228,8 @@ std::string ResolveHeadlessSettings(const HeadlessArguments &a, const IniFile &i
     out.Port = a.Port.value_or(window.InterfacePort);
     out.Output = a.Output.value_or(window.OutputPath.empty() ? std::string(".") : window.OutputPath);
     out.Autosave = a.Autosave.value_or(window.Autosave);
+    out.SaveEverySeconds =
+        a.SaveEverySeconds.value_or(window.SaveEverySeconds.value_or(ConsoleSettings::HeadlessSaveEverySeconds));
     out.Units = a.Units.value_or(window.UseDg ? "dg" : "gr");
     out.Reconnect = a.Reconnect || window.Reconnect;
     MqttSettings &m = out.Mqtt;
@@ -461,6 +471,10 @@ std::string HeadlessUsage(const std::string &program, const Translation &transla
         if (const size_t at = autosave.find(mark); at != std::string::npos)
             autosave.replace(at, 2, std::to_string(value));
     u.Entry("  --autosave N", autosave);
+    u.Entry("  --save-every S",
+            WithValue(u.T(QT_TRANSLATE_NOOP("brimora::Usage", "also write the rows that have waited S seconds, 0 for never\n"
+                                                              "(default %1)")),
+                      std::to_string(ConsoleSettings::HeadlessSaveEverySeconds)));
     u.Entry("  --units gr|dg", u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the machine's weight unit (default gr)")));
     u.Entry("  --reconnect",
             u.T(QT_TRANSLATE_NOOP("brimora::Usage", "wait for the machine when it goes, and log on when it is back")));

@@ -79,6 +79,7 @@ struct HeadlessArguments {
     std::optional<std::string> Port;
     std::optional<std::string> Output;
     std::optional<int32_t> Autosave;
+    std::optional<int32_t> SaveEverySeconds;
     std::optional<std::string> Units;
     bool Reconnect = false;
     std::optional<std::string> MqttUrl;
@@ -114,6 +115,7 @@ struct HeadlessSettings {
     std::string Port;
     std::string Output;
     int32_t Autosave = 1;
+    int32_t SaveEverySeconds = 5; // ConsoleSettings::HeadlessSaveEverySeconds; 0: by count only
     std::string Units = "gr";
     bool Logging = true;
     bool Reconnect = false;

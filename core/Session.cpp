@@ -66,11 +66,14 @@ LineOutcome Session::Line(const std::string &line, const Instant &at) {
     if (!out.Fills.empty())
         out.FillsSaved = SaveFills();
     if (out.Frame.Row) {
+        if (Rows.Empty())
+            FirstUnsavedMs = NowMs;
         Rows.Append(*out.Frame.Row, CsvBaseName(Current.Stamp, Current.Units));
         out.Frame.Row.reset();
         out.Logged = true;
+        const bool aged = Current.SaveAfterMs > 0 && NowMs - FirstUnsavedMs >= Current.SaveAfterMs;
         // While saves fail the rows pile up: a retry at most once a pause, not at every frame.
-        if (Rows.Count() >= Current.Autosave && (!Failing || NowMs - LastTryMs >= Limits.CsvRetryMs))
+        if ((Rows.Count() >= Current.Autosave || aged) && (!Failing || NowMs - LastTryMs >= Limits.CsvRetryMs))
             out.Save = SaveRows();
     }
     return out;
@@ -128,6 +131,13 @@ FillsSave Session::SaveFills() {
 
 SaveOutcome Session::RetryRows(int64_t steadyMs) {
     if (!Failing || Rows.Empty() || steadyMs - LastTryMs < Limits.CsvRetryMs)
+        return SaveOutcome();
+    NowMs = steadyMs;
+    return SaveRows();
+}
+
+SaveOutcome Session::SaveAged(int64_t steadyMs) {
+    if (!AgeWaiting() || steadyMs - FirstUnsavedMs < Current.SaveAfterMs)
         return SaveOutcome();
     NowMs = steadyMs;
     return SaveRows();

@@ -29,6 +29,7 @@ struct ConnectionOptions {
     bool Logging = true;
     bool ShowDetails = false;
     size_t Autosave = 1;     // unsaved rows that make a save due
+    int64_t SaveAfterMs = 0; // and the age of the oldest unsaved row that does (0: none)
     bool Publishing = false; // make the plant's messages
 };
 
@@ -143,6 +144,11 @@ public:
     FillsSave RetryFills(int64_t steadyMs);
     // Whether a refused save waits to be tried again.
     bool RetryWaiting() const { return (Failing && !Rows.Empty()) || !PendingFills.empty(); }
+    // The save by age, made by the clock when no frame comes: rows that have waited the
+    // connection's SaveAfterMs are saved whatever their count (a refused save is retried as ever).
+    SaveOutcome SaveAged(int64_t steadyMs);
+    // Whether rows wait for a save by age.
+    bool AgeWaiting() const { return Current.SaveAfterMs > 0 && !Rows.Empty() && !Failing; }
 
     const LogBook &Book() const { return Rows; }
     size_t UnsavedRows() const { return Rows.Count(); }
@@ -175,6 +181,7 @@ private:
     int64_t FillsLastTryMs = 0;
     int64_t LastTryMs = 0;
     int64_t NowMs = 0;
+    int64_t FirstUnsavedMs = 0; // when the oldest row that waits was logged
     std::string BatchName;
     std::string ArticleText;
 

@@ -123,6 +123,7 @@ void Connection::Begin() {
     options.Logging = Options.Logging;
     options.ShowDetails = Options.ShowDetails;
     options.Autosave = Options.Autosave;
+    options.SaveAfterMs = int64_t(Options.SaveEverySeconds) * 1000;
     options.Publishing = Publisher != nullptr;
     if (!Logbook.ClaimStamp(options.Stamp, options.Units, options.Logging)) {
         StampTimer->start();
@@ -196,7 +197,8 @@ void Connection::HandleLine(const std::string &line, const ArrivalTime &at) {
         AskKey(KeySetShort);
     Observer.FrameDone(out, Logbook.Status());
     ReportSaves(out.Fills, out.FillsSaved, out.Save);
-    if (!out.FillsSaved.Ok || !out.Save.Ok)
+    // The clock also saves rows by their age when no frame follows them.
+    if (!out.FillsSaved.Ok || !out.Save.Ok || (out.Logged && !RetryTimer->isActive()))
         ArmRetry();
 }
 
@@ -359,7 +361,7 @@ void Connection::TryReconnect(const QString &choice) {
 // Rows and fills the disk refused are tried again by the clock, whether or not frames come: also
 // while the device is away or the link is down, when nothing else would save them.
 void Connection::ArmRetry() {
-    if (!Logbook.RetryWaiting())
+    if (!Logbook.RetryWaiting() && !Logbook.AgeWaiting())
         RetryTimer->stop();
     else if (!RetryTimer->isActive())
         RetryTimer->start();
@@ -370,6 +372,7 @@ void Connection::Retry() {
     // Each reported before the next is tried: the status after one save sees the other still waiting.
     ReportSaves({}, Logbook.RetryFills(now), SaveOutcome());
     ReportSaves({}, FillsSave(), Logbook.RetryRows(now));
+    ReportSaves({}, FillsSave(), Logbook.SaveAged(now));
     ArmRetry();
 }
 

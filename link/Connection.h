@@ -32,6 +32,7 @@ struct LinkOptions {
     bool Logging = true;
     bool ShowDetails = false;
     size_t Autosave = 1;
+    int SaveEverySeconds = 0; // rows waiting this long are saved whatever their count; 0: off
     bool Reconnect = false; // a lost device is waited for, and followed when it comes back renamed
 };
 

@@ -45,6 +45,7 @@ bool HeadlessLogger::Start(std::string &error) {
     options.Units = Settings.Units;
     options.Logging = Settings.Logging;
     options.Autosave = size_t(Settings.Autosave);
+    options.SaveEverySeconds = Settings.SaveEverySeconds;
     options.Reconnect = Settings.Reconnect;
     if (Link->Open(options, error))
         return true;

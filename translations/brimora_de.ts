@@ -293,6 +293,22 @@ Damit die Änderung wirkt, muss der Datalogger neu gestartet werden</translation
         <source>The result of every fill, the batch&apos;s statistics and a prepackage check</source>
         <translation>Das Ergebnis jeder Füllung, die Statistik der Charge und eine Fertigpackungsprüfung</translation>
     </message>
+    <message>
+        <source>Also save every</source>
+        <translation>Außerdem speichern alle</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>nie</translation>
+    </message>
+    <message>
+        <source>Rows that have waited this long are written to the log file whatever their number</source>
+        <translation>Zeilen, die so lange gewartet haben, werden unabhängig von ihrer Anzahl in die Protokolldatei geschrieben</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>Sekunden</translation>
+    </message>
 </context>
 <context>
     <name>TFormMqtt</name>
@@ -1433,6 +1449,12 @@ fallen zuerst weg (Standard 100000)</translation>
     <message>
         <source>Exit codes: 0 after a signal, 1 when the program could not go on, 2 for bad arguments.</source>
         <translation>Rückgabewerte: 0 nach einem Signal, 1 wenn das Programm nicht weiterkam, 2 bei falschen Argumenten.</translation>
+    </message>
+    <message>
+        <source>also write the rows that have waited S seconds, 0 for never
+(default %1)</source>
+        <translation>auch die Zeilen schreiben, die S Sekunden gewartet haben, 0 für nie
+(Standard %1)</translation>
     </message>
 </context>
 </TS>

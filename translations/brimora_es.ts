@@ -293,6 +293,22 @@ Reinicie el datalogger para que este cambio tenga efecto</translation>
         <source>The result of every fill, the batch&apos;s statistics and a prepackage check</source>
         <translation>El resultado de cada llenado, las estadísticas del lote y una comprobación de preenvasados</translation>
     </message>
+    <message>
+        <source>Also save every</source>
+        <translation>Guardar también cada</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>nunca</translation>
+    </message>
+    <message>
+        <source>Rows that have waited this long are written to the log file whatever their number</source>
+        <translation>Las filas que han esperado este tiempo se escriben en el archivo de registro, sea cual sea su número</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>segundos</translation>
+    </message>
 </context>
 <context>
     <name>TFormMqtt</name>
@@ -1433,6 +1449,12 @@ más antiguos (por defecto 100000)</translation>
     <message>
         <source>Exit codes: 0 after a signal, 1 when the program could not go on, 2 for bad arguments.</source>
         <translation>Códigos de salida: 0 tras una señal, 1 si el programa no pudo seguir, 2 por argumentos erróneos.</translation>
+    </message>
+    <message>
+        <source>also write the rows that have waited S seconds, 0 for never
+(default %1)</source>
+        <translation>escribir también las filas que han esperado S segundos, 0 para nunca
+(por defecto %1)</translation>
     </message>
 </context>
 </TS>

@@ -293,6 +293,22 @@ Redémarrez le datalogger pour que ce changement prenne effet</translation>
         <source>The result of every fill, the batch&apos;s statistics and a prepackage check</source>
         <translation>Le résultat de chaque remplissage, les statistiques du lot et un contrôle des préemballages</translation>
     </message>
+    <message>
+        <source>Also save every</source>
+        <translation>Et aussi toutes les</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>jamais</translation>
+    </message>
+    <message>
+        <source>Rows that have waited this long are written to the log file whatever their number</source>
+        <translation>Les lignes qui ont attendu aussi longtemps sont écrites dans le fichier journal, quel que soit leur nombre</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>secondes</translation>
+    </message>
 </context>
 <context>
     <name>TFormMqtt</name>
@@ -1433,6 +1449,12 @@ d&apos;abord (par défaut 100000)</translation>
     <message>
         <source>Exit codes: 0 after a signal, 1 when the program could not go on, 2 for bad arguments.</source>
         <translation>Codes de sortie : 0 après un signal, 1 si le programme n&apos;a pas pu continuer, 2 pour de mauvais arguments.</translation>
+    </message>
+    <message>
+        <source>also write the rows that have waited S seconds, 0 for never
+(default %1)</source>
+        <translation>écrire aussi les lignes qui ont attendu S secondes, 0 pour jamais
+(par défaut %1)</translation>
     </message>
 </context>
 </TS>

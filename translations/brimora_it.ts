@@ -293,6 +293,22 @@ Riavviare il datalogger perché la modifica abbia effetto</translation>
         <source>The result of every fill, the batch&apos;s statistics and a prepackage check</source>
         <translation>Il risultato di ogni riempimento, le statistiche del lotto e un controllo dei preconfezionati</translation>
     </message>
+    <message>
+        <source>Also save every</source>
+        <translation>Salvare anche ogni</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>mai</translation>
+    </message>
+    <message>
+        <source>Rows that have waited this long are written to the log file whatever their number</source>
+        <translation>Le righe che hanno atteso così a lungo vengono scritte nel file di registro, qualunque sia il loro numero</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>secondi</translation>
+    </message>
 </context>
 <context>
     <name>TFormMqtt</name>
@@ -1433,6 +1449,12 @@ variabile d&apos;ambiente %1 o da --mqtt-password-file</translation>
     <message>
         <source>Exit codes: 0 after a signal, 1 when the program could not go on, 2 for bad arguments.</source>
         <translation>Codici di uscita: 0 dopo un segnale, 1 se il programma non ha potuto proseguire, 2 per argomenti errati.</translation>
+    </message>
+    <message>
+        <source>also write the rows that have waited S seconds, 0 for never
+(default %1)</source>
+        <translation>scrivere anche le righe che hanno atteso S secondi, 0 per mai
+(predefinito %1)</translation>
     </message>
 </context>
 </TS>

@@ -41,7 +41,9 @@ void SettingsPanel::CheckBoxEnableLoggingClick() {
     const bool logging = ui.CheckBoxEnableLogging->isChecked();
     const bool graph = ui.CheckBoxEnableGraph->isChecked();
     for (QWidget *w : {static_cast<QWidget *>(ui.LabelOutputPath), static_cast<QWidget *>(ui.LabelAutoSaveEveryX),
-                       static_cast<QWidget *>(ui.SpinEditSaveEveryXEntries), static_cast<QWidget *>(ui.LabelEntries)})
+                       static_cast<QWidget *>(ui.SpinEditSaveEveryXEntries), static_cast<QWidget *>(ui.LabelEntries),
+                       static_cast<QWidget *>(ui.LabelSaveEverySeconds),
+                       static_cast<QWidget *>(ui.SpinEditSaveEverySeconds), static_cast<QWidget *>(ui.LabelSeconds)})
         w->setEnabled(logging);
     ui.EditOutputPath->setEnabled(logging || graph);
     ui.ButtonOutputPath->setEnabled(logging || graph);
@@ -97,6 +99,9 @@ void SettingsPanel::Apply(ConsoleKey key, const ConsoleSettings &s) {
     case ConsoleKey::Language:
         Language = s.Language; // taken at the start; kept as the file has it
         break;
+    case ConsoleKey::SaveEverySeconds:
+        ui.SpinEditSaveEverySeconds->setValue(s.SaveEverySeconds.value_or(0));
+        break;
     }
 }
 
@@ -112,6 +117,7 @@ ConsoleSettings SettingsPanel::Collect() const {
     s.UseDg = ui.CheckBoxUseDgOrGr->isChecked();
     s.Reconnect = ui.CheckBoxReconnect->isChecked();
     s.Language = Language;
+    s.SaveEverySeconds = ui.SpinEditSaveEverySeconds->value();
     return s;
 }
 
@@ -122,6 +128,7 @@ LinkOptions SettingsPanel::ForLink() const {
     options.Logging = ui.CheckBoxEnableLogging->isChecked();
     options.ShowDetails = ui.CheckBoxShowDetails->isChecked();
     options.Autosave = size_t(ui.SpinEditSaveEveryXEntries->value());
+    options.SaveEverySeconds = ui.SpinEditSaveEverySeconds->value();
     options.Reconnect = ui.CheckBoxReconnect->isChecked();
     return options;
 }

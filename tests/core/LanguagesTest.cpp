@@ -78,3 +78,39 @@ TEST(Languages, TheSettingIsWrittenOnlyWhenChosen) {
     ASSERT_TRUE(ReadConsoleSettings(reader, read));
     EXPECT_EQ(read.Language, "de");
 }
+
+// "Also save every N seconds" comes after every other key of [Settings], only once chosen; the
+// window is off without it, the headless logger at its own default.
+TEST(Languages, TheSaveBoundIsWrittenOnlyWhenChosen) {
+    ConsoleSettings s;
+    s.Language = "de";
+    IniFile without;
+    WriteConsoleSettings(without, s);
+    EXPECT_EQ(without.Serialize().find("SaveEverySeconds"), std::string::npos);
+    HeadlessArguments arguments;
+    HeadlessSettings headless;
+    ASSERT_EQ(ParseHeadlessArguments({"--headless", "--port", "p"}, arguments), "");
+    ASSERT_EQ(ResolveHeadlessSettings(arguments, without, headless), "");
+    EXPECT_EQ(headless.SaveEverySeconds, ConsoleSettings::HeadlessSaveEverySeconds);
+
+    s.SaveEverySeconds = 30;
+    IniFile with;
+    WriteConsoleSettings(with, s);
+    EXPECT_NE(with.Serialize().find("Language=de\r\nSaveEverySeconds=30\r\n"), std::string::npos)
+        << with.Serialize();
+    ConsoleSettings read;
+    SettingsReader reader(with);
+    ASSERT_TRUE(ReadConsoleSettings(reader, read));
+    EXPECT_EQ(read.SaveEverySeconds, 30);
+    ASSERT_EQ(ResolveHeadlessSettings(arguments, with, headless), "");
+    EXPECT_EQ(headless.SaveEverySeconds, 30);
+    // The option over the file; 0 turns it off; a file set back to 0 keeps its key.
+    ASSERT_EQ(ParseHeadlessArguments({"--headless", "--port", "p", "--save-every", "0"}, arguments), "");
+    ASSERT_EQ(ResolveHeadlessSettings(arguments, with, headless), "");
+    EXPECT_EQ(headless.SaveEverySeconds, 0);
+    EXPECT_NE(ParseHeadlessArguments({"--headless", "--port", "p", "--save-every", "3601"}, arguments), "");
+    EXPECT_NE(ParseHeadlessArguments({"--headless", "--port", "p", "--save-every", "-1"}, arguments), "");
+    s.SaveEverySeconds = 0;
+    WriteConsoleSettings(with, s);
+    EXPECT_NE(with.Serialize().find("SaveEverySeconds=0\r\n"), std::string::npos);
+}

@@ -313,3 +313,50 @@ TEST(Session, TheBatchGoesWithEveryFillAcrossReconnects) {
     EXPECT_NE(fills.find(",false,false,L-17,\"Oil, 500 ml\"\r\n"), std::string::npos) << fills;
     EXPECT_NE(fills.find(",false,false,L-18,\r\n"), std::string::npos) << fills;
 }
+
+// Rows below the autosave count are not left in memory for ever: with a bound, rows that have
+// waited that long are saved by the next frame or by the clock, whatever their count; without
+// one (the window's default) the count alone decides, as before.
+TEST(Session, RowsThatWaitedTheBoundAreSavedWhateverTheirCount) {
+    struct Case {
+        const char *What;
+        int64_t BoundMs;
+        int SilenceMs;        // after the 250th frame, when the clock looks
+        size_t RowsOnDisk;    // then
+    };
+    const Case cases[] = {
+        {"no bound: the count alone", 0, 60000, 200},
+        {"before the bound", 5000, 4000, 200},
+        {"at the bound", 5000, 5200, 250},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        const ScratchDirectory dir;
+        Session s;
+        s.SetDirectory(dir.Dir());
+        ConnectionOptions options = Options("2026-12-16-10-00-00", true, 100);
+        options.SaveAfterMs = c.BoundMs;
+        s.Connect(options);
+        Frame f;
+        for (int i = 0; i < 250; ++i)
+            s.Line(f.Line(), At(i));
+        EXPECT_EQ(s.AgeWaiting(), c.BoundMs > 0);
+        const SaveOutcome aged = s.SaveAged(249 + c.SilenceMs);
+        EXPECT_EQ(aged.Tried, c.RowsOnDisk == 250);
+        const std::string csv = ReadFile(CsvFileName(dir.Dir(), options.Stamp, "gr"));
+        EXPECT_EQ(size_t(std::count(csv.begin(), csv.end(), '\n')), c.RowsOnDisk + 1);
+    }
+    // A frame that comes after the bound saves what waits with it.
+    const ScratchDirectory dir;
+    Session s;
+    s.SetDirectory(dir.Dir());
+    ConnectionOptions options = Options("2026-12-16-10-00-00", true, 100);
+    options.SaveAfterMs = 1000;
+    s.Connect(options);
+    Frame f;
+    EXPECT_FALSE(s.Line(f.Line(), At(0)).Save.Tried);
+    EXPECT_FALSE(s.Line(f.Line(), At(999)).Save.Tried);
+    EXPECT_TRUE(s.Line(f.Line(), At(1000)).Save.Tried);
+    EXPECT_EQ(s.UnsavedRows(), 0u);
+    EXPECT_FALSE(s.AgeWaiting());
+}

@@ -504,3 +504,36 @@ TEST_F(HeadlessTest, TwoLoggersStartedInOneSecondWriteTwoFiles) {
     for (const std::string &file : files)
         EXPECT_NE(named.find(std::filesystem::path(file).filename().string()), std::string::npos) << named;
 }
+
+// The headless logger saves rows that have waited 5 seconds whatever their count: 250 frames at
+// --autosave 100, then silence, and all 250 rows are on disk within 6 s, so that a kill then loses
+// none. With --save-every 0 the count alone decides, as in the window.
+TEST_F(HeadlessTest, RowsBelowTheAutosaveCountAreSavedWithinTheBound) {
+    for (const bool bound : {true, false}) {
+        SCOPED_TRACE(bound ? "the default bound" : "--save-every 0");
+        const std::string folder = Dir.File(bound ? "bound" : "off");
+        std::filesystem::create_directories(folder);
+        Pty line;
+        Logger = std::make_unique<ChildProcess>();
+        std::vector<std::string> arguments = {BRIMORA_DATALOGGER_PATH, "--headless", "--port", line.SlavePath(),
+                                              "--output", folder, "--autosave", "100"};
+        if (!bound)
+            arguments.insert(arguments.end(), {"--save-every", "0"});
+        ASSERT_TRUE(Logger->Start(arguments, folder, LoggerLog()));
+        ASSERT_TRUE(LogSays("connected to " + line.SlavePath())) << LoggerText();
+        const std::vector<std::string> frames = MachineFrames(250);
+        Send(line, frames, 0, frames.size());
+        const auto sent = std::chrono::steady_clock::now();
+        if (bound) {
+            ASSERT_TRUE(WaitUntil([&] { return CsvRows(folder).size() == 250; }, 6000)) << CsvRows(folder).size();
+            EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::seconds(4));
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return CsvRows(folder).size() == 200; }));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+            EXPECT_EQ(CsvRows(folder).size(), 200u);
+        }
+        Logger->Signal(SIGKILL);
+        Logger->Wait(10000);
+        EXPECT_EQ(CsvRows(folder).size(), bound ? 250u : 200u);
+    }
+}
