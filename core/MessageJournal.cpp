@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -39,6 +40,56 @@ bool ParseId(const std::string &text, uint64_t &id, std::string &digits) {
     return true;
 }
 
+bool ValidUtf8(const std::string &text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t more = 0;
+        uint32_t code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            more = 1;
+            code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            more = 2;
+            code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            more = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + more >= text.size())
+            return false;
+        for (size_t k = 1; k <= more; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and what lies beyond the last code point are not UTF-8.
+        if ((more == 1 && code < 0x80) || (more == 2 && code < 0x800) || (more == 3 && code < 0x10000) ||
+            (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+std::string Lines(const std::deque<MessageJournal::Entry> &waiting) {
+    std::string fresh;
+    for (const MessageJournal::Entry &e : waiting)
+        fresh += EntryLine(e);
+    return fresh;
+}
+
+void Step(const char *name) {
+    if (const auto &hook = MessageJournal::StepHook())
+        hook(name);
+}
+
 // The largest id the mark's 19 digits hold; a larger one is marked as this, so that the messages
 // past it are sent again rather than taken for delivered.
 constexpr uint64_t MaxMarkId = 9999999999999999999ull;
@@ -47,16 +98,40 @@ constexpr uint64_t MaxMarkId = 9999999999999999999ull;
 
 MessageJournal::~MessageJournal() { Close(); }
 
-std::deque<MessageJournal::Entry> MessageJournal::Replay(const std::string &text, uint64_t &nextId) {
-    std::deque<std::pair<Entry, std::string>> entries;
+std::function<void(const char *)> &MessageJournal::StepHook() {
+    static std::function<void(const char *)> hook;
+    return hook;
+}
+
+bool MessageJournal::Publishable(const std::string &leaf, const std::string &payload) {
+    if (leaf.empty() || leaf.size() > 32)
+        return false;
+    for (const char c : leaf)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+            return false;
+    if (payload.size() < 2 || payload.front() != '{' || payload.back() != '}')
+        return false;
+    if (payload.find('\0') != std::string::npos || payload.find('\r') != std::string::npos)
+        return false;
+    return ValidUtf8(payload);
+}
+
+MessageJournal::Replayed MessageJournal::ReplayAll(const std::string &text) {
+    struct Seen {
+        Entry Message;
+        std::string Digits;
+        std::string Line;
+        bool Good = true;
+    };
+    std::deque<Seen> entries;
     std::unordered_set<std::string> done;
-    nextId = 1;
+    Replayed out;
     size_t pos = 0;
     while (pos < text.size()) {
         const size_t end = text.find('\n', pos);
         if (end == std::string::npos)
             break; // torn by a crash in the middle of a write
-        const std::string line = text.substr(pos, end - pos);
+        std::string line = text.substr(pos, end - pos);
         pos = end + 1;
         uint64_t id = 0;
         std::string digits;
@@ -65,41 +140,98 @@ std::deque<MessageJournal::Entry> MessageJournal::Replay(const std::string &text
         } else if (line.size() > 2 && line[0] == 'M' && line[1] == ' ') {
             const size_t idEnd = line.find(' ', 2);
             const size_t leafEnd = idEnd == std::string::npos ? idEnd : line.find(' ', idEnd + 1);
-            if (leafEnd == std::string::npos || !ParseId(line.substr(2, idEnd - 2), id, digits))
+            if (leafEnd == std::string::npos || !ParseId(line.substr(2, idEnd - 2), id, digits)) {
+                ++out.DamagedLines;
                 continue;
-            entries.emplace_back(Entry{id, line.substr(idEnd + 1, leafEnd - idEnd - 1), line.substr(leafEnd + 1)},
-                                 digits);
+            }
+            Seen seen{Entry{id, line.substr(idEnd + 1, leafEnd - idEnd - 1), line.substr(leafEnd + 1)}, digits,
+                      std::string(), true};
+            seen.Good = Publishable(seen.Message.Leaf, seen.Message.Payload);
+            if (!seen.Good)
+                seen.Line = std::move(line);
+            entries.push_back(std::move(seen));
+            out.HighestId = std::max(out.HighestId, id);
         } else {
+            if (!line.empty())
+                ++out.DamagedLines;
             continue;
         }
-        if (id >= nextId)
-            nextId = id == std::numeric_limits<uint64_t>::max() ? id : id + 1;
+        if (id >= out.NextId)
+            out.NextId = id == std::numeric_limits<uint64_t>::max() ? id : id + 1;
     }
-    std::deque<Entry> waiting;
-    for (auto &[entry, digits] : entries)
-        if (!done.count(digits))
-            waiting.push_back(std::move(entry));
-    return waiting;
+    for (Seen &seen : entries) {
+        if (done.count(seen.Digits))
+            continue;
+        if (seen.Good)
+            out.Waiting.push_back(std::move(seen.Message));
+        else
+            out.SetAside.push_back(std::move(seen.Line));
+    }
+    return out;
+}
+
+std::deque<MessageJournal::Entry> MessageJournal::Replay(const std::string &text, uint64_t &nextId) {
+    Replayed all = ReplayAll(text);
+    nextId = all.NextId;
+    return std::move(all.Waiting);
 }
 
 std::string MessageJournal::Open(const std::string &path, std::deque<Entry> &waiting) {
     Close();
     Path = path;
+    Found.clear();
     std::string text;
+    bool missing = false;
     {
+        errno = 0;
         std::ifstream in(path, std::ios::binary);
         if (in) {
             std::ostringstream content;
             content << in.rdbuf();
             text = content.str();
-        } else if (errno != ENOENT) {
-            return SystemReason(errno);
+        } else if (errno == ENOENT) {
+            missing = true;
+        } else {
+            return SystemReason(errno ? errno : EIO);
         }
     }
     OpenMark();
-    waiting = Replay(text, NextId);
+    uint64_t delivered = 0, highest = 0;
+    const bool knowsHighest = ReadMark(delivered, highest);
+    Replayed found = ReplayAll(text);
+    const uint64_t kept = found.Waiting.size();
+    if (!found.SetAside.empty()) {
+        // Kept as they stood, for whoever looks into what they were; the rest goes on.
+        std::string lines;
+        for (const std::string &line : found.SetAside)
+            lines += line + "\n";
+        const WriteOutcome written = WriteToFile(path + ".rejected", "ab", lines, true);
+        Found.push_back(std::to_string(found.SetAside.size()) +
+                        " messages in the store cannot be published (a damaged topic or payload): set aside" +
+                        (written.Error ? " and lost (" + SystemReason(written.Error) + ")"
+                                       : std::string(" in \"") + path + ".rejected\""));
+    }
+    if (found.DamagedLines > 0)
+        Found.push_back(std::to_string(found.DamagedLines) +
+                        " damaged lines in the store cannot be read: up to as many messages are lost, or sent twice");
+    if (knowsHighest && delivered > highest) {
+        Found.push_back("the store's delivered mark (" + std::to_string(delivered) +
+                        ") is beyond its last message (" + std::to_string(highest) +
+                        "): it is not trusted, and the " + std::to_string(kept) +
+                        " messages that wait are all sent (some may arrive twice)");
+        delivered = 0;
+    } else if (knowsHighest && highest > delivered) {
+        if (missing)
+            Found.push_back("the store is missing though messages up to " + std::to_string(highest) +
+                            " were written to it: up to " + std::to_string(highest - delivered) +
+                            " messages are lost");
+        else if (found.HighestId < highest)
+            Found.push_back("the store is cut short: messages up to " + std::to_string(highest) +
+                            " were written to it, it ends at " + std::to_string(found.HighestId) + ": up to " +
+                            std::to_string(highest - std::max(found.HighestId, delivered)) + " messages are lost");
+    }
+    waiting = std::move(found.Waiting);
     // Delivered as the mark says, though the disk took no done line for them.
-    const uint64_t delivered = ReadMark();
     while (!waiting.empty() && delivered > 0 && waiting.front().Id <= delivered)
         waiting.pop_front();
     // Ids are the journal's own: what waits is numbered again from 1 in the file's order, so that
@@ -112,22 +244,20 @@ std::string MessageJournal::Open(const std::string &path, std::deque<Entry> &wai
         FileIds.push_back(e.Id);
         e.Id = NextId++;
     }
-    // Start from a file that holds only what still waits. The mark goes back first: a crash in
-    // between sends some messages twice, never loses one.
-    WriteMark(0);
-    std::string fresh;
-    for (const Entry &e : waiting)
-        fresh += EntryLine(e);
-    const WriteOutcome written = WriteToFile(path, "wb", fresh, true);
-    if (written.Error != 0) {
-        WriteMark(delivered);
-        return SystemReason(written.Error);
+    // Start from a file that holds only what still waits, put in place by a rename. The mark goes
+    // back first: a crash in between sends some messages twice, never loses one.
+    MarkedDelivered = 0;
+    MarkedHighest = 0;
+    WriteMark();
+    if (const std::string error = ReplaceWith(Lines(waiting)); !error.empty()) {
+        MarkedDelivered = delivered;
+        MarkedHighest = highest;
+        WriteMark();
+        return error;
     }
     FileIds.clear();
-    File = OpenFile(path, "ab");
-    if (!File)
-        return SystemReason(errno);
-    Bytes = fresh.size();
+    MarkedHighest = waiting.size();
+    WriteMark();
     return std::string();
 }
 
@@ -138,31 +268,45 @@ void MessageJournal::OpenMark() {
     // a full disk.
     const std::string markPath = Path + ".delivered";
     Mark = OpenFile(markPath, "r+b");
-    if (!Mark && (Mark = OpenFile(markPath, "w+b")) != nullptr)
-        WriteMark(0);
+    if (!Mark && (Mark = OpenFile(markPath, "w+b")) != nullptr) {
+        MarkedDelivered = MarkedHighest = 0;
+        WriteMark();
+    }
 }
 
-uint64_t MessageJournal::ReadMark() {
+bool MessageJournal::ReadMark(uint64_t &delivered, uint64_t &highest) {
+    delivered = highest = 0;
     if (!Mark)
-        return 0;
+        return false;
     char text[MarkSize] = {};
     std::rewind(Mark);
-    if (std::fread(text, 1, MarkSize, Mark) != MarkSize || text[MarkSize - 1] != '\n')
-        return 0;
-    uint64_t id = 0;
-    for (size_t i = 0; i + 1 < MarkSize; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return 0;
-        id = id * 10 + uint64_t(text[i] - '0');
+    const size_t got = std::fread(text, 1, MarkSize, Mark);
+    auto number = [&](size_t from, uint64_t &id) {
+        if (text[from + OldMarkSize - 1] != '\n')
+            return false;
+        id = 0;
+        for (size_t i = from; i + 1 < from + OldMarkSize; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            id = id * 10 + uint64_t(text[i] - '0');
+        }
+        return true;
+    };
+    if (got < OldMarkSize || !number(0, delivered)) {
+        delivered = 0;
+        return false;
     }
-    return id;
+    // A mark of an earlier version holds the delivered id alone.
+    return got == MarkSize && number(OldMarkSize, highest);
 }
 
-bool MessageJournal::WriteMark(uint64_t id) {
+bool MessageJournal::WriteMark() {
     if (!Mark)
         return false;
     char text[MarkSize + 1];
-    std::snprintf(text, sizeof text, "%019llu\n", static_cast<unsigned long long>(std::min(id, MaxMarkId)));
+    std::snprintf(text, sizeof text, "%019llu\n%019llu\n",
+                  static_cast<unsigned long long>(std::min(MarkedDelivered, MaxMarkId)),
+                  static_cast<unsigned long long>(std::min(MarkedHighest, MaxMarkId)));
     std::rewind(Mark);
     return std::fwrite(text, 1, MarkSize, Mark) == MarkSize && std::fflush(Mark) == 0;
 }
@@ -171,12 +315,16 @@ bool MessageJournal::MarkDelivered(uint64_t id) {
     // In the ids of the file while it is not written anew; past its last, all of it is delivered.
     if (!FileIds.empty())
         id = id == 0 ? 0 : id <= FileIds.size() ? FileIds[size_t(id - 1)] : FileIds.back();
-    return WriteMark(id);
+    MarkedDelivered = id;
+    // A message delivered before the disk took its line was written as far as the mark goes.
+    MarkedHighest = std::max(MarkedHighest, id);
+    return WriteMark();
 }
 
 uint64_t MessageJournal::Append(const std::string &leaf, const std::string &payload) {
     const uint64_t id = NextId++;
     Buffer += "M " + std::to_string(id) + " " + leaf + " " + payload + "\n";
+    BufferHighest = id;
     return id;
 }
 
@@ -191,10 +339,16 @@ std::string MessageJournal::Flush(bool sync) {
             const int error = errno;
             // A partial line is ignored at the next start; what was not written is tried again.
             Buffer.erase(0, written);
+            Bytes += written;
             return SystemReason(error);
         }
         Bytes += Buffer.size();
         Buffer.clear();
+        // The largest id in the file, so that a store found shorter at the next start is said.
+        if (BufferHighest > MarkedHighest) {
+            MarkedHighest = BufferHighest;
+            WriteMark();
+        }
     }
     if (sync)
         if (const int error = SyncFile(File))
@@ -202,25 +356,100 @@ std::string MessageJournal::Flush(bool sync) {
     return std::string();
 }
 
+std::string MessageJournal::Sync() {
+    if (!File)
+        return "not open";
+    if (const int error = SyncFile(File))
+        return SystemReason(error);
+    return std::string();
+}
+
 std::string MessageJournal::CompactIfLarge(const std::deque<Entry> &waiting, uint64_t slack) {
     if (!File)
         return "not open";
-    std::string fresh;
+    uint64_t live = 0;
     for (const Entry &e : waiting)
-        fresh += EntryLine(e);
-    if (Bytes <= fresh.size() + slack)
+        live += e.Leaf.size() + e.Payload.size() + std::to_string(e.Id).size() + 4;
+    if (Bytes <= live + slack)
         return std::string();
-    if (const std::string error = Flush(false); !error.empty())
-        return error;
-    return ReplaceWith(fresh);
+    Compaction c = BeginCompaction();
+    if (!c.Error.empty())
+        return c.Error;
+    WriteCompaction(c, waiting);
+    return FinishCompaction(c);
 }
 
-std::string MessageJournal::ReplaceWith(const std::string &fresh) {
-    // Written beside and renamed over, so that a crash leaves either the old or the new file whole.
-    const std::string temporary = Path + ".new";
-    const WriteOutcome written = WriteToFile(temporary, "wb", fresh, true);
-    if (written.Error != 0)
-        return SystemReason(written.Error);
+MessageJournal::Compaction MessageJournal::BeginCompaction() {
+    Compaction c;
+    if (!File) {
+        c.Error = "not open";
+        return c;
+    }
+    c.Error = Flush(false);
+    if (!c.Error.empty())
+        return c;
+    std::error_code error;
+    c.Offset = std::filesystem::file_size(std::filesystem::u8path(Path), error);
+    if (error)
+        c.Error = error.message();
+    c.Temporary = Path + ".new";
+    return c;
+}
+
+void MessageJournal::WriteCompaction(Compaction &c, const std::deque<Entry> &waiting) {
+    if (!c.Error.empty())
+        return;
+    const std::string fresh = Lines(waiting);
+    std::FILE *out = OpenFile(c.Temporary, "wb");
+    if (!out) {
+        c.Error = SystemReason(errno ? errno : EIO);
+        return;
+    }
+    bool ok = std::fwrite(fresh.data(), 1, fresh.size(), out) == fresh.size() && std::fflush(out) == 0;
+    int error = ok ? 0 : (errno ? errno : EIO);
+    Step("written");
+    if (ok && (error = SyncFile(out)) != 0)
+        ok = false;
+    if (std::fclose(out) != 0 && ok) {
+        ok = false;
+        error = errno ? errno : EIO;
+    }
+    if (!ok) {
+        c.Error = SystemReason(error);
+        std::remove(c.Temporary.c_str());
+        return;
+    }
+    c.Bytes = fresh.size();
+    Step("synced");
+}
+
+std::string MessageJournal::FinishCompaction(Compaction &c) {
+    if (!c.Error.empty())
+        return c.Error;
+    // What was appended since the snapshot follows it in the new file, as it followed in the old.
+    std::string tail;
+    if (const std::string error = Flush(false); !error.empty()) {
+        std::remove(c.Temporary.c_str());
+        return error;
+    }
+    {
+        std::ifstream in(Path, std::ios::binary);
+        in.seekg(std::streamoff(c.Offset));
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        tail = rest.str();
+    }
+    if (!tail.empty()) {
+        const WriteOutcome added = WriteToFile(c.Temporary, "ab", tail, true);
+        if (added.Error) {
+            std::remove(c.Temporary.c_str());
+            return SystemReason(added.Error);
+        }
+    }
+    return PutCompactionInPlace(c.Temporary, c.Bytes + tail.size());
+}
+
+std::string MessageJournal::PutCompactionInPlace(const std::string &temporary, uint64_t bytes) {
     const bool wasOpen = File != nullptr;
     if (File)
         std::fclose(File);
@@ -231,39 +460,72 @@ std::string MessageJournal::ReplaceWith(const std::string &fresh) {
             File = OpenFile(Path, "ab");
         return SystemReason(error);
     }
+    Step("renamed");
+    SyncDirectory(std::filesystem::u8path(Path).parent_path().string());
     FileIds.clear();
     File = OpenFile(Path, "ab");
     if (!File)
         return SystemReason(errno);
-    Bytes = fresh.size();
+    Bytes = bytes;
     return std::string();
+}
+
+std::string MessageJournal::ReplaceWith(const std::string &fresh) {
+    // Written beside and renamed over, so that a crash leaves either the old or the new file whole.
+    Compaction c;
+    c.Temporary = Path + ".new";
+    {
+        std::FILE *out = OpenFile(c.Temporary, "wb");
+        if (!out)
+            return SystemReason(errno ? errno : EIO);
+        bool ok = std::fwrite(fresh.data(), 1, fresh.size(), out) == fresh.size() && std::fflush(out) == 0;
+        int error = ok ? 0 : (errno ? errno : EIO);
+        Step("written");
+        if (ok && (error = SyncFile(out)) != 0)
+            ok = false;
+        if (std::fclose(out) != 0 && ok) {
+            ok = false;
+            error = errno ? errno : EIO;
+        }
+        if (!ok) {
+            std::remove(c.Temporary.c_str());
+            return SystemReason(error);
+        }
+        Step("synced");
+    }
+    return PutCompactionInPlace(c.Temporary, fresh.size());
 }
 
 std::string MessageJournal::Rewrite(const std::string &path, const std::deque<Entry> &waiting) {
     Close();
     Path = path;
     Buffer.clear();
-    // Only what waits goes into the file: no mark is needed, and an old one might speak of the
-    // ids of another file.
+    BufferHighest = 0;
+    // Only what waits goes into the file: no delivered mark is needed, and an old one might speak
+    // of the ids of another file.
     if (!Mark)
         OpenMark();
-    WriteMark(0);
-    std::string fresh;
-    for (const Entry &e : waiting)
-        fresh += EntryLine(e);
-    return ReplaceWith(fresh);
+    MarkedDelivered = 0;
+    MarkedHighest = 0;
+    WriteMark();
+    const std::string error = ReplaceWith(Lines(waiting));
+    if (error.empty() && !waiting.empty()) {
+        MarkedHighest = waiting.back().Id;
+        WriteMark();
+    }
+    return error;
 }
 
 void MessageJournal::Close() {
+    if (File) {
+        Flush(true);
+        std::fclose(File);
+        File = nullptr;
+    }
     if (Mark) {
         std::fclose(Mark);
         Mark = nullptr;
     }
-    if (!File)
-        return;
-    Flush(true);
-    std::fclose(File);
-    File = nullptr;
 }
 
 } // namespace brimora

@@ -5,9 +5,16 @@
 #include "PlantMessages.h"
 #include "PlantSettings.h"
 #include "TestFiles.h"
+#include <filesystem>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace brimora;
 
@@ -381,11 +388,11 @@ TEST(MessageJournalTest, AnyIdsAreNumberedAgainOnOpening) {
         std::string Text;
         std::vector<std::string> Payloads;
     } cases[] = {
-        {"zero", "M 0 frame a\nM 1 frame b\n", {"a", "b"}},
-        {"past 44 bits", "M 17592186044416 frame a\nM 17592186044417 frame b\nA 17592186044416\n", {"b"}},
-        {"the largest", "M 9223372036854775807 frame a\nM 5 fill b\n", {"a", "b"}},
-        {"twice", "M 7 frame a\nM 7 frame b\nM 8 frame c\n", {"a", "b", "c"}},
-        {"out of order", "M 9 frame a\nM 3 frame b\nA 9\nM 4 frame c\n", {"b", "c"}},
+        {"zero", "M 0 frame {a}\nM 1 frame {b}\n", {"{a}", "{b}"}},
+        {"past 44 bits", "M 17592186044416 frame {a}\nM 17592186044417 frame {b}\nA 17592186044416\n", {"{b}"}},
+        {"the largest", "M 9223372036854775807 frame {a}\nM 5 fill {b}\n", {"{a}", "{b}"}},
+        {"twice", "M 7 frame {a}\nM 7 frame {b}\nM 8 frame {c}\n", {"{a}", "{b}", "{c}"}},
+        {"out of order", "M 9 frame {a}\nM 3 frame {b}\nA 9\nM 4 frame {c}\n", {"{b}", "{c}"}},
     };
     for (const auto &c : cases) {
         ScratchDirectory dir;
@@ -400,15 +407,169 @@ TEST(MessageJournalTest, AnyIdsAreNumberedAgainOnOpening) {
             payloads.push_back(waiting[i].Payload);
         }
         EXPECT_EQ(payloads, c.Payloads) << c.Name;
-        EXPECT_EQ(journal.Append("frame", "new"), waiting.size() + 1) << c.Name;
+        EXPECT_EQ(journal.Append("frame", "{new}"), waiting.size() + 1) << c.Name;
         journal.Done(1);
         ASSERT_EQ(journal.Flush(false), "") << c.Name;
         uint64_t next = 0;
         const auto reread = MessageJournal::Replay(ReadFile(path), next);
         ASSERT_EQ(reread.size(), waiting.size()) << c.Name << ": the first is done, the new one waits";
-        EXPECT_EQ(reread.back().Payload, "new") << c.Name;
+        EXPECT_EQ(reread.back().Payload, "{new}") << c.Name;
     }
 }
+
+// An entry that cannot be published (a topic level that is not UTF-8, or a wildcard the broker
+// would end the connection for, a payload that is no JSON object) is set aside once, kept as it
+// stood beside the store and said; every other message still waits, in order.
+TEST(MessageJournalTest, EntriesThatCannotBePublishedAreSetAside) {
+    ScratchDirectory dir;
+    const std::string path = dir.File("queue");
+    WriteFile(path, "M 1 frame {\"seq\":1}\n"
+                    "M 2 fr\xff\xfe {\"seq\":2}\n"
+                    "M 3 # {\"seq\":3}\n"
+                    "M 4 fill {\"seq\":4}\n"
+                    "M 5 a/+ {\"seq\":5}\n"
+                    "M 6 frame {\"seq\":\"\xc3\x28\"}\n"
+                    "M 7 frame not json\n"
+                    "?? damaged\n"
+                    "M 8 frame {\"seq\":8}\n");
+    std::deque<MessageJournal::Entry> waiting;
+    MessageJournal journal;
+    ASSERT_EQ(journal.Open(path, waiting), "");
+    std::vector<std::string> payloads;
+    for (const auto &e : waiting)
+        payloads.push_back(e.Payload);
+    EXPECT_EQ(payloads, (std::vector<std::string>{"{\"seq\":1}", "{\"seq\":4}", "{\"seq\":8}"}));
+    ASSERT_EQ(journal.Problems().size(), 2u);
+    EXPECT_NE(journal.Problems()[0].find("5 messages in the store cannot be published"), std::string::npos)
+        << journal.Problems()[0];
+    EXPECT_NE(journal.Problems()[1].find("1 damaged lines"), std::string::npos) << journal.Problems()[1];
+    const std::string rejected = ReadFile(path + ".rejected");
+    EXPECT_EQ(std::count(rejected.begin(), rejected.end(), '\n'), 5);
+    EXPECT_NE(rejected.find("M 3 # {\"seq\":3}\n"), std::string::npos);
+    journal.Close();
+    // Said once: the store no longer holds them.
+    MessageJournal again;
+    ASSERT_EQ(again.Open(path, waiting), "");
+    EXPECT_EQ(waiting.size(), 3u);
+    EXPECT_TRUE(again.Problems().empty());
+    for (const char *leaf : {"frame", "fill", "state", "audit"})
+        EXPECT_TRUE(MessageJournal::Publishable(leaf, "{}")) << leaf;
+}
+
+// A store removed, cut short or with its delivered mark set beyond it is said at the next start
+// with what it means; a sound store, and one torn in its last line by a kill, are not.
+TEST(MessageJournalTest, AStoreFoundDamagedIsSaidWithWhatItMeans) {
+    struct Case {
+        const char *What;
+        std::function<void(const std::string &)> Damage;
+        const char *Said; // "" for nothing
+        size_t Waiting;
+    };
+    const Case cases[] = {
+        {"sound", [](const std::string &) {}, "", 60},
+        {"its last line torn by a kill",
+         [](const std::string &path) {
+             std::string text = ReadFile(path);
+             WriteFile(path, text + "M 101 frame {\"to");
+         },
+         "", 60},
+        {"removed", [](const std::string &path) { std::filesystem::remove(path); }, "up to 60 messages are lost", 0},
+        {"cut in half",
+         [](const std::string &path) {
+             std::string text = ReadFile(path);
+             text.resize(text.size() / 2);
+             WriteFile(path, text.substr(0, text.rfind('\n') + 1));
+         },
+         "the store is cut short", 0},
+        {"its mark set to the largest value",
+         [](const std::string &path) { WriteFile(path + ".delivered", "9999999999999999999\n0000000000000000100\n"); },
+         "is not trusted", 60},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        ScratchDirectory dir;
+        const std::string path = dir.File("queue");
+        std::deque<MessageJournal::Entry> waiting;
+        {
+            MessageJournal journal;
+            ASSERT_EQ(journal.Open(path, waiting), "");
+            for (int i = 1; i <= 100; ++i)
+                journal.Append("frame", "{\"seq\":" + std::to_string(i) + "}");
+            ASSERT_EQ(journal.Flush(false), "");
+            for (uint64_t id = 1; id <= 40; ++id)
+                journal.Done(id);
+            journal.MarkDelivered(40);
+            ASSERT_EQ(journal.Flush(false), "");
+            // Killed: never closed.
+            c.Damage(path);
+        }
+        MessageJournal journal;
+        ASSERT_EQ(journal.Open(path, waiting), "");
+        std::string said;
+        for (const std::string &line : journal.Problems())
+            said += line + "\n";
+        if (*c.Said == '\0') {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_NE(said.find(c.Said), std::string::npos) << said;
+        }
+        if (std::string(c.What) != "cut in half") {
+            EXPECT_EQ(waiting.size(), c.Waiting);
+        }
+    }
+}
+
+#ifndef _WIN32
+// A kill at any step of a rewrite (at the start, or when the store is compacted) leaves the old or
+// the new store whole: every waiting message is there at the next start.
+TEST(MessageJournalTest, AKillAtAnyStepOfARewriteLosesNothing) {
+    for (const bool compaction : {false, true}) {
+        for (const char *step : {"written", "synced", "renamed"}) {
+            SCOPED_TRACE(std::string(compaction ? "compaction, " : "start, ") + step);
+            ScratchDirectory dir;
+            const std::string path = dir.File("queue");
+            std::string text;
+            for (int i = 1; i <= 5000; ++i)
+                text += "M " + std::to_string(i) + " frame {\"seq\":" + std::to_string(i) + "}\n";
+            for (int i = 1; i <= 1000; ++i)
+                text += "A " + std::to_string(i) + "\n";
+            WriteFile(path, text);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                std::deque<MessageJournal::Entry> waiting;
+                MessageJournal journal;
+                if (compaction) {
+                    if (!journal.Open(path, waiting).empty())
+                        _exit(3);
+                    for (uint64_t id = 1; id <= 500; ++id)
+                        journal.Done(id);
+                    waiting.erase(waiting.begin(), waiting.begin() + 500);
+                }
+                MessageJournal::StepHook() = [step](const char *at) {
+                    if (std::string(at) == step)
+                        _exit(0); // as a kill there would
+                };
+                if (compaction)
+                    journal.CompactIfLarge(waiting, 0);
+                else
+                    journal.Open(path, waiting);
+                _exit(2); // the step was never reached
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+            std::deque<MessageJournal::Entry> waiting;
+            MessageJournal journal;
+            ASSERT_EQ(journal.Open(path, waiting), "");
+            ASSERT_GE(waiting.size(), compaction ? 3500u : 4000u);
+            EXPECT_EQ(waiting.back().Payload, "{\"seq\":5000}");
+            EXPECT_EQ(waiting[waiting.size() - 3500].Payload, "{\"seq\":1501}");
+        }
+    }
+}
+#endif
 
 TEST(PlantSettingsTest, WindowCommandLines) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
