@@ -1,6 +1,7 @@
 #include "MqttPublisher.h"
 
 #include "MqttLogin.h"
+#include "FileWrite.h"
 #include "PlantMessages.h"
 
 #include <mqtt/async_client.h>
@@ -72,7 +73,27 @@ std::string NameProblem(const std::string &host) {
     return "the name \"" + host + "\" does not resolve";
 }
 
+// Return codes of a publish that say the message itself cannot be sent, however often it is
+// tried; any other failure (no connection, a full buffer) passes.
+bool RefusesTheMessage(int code) {
+    switch (code) {
+    case MQTTASYNC_BAD_UTF8_STRING:
+    case MQTTASYNC_NULL_PARAMETER:
+    case MQTTASYNC_TOPICNAME_TRUNCATED:
+    case MQTTASYNC_BAD_STRUCTURE:
+    case MQTTASYNC_BAD_QOS:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+std::function<void()> &MqttPublisher::PublishHook() {
+    static std::function<void()> hook;
+    return hook;
+}
 
 // The client library's callbacks, on its own threads.
 class MqttPublisher::Events : public mqtt::callback, public mqtt::iaction_listener {
@@ -155,6 +176,8 @@ std::string MqttPublisher::Start() {
         JournalFailing = true;
         JournalIncomplete = true; // what an earlier run left and could be read still waits, in memory
     }
+    for (const std::string &problem : Journal.Problems())
+        Log("MQTT message store \"" + JournalPath() + "\": " + problem);
     while (left.size() > Settings.QueueLimit) {
         Journal.Done(left.front().Id);
         left.pop_front();
@@ -207,9 +230,14 @@ void MqttPublisher::Enqueue(const char *leaf, std::string payload) {
 void MqttPublisher::Run() {
     auto lastSync = std::chrono::steady_clock::now();
     auto lastReopen = lastSync;
-    std::unique_lock<std::mutex> journalGuard(JournalLock);
-    std::unique_lock<std::mutex> guard(Lock);
+    // The journal's lock is held only for the store's own bookkeeping, never while the worker
+    // publishes, waits for the broker or writes a compacted store: a save of the log, which
+    // persists the messages first, takes it for microseconds.
+    std::unique_lock<std::mutex> journalGuard(JournalLock, std::defer_lock);
+    std::unique_lock<std::mutex> guard(Lock, std::defer_lock);
     for (;;) {
+        journalGuard.lock();
+        guard.lock();
         // Journal what came in: the disk work is done outside the lock.
         bool worked = JournalIncoming(guard);
         std::vector<uint64_t> done;
@@ -222,8 +250,6 @@ void MqttPublisher::Run() {
             ++DroppedCount;
         }
         TakeAcknowledged(done);
-        if (Connected)
-            worked = SendWaiting(guard) || worked;
         // The first drop of an outage is said at once, later ones once a minute.
         const uint64_t dropped = DroppedCount;
         const auto now = std::chrono::steady_clock::now();
@@ -252,7 +278,7 @@ void MqttPublisher::Run() {
             lastSync = now;
         // Only lines that reach the file show that the disk takes them again.
         const bool writing = Journal.Buffered() > 0;
-        if (const std::string error = Journal.Flush(sync); !error.empty()) {
+        if (const std::string error = Journal.Flush(false); !error.empty()) {
             // A full disk: the messages wait in memory (bounded as ever); the journal's own
             // buffer is given up past a limit and rewritten whole once the disk takes it again.
             if (!JournalFailing)
@@ -272,17 +298,23 @@ void MqttPublisher::Run() {
             }
             Log("MQTT message store written again");
         }
-        if (compact) {
+        if (compact && Journal.IsOpen() && !JournalFailing) {
             uint64_t live = 0;
             for (const MessageJournal::Entry &e : snapshot)
                 live += LineBytes(e);
             const uint64_t slack = JournalIncomplete  ? 0
                                    : snapshot.empty() ? IdleJournalSlack
                                                       : std::max(JournalSlack, live);
-            if (const std::string error = Journal.CompactIfLarge(snapshot, slack); error.empty())
-                JournalIncomplete = false;
-            else if (!JournalFailing)
-                Log("MQTT message store not compacted: " + error);
+            if (JournalIncomplete || Journal.FileBytes() > live + slack) {
+                MessageJournal::Compaction step = Journal.BeginCompaction();
+                journalGuard.unlock();
+                MessageJournal::WriteCompaction(step, snapshot); // the long part, while saves go on
+                journalGuard.lock();
+                if (const std::string error = Journal.FinishCompaction(step); error.empty())
+                    JournalIncomplete = false;
+                else if (!JournalFailing)
+                    Log("MQTT message store not compacted: " + error);
+            }
         }
         // A store that could not be opened is tried again now and then.
         if (JournalFailing && !Journal.IsOpen() && now - lastReopen >= ReopenInterval) {
@@ -298,21 +330,30 @@ void MqttPublisher::Run() {
                 Log("MQTT message store written again");
             }
         }
+        const bool open = Journal.IsOpen();
+        journalGuard.unlock();
+        // On the disk once a second, outside the lock: a save meanwhile only appends.
+        if (sync && open) {
+            const std::string error = Journal.Sync();
+            if (!error.empty() && !SyncFailing)
+                Log("MQTT message store not flushed to the disk (" + error + ")");
+            SyncFailing = !error.empty();
+        }
         if (reportDrops)
             Log("MQTT queue full (" + std::to_string(Settings.QueueLimit) + " messages): " + std::to_string(dropped) +
                 " oldest messages dropped so far");
+        SetAsideRefused();
 
         guard.lock();
+        if (Connected)
+            worked = SendWaiting(guard) || worked;
         if (Stopping && Incoming.empty() &&
             (Pending.empty() || !Connected || std::chrono::steady_clock::now() >= FlushDeadline))
             break;
         if (!Stopping && !Connected && !Connecting && std::chrono::steady_clock::now() >= NextAttempt) {
             Connecting = true;
             guard.unlock();
-            journalGuard.unlock();
             Connect();
-            journalGuard.lock();
-            guard.lock();
             continue;
         }
         auto until = std::chrono::steady_clock::now() + SyncInterval;
@@ -320,10 +361,6 @@ void MqttPublisher::Run() {
             until = std::min(until, NextAttempt);
         if (Stopping)
             until = std::min(until, FlushDeadline);
-        // The journal is free while the worker waits: a caller may persist meanwhile.
-        guard.unlock();
-        journalGuard.unlock();
-        guard.lock();
         if (worked && !Stopping) {
             // While messages flow they are taken a batch at a time: at line rate a wake, a journal
             // write and a burst to the broker per batch cost far less than one per message.
@@ -336,10 +373,11 @@ void MqttPublisher::Run() {
         }
         Poke = false;
         guard.unlock();
-        journalGuard.lock();
-        guard.lock();
     }
     // Answers that came after the last pass.
+    guard.unlock();
+    journalGuard.lock();
+    guard.lock();
     std::vector<uint64_t> done;
     TakeAcknowledged(done);
     const std::deque<MessageJournal::Entry> waiting = WaitingMessages();
@@ -349,6 +387,26 @@ void MqttPublisher::Run() {
     // The next start reads only what still waits.
     if (const std::string error = Journal.CompactIfLarge(waiting, 0); !error.empty())
         Log("MQTT message store not compacted: " + error);
+    SetAsideRefused();
+}
+
+void MqttPublisher::SetAsideRefused() {
+    std::vector<MessageJournal::Entry> refused;
+    {
+        std::lock_guard<std::mutex> guard(Lock);
+        refused.swap(Refused);
+    }
+    if (refused.empty())
+        return;
+    std::string lines;
+    for (const MessageJournal::Entry &e : refused)
+        lines += "M " + std::to_string(e.Id) + " " + e.Leaf + " " + e.Payload + "\n";
+    const WriteOutcome kept = WriteToFile(JournalPath() + ".rejected", "ab", lines, true);
+    RefusedCount += refused.size();
+    Log(std::to_string(refused.size()) + " MQTT messages refused by the client library (" + RefusedReason +
+        "): set aside" +
+        (kept.Error ? " and lost (" + SystemReason(kept.Error) + ")" : " in \"" + JournalPath() + ".rejected\"") +
+        "; the others go on");
 }
 
 bool MqttPublisher::JournalIncoming(std::unique_lock<std::mutex> &guard) {
@@ -405,12 +463,25 @@ bool MqttPublisher::SendWaiting(std::unique_lock<std::mutex> &guard) {
             mqtt::make_message(PlantTopic(Settings.MachineId, item.Message.Leaf), item.Message.Payload, QoS, false));
     }
     guard.unlock();
+    if (PublishHook())
+        PublishHook()();
     size_t sent = 0;
-    try {
-        for (; sent < batch.size(); ++sent)
+    for (; sent < batch.size(); ++sent) {
+        try {
             Client->publish(messages[sent], Context(batch[sent].first, epoch), *Callbacks);
-    } catch (const mqtt::exception &) {
-        // The connection went meanwhile: the rest waits for the next one.
+        } catch (const mqtt::exception &e) {
+            if (!RefusesTheMessage(e.get_return_code()))
+                break; // the connection went meanwhile: the rest waits for the next one
+            // This message can never go: set aside, and the rest goes on.
+            std::lock_guard<std::mutex> again(Lock);
+            if (Item *item = FindPending(batch[sent].first); item && !item->Acknowledged) {
+                item->Acknowledged = true;
+                item->Sent = false;
+                --InFlight;
+                Refused.push_back(item->Message);
+                RefusedReason = e.get_error_str();
+            }
+        }
     }
     guard.lock();
     for (size_t i = sent; i < batch.size(); ++i) {
@@ -606,6 +677,7 @@ MqttPublisher::Counts MqttPublisher::Snapshot() const {
     c.Queued = QueuedCount;
     c.Delivered = DeliveredCount;
     c.Dropped = DroppedCount;
+    c.Refused = RefusedCount;
     std::lock_guard<std::mutex> guard(Lock);
     c.Waiting = Pending.size() + Incoming.size();
     c.Connected = Connected;

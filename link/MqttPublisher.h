@@ -74,10 +74,15 @@ public:
     // has not been acknowledged stays in the journal for the next start.
     void Stop(std::chrono::milliseconds flush);
 
+    // For tests: called on the worker each time it hands messages to the library, with no lock
+    // held, so that a test can hold the worker there.
+    static std::function<void()> &PublishHook();
+
     struct Counts {
         uint64_t Queued = 0;    // messages given to Publish
         uint64_t Delivered = 0; // acknowledged by the broker (those of an earlier run included)
         uint64_t Dropped = 0;   // the oldest, dropped because the queue was full
+        uint64_t Refused = 0;   // set aside: the library cannot publish them
         uint64_t Waiting = 0;   // not yet acknowledged
         bool Connected = false;
     };
@@ -102,6 +107,8 @@ private:
     // Hands the messages not yet sent to the library, as many as the window allows; true if any.
     bool SendWaiting(std::unique_lock<std::mutex> &guard);
     void Settle(std::unique_lock<std::mutex> &guard);
+    // Writes the messages the library refused beside the store, and says so.
+    void SetAsideRefused();
     mqtt::message StatusMessage(const char *status) const;
     std::shared_ptr<mqtt::delivery_token> PublishStatus(const char *status);
     // With the lock held: the waiting message of this id, if it is still there.
@@ -124,6 +131,7 @@ private:
     MessageJournal Journal; // under JournalLock, and so are the two flags below
     bool JournalFailing = false;
     bool JournalIncomplete = false; // lines were given up: rewrite it whole when possible
+    bool SyncFailing = false;       // the worker's own
 
     mutable std::mutex Lock;
     std::condition_variable Wake;
@@ -138,6 +146,8 @@ private:
     bool Connected = false;
     bool ReportedDown = false; // one "down" line per outage, not one per attempt
     uint64_t DroppedReported = 0;
+    std::vector<MessageJournal::Entry> Refused; // taken off the queue, to be set aside
+    std::string RefusedReason;
     std::chrono::steady_clock::time_point LastDropReport;
     std::chrono::steady_clock::time_point NextAttempt;
     std::chrono::milliseconds Backoff{500};
@@ -146,6 +156,7 @@ private:
     std::atomic<uint64_t> QueuedCount{0};
     std::atomic<uint64_t> DeliveredCount{0};
     std::atomic<uint64_t> DroppedCount{0};
+    std::atomic<uint64_t> RefusedCount{0};
     std::thread Worker;
 };
 
