@@ -241,14 +241,7 @@ void MqttPublisher::Run() {
         // Journal what came in: the disk work is done outside the lock.
         bool worked = JournalIncoming(guard);
         std::vector<uint64_t> done;
-        while (Pending.size() > Settings.QueueLimit) {
-            if (Pending.front().Sent && !Pending.front().Acknowledged)
-                --InFlight;
-            done.push_back(Pending.front().Message.Id);
-            PendingBytes -= LineBytes(Pending.front().Message);
-            Pending.pop_front();
-            ++DroppedCount;
-        }
+        DropPastTheLimit(done);
         TakeAcknowledged(done);
         // The first drop of an outage is said at once, later ones once a minute.
         const uint64_t dropped = DroppedCount;
@@ -379,6 +372,7 @@ void MqttPublisher::Run() {
     journalGuard.lock();
     guard.lock();
     std::vector<uint64_t> done;
+    DropPastTheLimit(done);
     TakeAcknowledged(done);
     const std::deque<MessageJournal::Entry> waiting = WaitingMessages();
     guard.unlock();
@@ -388,6 +382,17 @@ void MqttPublisher::Run() {
     if (const std::string error = Journal.CompactIfLarge(waiting, 0); !error.empty())
         Log("MQTT message store not compacted: " + error);
     SetAsideRefused();
+}
+
+void MqttPublisher::DropPastTheLimit(std::vector<uint64_t> &done) {
+    while (Pending.size() > Settings.QueueLimit) {
+        if (Pending.front().Sent && !Pending.front().Acknowledged)
+            --InFlight;
+        done.push_back(Pending.front().Message.Id);
+        PendingBytes -= LineBytes(Pending.front().Message);
+        Pending.pop_front();
+        ++DroppedCount;
+    }
 }
 
 void MqttPublisher::SetAsideRefused() {

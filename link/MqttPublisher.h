@@ -107,6 +107,8 @@ private:
     // Hands the messages not yet sent to the library, as many as the window allows; true if any.
     bool SendWaiting(std::unique_lock<std::mutex> &guard);
     void Settle(std::unique_lock<std::mutex> &guard);
+    // With the lock held: the oldest past the queue's limit, dropped and counted, their ids into `done`.
+    void DropPastTheLimit(std::vector<uint64_t> &done);
     // Writes the messages the library refused beside the store, and says so.
     void SetAsideRefused();
     mqtt::message StatusMessage(const char *status) const;

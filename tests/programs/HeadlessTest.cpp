@@ -1,6 +1,10 @@
 #include "MessageJournal.h"
+#include "MqttPublisher.h"
 #include "ProgramFixture.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <future>
 #include <regex>
 #include <set>
 
@@ -262,6 +266,125 @@ TEST_F(HeadlessMqttTest, AStoreWithAnyIdsIsDelivered) {
                     ReadFile(Dir.File(".mqtt-queue/brimora-" + std::string(Machine) + ".queue")), next)
                     .empty())
         << "every one was acknowledged";
+}
+
+// A store with entries the library cannot publish in the middle (a topic level that is not UTF-8,
+// wildcards the broker would end the connection for): they are set aside and said once, and
+// every other message is delivered, the first ones and the last ones alike.
+TEST_F(HeadlessMqttTest, AStoreWithABadEntryInTheMiddleDeliversEveryOther) {
+    std::filesystem::create_directories(Dir.File(".mqtt-queue"));
+    std::string text;
+    for (int i = 1; i <= 2003; ++i) {
+        const std::string leaf = i == 1000 ? "fr\xc3\x28me" : i == 1001 ? "#" : i == 1002 ? "+" : "frame";
+        text += "M " + std::to_string(i) + " " + leaf + " {\"old\":" + std::to_string(i) + "}\n";
+    }
+    WriteFile(Dir.File(".mqtt-queue/brimora-" + std::string(Machine) + ".queue"), text);
+    Pty line;
+    StartPublishing(line.SlavePath());
+    ASSERT_TRUE(LogSays("3 messages in the store cannot be published")) << LoggerText();
+    ASSERT_TRUE(WaitUntil([&] { return Consumer->Payloads(FrameTopic).size() >= 2000; }, 20000))
+        << Consumer->Payloads(FrameTopic).size();
+    const auto frames = Consumer->Payloads(FrameTopic);
+    EXPECT_EQ(frames.front(), "{\"old\":1}");
+    EXPECT_NE(std::find(frames.begin(), frames.end(), "{\"old\":2003}"), frames.end());
+    Logger->Signal(SIGTERM);
+    EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
+    EXPECT_NE(ReadFile(Dir.File(".mqtt-queue/brimora-" + std::string(Machine) + ".queue.rejected")).find("M 1001 # "),
+              std::string::npos);
+    // Said once: the next start finds a sound store.
+    const size_t said = LoggerText().find("cannot be published");
+    EXPECT_EQ(LoggerText().find("cannot be published", said + 1), std::string::npos) << LoggerText();
+}
+
+// A save of the log persists the messages made so far before its rows reach the disk: it never
+// waits for what the worker holds while it publishes a backlog of 100,000 messages, nor while it
+// writes a compacted store. The worker is held at those two places; a save returns meanwhile.
+TEST_F(HeadlessMqttTest, ASaveNeverWaitsForTheWorker) {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::string heldAt;  // where the worker waits
+    int releases = 0;    // each lets one hold go
+    bool holding = true; // holds are taken
+    const std::thread::id tester = std::this_thread::get_id();
+    auto hold = [&](const std::string &where) {
+        std::unique_lock<std::mutex> guard(lock);
+        if (!holding || !heldAt.empty())
+            return;
+        heldAt = where;
+        const int released = releases;
+        changed.notify_all();
+        changed.wait_for(guard, std::chrono::seconds(30), [&] { return releases != released; });
+    };
+    auto waitHeld = [&](const std::string &where) {
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(30), [&] { return heldAt == where; });
+    };
+    auto letGo = [&](bool again) {
+        std::lock_guard<std::mutex> guard(lock);
+        ++releases;
+        heldAt.clear();
+        holding = again;
+        changed.notify_all();
+    };
+    brimora::MqttPublisher::Config config;
+    config.Address = Server.Address();
+    config.MachineId = Machine;
+    config.StoreDirectory = Dir.File("store");
+    config.QueueLimit = 200000;
+    brimora::MqttPublisher publisher(config, {});
+    ASSERT_EQ(publisher.Start(), "");
+    brimora::MqttPublisher::PublishHook() = [&] { hold("publishing"); };
+    const std::string payload = "{\"seq\":1,\"padding\":\"" + std::string(150, 'x') + "\"}";
+    for (int i = 0; i < 100000; ++i)
+        publisher.PublishFrame(payload);
+    publisher.Persist();
+    ASSERT_TRUE(waitHeld("publishing"));
+    auto saveReturns = [&] {
+        publisher.PublishFrame(payload);
+        auto save = std::async(std::launch::async, [&] { publisher.Persist(); });
+        return save.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    };
+    EXPECT_TRUE(saveReturns()) << "a save waited for the worker's publishing";
+    brimora::MqttPublisher::PublishHook() = {};
+    letGo(false);
+    publisher.Stop(std::chrono::milliseconds(0)); // what is not delivered waits for the next start
+
+    // A store far larger than what waits (a queue of 1,000 with the broker away drops the oldest)
+    // is compacted while saves go on.
+    Server.Stop();
+    config.StoreDirectory = Dir.File("small");
+    config.QueueLimit = 1000;
+    brimora::MqttPublisher small(config, {});
+    ASSERT_EQ(small.Start(), "");
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        holding = true;
+    }
+    brimora::MessageJournal::StepHook() = [&](const char *step) {
+        if (std::string(step) == "written" && std::this_thread::get_id() != tester)
+            hold("compacting");
+    };
+    for (int i = 0; i < 60000; ++i) {
+        small.PublishFrame(payload);
+        if (i % 100 == 99)
+            small.Persist();
+    }
+    ASSERT_TRUE(waitHeld("compacting")) << small.Snapshot().Dropped;
+    auto smallSaveReturns = [&] {
+        small.PublishFrame(payload);
+        auto save = std::async(std::launch::async, [&] { small.Persist(); });
+        return save.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    };
+    EXPECT_TRUE(smallSaveReturns()) << "a save waited for the worker's compaction";
+    brimora::MessageJournal::StepHook() = {};
+    letGo(false);
+    small.Stop(std::chrono::milliseconds(0));
+    // What waited is whole in the compacted store.
+    uint64_t next = 0;
+    const auto left = brimora::MessageJournal::Replay(ReadFile(Dir.File("small/brimora-" + std::string(Machine) +
+                                                                        ".queue")),
+                                                      next);
+    EXPECT_EQ(left.size(), 1000u);
 }
 
 TEST_F(HeadlessMqttTest, MessagesMadeWhileTheBrokerIsAwayOutliveARestart) {
