@@ -21,6 +21,9 @@ void LineAssembler::Append(const char *data, size_t size, ArrivalTime at) {
         if (Terminator != npos())
             Terminator -= Start;
         Start = 0;
+        // A backlog once caught up gives its memory back.
+        if (Buffer.capacity() > 4 * 1024 * 1024 && Buffer.capacity() > 4 * Buffer.size())
+            Buffer.shrink_to_fit();
     }
     Buffer.append(data, size);
     if (!Chunks.empty() && Chunks.back().At.UtcMs == at.UtcMs && Chunks.back().At.SteadyMs == at.SteadyMs)
@@ -77,6 +80,8 @@ std::string LineAssembler::TakeLine(ArrivalTime *at) {
         Base += Buffer.size();
         Buffer.clear();
         Start = ScanFrom = 0;
+        if (Buffer.capacity() > 4 * 1024 * 1024)
+            Buffer.shrink_to_fit();
     }
     return line;
 }

@@ -43,6 +43,11 @@ public:
     bool HasDropped() const { return Dropped != 0; }
 
     static constexpr size_t MaxHeldBytes = 64 * 1024;
+    // Whole lines held for a consumer that is behind the line, at most about this many bytes:
+    // the port's reader stops taking more until the consumer has caught up (nothing is dropped;
+    // what the line sends meanwhile waits in the system's buffer, as when the program is busy).
+    static constexpr size_t MaxBacklogBytes = 64 * 1024 * 1024;
+    bool Full() const { return Pending() >= MaxBacklogBytes; }
 
 private:
     std::string Buffer;

@@ -180,6 +180,19 @@ void SerialPort::ReadLoop() {
     pthread_setname_np(pthread_self(), "PortReader"); // as top and the figures show it
     int emptyReads = 0;
     for (;;) {
+        bool full = false;
+        {
+            std::lock_guard<std::recursive_mutex> lock(HeldLock);
+            full = Lines.Full();
+        }
+        if (full) {
+            // Behind the line by the backlog's bound: the lines held are taken first, what comes
+            // meanwhile waits in the system's buffer.
+            pollfd stop{StopPipe[0], POLLIN, 0};
+            if (::poll(&stop, 1, 2) > 0)
+                return;
+            continue;
+        }
         pollfd watched[2] = {{ReadFd, POLLIN, 0}, {StopPipe[0], POLLIN, 0}};
         if (::poll(watched, 2, -1) < 0) {
             if (errno == EINTR)
@@ -243,6 +256,8 @@ void SerialPort::ReadPending(int quietMs) {
 }
 
 size_t SerialPort::Gather() {
+    if (Lines.Full())
+        return 0; // taken once the consumer has caught up
 #ifdef BRIMORA_READER_THREAD
     if (ReadFd < 0)
         return 0;

@@ -5,6 +5,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <deque>
+#include <thread>
 
 using namespace brimora;
 
@@ -113,4 +115,57 @@ TEST(SerialPortOpen, MissingDeviceAndShortNames) {
     const QString shortName = QString::fromStdString(machine.SlavePath()).mid(5); // "pts/N"
     ASSERT_TRUE(port.Open(shortName)) << port.LastErrorText().toStdString();
     EXPECT_TRUE(port.IsOpen());
+}
+
+// A consumer far behind the line (a flood at memory speed into a busy program): the lines held
+// stay within the backlog's bound, the reader takes more as they are handled, and not a line is
+// lost or reordered on the way.
+TEST(SerialPortBacklog, ABacklogIsBoundedAndLosesNothing) {
+    if (!SerialPort::ReadsOnItsOwnThread())
+        GTEST_SKIP() << "the port is read by the event loop here";
+    Pty machine;
+    SerialPort port;
+    ASSERT_TRUE(port.Open(QString::fromStdString(machine.SlavePath())));
+    constexpr size_t lineBytes = 64;
+    const size_t count = LineAssembler::MaxBacklogBytes / lineBytes * 5 / 4;
+    auto lineOf = [](size_t i) {
+        std::string text = "#" + std::to_string(i) + "$";
+        text.resize(lineBytes - 2, 'x');
+        return text;
+    };
+    std::thread writer([&] {
+        std::string chunk;
+        for (size_t i = 0; i < count; ++i) {
+            chunk += lineOf(i) + "\r\n";
+            if (chunk.size() >= 1 << 16 || i + 1 == count) {
+                machine.Write(chunk);
+                chunk.clear();
+            }
+        }
+    });
+    // Nothing is taken until the reader has stopped at the bound.
+    size_t held = 0;
+    for (int i = 0; i < 3000 && (held = port.HeldBytes()) < LineAssembler::MaxBacklogBytes; ++i)
+        QThread::msleep(10);
+    EXPECT_GE(held, LineAssembler::MaxBacklogBytes);
+    QThread::msleep(100);
+    EXPECT_LE(port.HeldBytes(), LineAssembler::MaxBacklogBytes + 16384);
+    size_t taken = 0, wrong = 0;
+    std::deque<ArrivedLine> lines;
+    for (int idle = 0; taken < count && idle < 2000;) {
+        size_t dropped = 0;
+        if (port.TakeLines(lines, 10000, dropped) == 0) {
+            ++idle;
+            QThread::msleep(1);
+            continue;
+        }
+        idle = 0;
+        EXPECT_EQ(dropped, 0u);
+        for (const ArrivedLine &line : lines)
+            wrong += line.Text != lineOf(taken++);
+        lines.clear();
+    }
+    writer.join();
+    EXPECT_EQ(taken, count);
+    EXPECT_EQ(wrong, 0u);
 }
