@@ -121,6 +121,9 @@ std::optional<double> LogTimeSeconds(std::string_view text) {
         count = 7;
         i = text.size();
     }
+    // The year comes first, in four digits: "-2026" or "99999" is no year a log writes.
+    if (!fixed && (text.empty() || text[0] < '0' || text[0] > '9'))
+        return std::nullopt;
     while (i < text.size() && count < 7) {
         if (text[i] < '0' || text[i] > '9') {
             ++i;
@@ -132,10 +135,12 @@ std::optional<double> LogTimeSeconds(std::string_view text) {
             value = value * 10 + (text[i++] - '0');
             ++digits;
         }
+        if (count == 0 && digits != 4)
+            return std::nullopt;
         parts[count++] = value;
     }
     // Only a time a clock can show: a row stamped 99:99:99 or 31 February is a broken row.
-    if (count != 7 || parts[3] > 23 || parts[4] > 59 || parts[5] > 59 || parts[6] > 999)
+    if (count != 7 || parts[0] < 1 || parts[3] > 23 || parts[4] > 59 || parts[5] > 59 || parts[6] > 999)
         return std::nullopt;
     // A log's rows share their date for hours: the date is checked and numbered when it changes.
     static thread_local int64_t lastDate = -1, lastDays = 0;
@@ -428,7 +433,8 @@ bool LogLineReader::Read(std::string_view line, size_t number, FillSample &s, st
         return false;
     }
     if (!ParseWhole(cells[1], s.Container) || !ParseWhole(cells[3], s.Tared) || !ParseWhole(cells[5], target) ||
-        target < INT32_MIN || target > INT32_MAX || !ParseWhole(cells[8], s.Duration) || fillStatus < -1) {
+        !Fits32(target) || !ParseWhole(cells[8], s.Duration) || fillStatus < -1 || !Fits32(s.Container) ||
+        !Fits32(s.Duration) || !PlausibleTared(s.Tared)) {
         errors.push_back({number, "a cell that is not what a log row holds"});
         return false;
     }

@@ -203,6 +203,14 @@ std::string FillsRowLine(const FillRecord &record);
 std::string FillsBaseName(const std::string &connectStamp, const std::string &units);
 
 // Reading a log file back.
+// The machine's fields are 32-bit: a tared weight is the difference of two of them, and a value
+// beyond what that can be is a broken line, not a weight.
+inline constexpr int64_t MaxTaredMagnitude = 4294967295;
+inline bool PlausibleTared(int64_t value) { return value >= -MaxTaredMagnitude && value <= MaxTaredMagnitude; }
+inline bool Fits32(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
+// A line of a log read back is at most this long; a longer one is a broken line, skipped in little
+// memory.
+inline constexpr size_t MaxLogLineBytes = 64 * 1024;
 struct LogReadError {
     size_t Line = 0; // 1-based
     std::string Reason;

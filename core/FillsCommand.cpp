@@ -97,16 +97,43 @@ bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err,
         std::vector<LogReadError> errors;
         FillSample sample;
         std::string carry;
-        size_t lineNumber = 0, samples = 0;
+        bool overlong = false; // the carried line passed the bound: the rest of it is skipped
+        size_t lineNumber = 0, samples = 0, broken = 0;
+        // Broken lines are said as they are met: a file of nothing else costs no memory.
+        auto report = [&] {
+            for (const LogReadError &e : errors)
+                err << file << ":" << e.Line << ": " << e.Reason << "\n";
+            broken += errors.size();
+            errors.clear();
+        };
         auto line = [&](std::string_view text) {
             ++lineNumber;
+            if (overlong || text.size() > MaxLogLineBytes) {
+                overlong = false;
+                errors.push_back({lineNumber, "a line longer than " + std::to_string(MaxLogLineBytes) + " bytes"});
+                report();
+                return;
+            }
             if (!text.empty() && text.back() == '\r')
                 text.remove_suffix(1);
-            if (!reader.Read(text, lineNumber, sample, errors))
+            const bool row = reader.Read(text, lineNumber, sample, errors);
+            if (!errors.empty())
+                report();
+            if (!row)
                 return;
             ++samples;
             for (FillRecord &r : tracker.Add(sample))
                 found(std::move(r));
+        };
+        auto carryOn = [&](std::string_view part) {
+            if (overlong)
+                return;
+            if (carry.size() + part.size() > MaxLogLineBytes) {
+                overlong = true;
+                std::string().swap(carry);
+                return;
+            }
+            carry.append(part);
         };
         bool failed = false;
         for (;;) {
@@ -118,25 +145,23 @@ bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err,
             std::string_view block(buffer.data(), got);
             size_t start = 0;
             for (size_t end; (end = block.find('\n', start)) != std::string_view::npos; start = end + 1) {
-                if (carry.empty()) {
+                if (carry.empty() && !overlong) {
                     line(block.substr(start, end - start));
                 } else {
-                    carry.append(block.substr(start, end - start));
+                    carryOn(block.substr(start, end - start));
                     line(carry);
                     carry.clear();
                 }
             }
-            carry.append(block.substr(start));
+            carryOn(block.substr(start));
         }
-        if (!carry.empty())
+        if (!carry.empty() || overlong)
             line(carry);
         if (std::optional<FillRecord> last = tracker.Finish())
             found(std::move(*last));
-        for (const LogReadError &e : errors)
-            err << file << ":" << e.Line << ": " << e.Reason << "\n";
         if (failed)
             err << file << ": a read error after line " << lineNumber << "\n";
-        if (samples > 0 || errors.empty())
+        if (samples > 0 || broken == 0)
             ++read;
     }
     return read > 0;

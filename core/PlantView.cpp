@@ -251,8 +251,10 @@ std::string ReadFillMessage(std::string_view payload, PlantFill &out) {
                  {"seq", "Container", "Target", "Duration", "NetAtStop", "FinalNet"}, {"Aborted", "Interrupted"});
         !wrong.empty())
         return wrong;
-    if (json.Numbers["seq"] < 1 || !Fits<int32_t>(json.Numbers["Target"]))
-        return "a sequence number or target out of range";
+    if (json.Numbers["seq"] < 1 || !Fits<int32_t>(json.Numbers["Target"]) || !Fits<int32_t>(json.Numbers["Container"]) ||
+        !Fits<int32_t>(json.Numbers["Duration"]) || !PlausibleTared(json.Numbers["NetAtStop"]) ||
+        !PlausibleTared(json.Numbers["FinalNet"]))
+        return "a sequence number, target or weight out of range";
     out = PlantFill();
     out.Connection = json.Strings["connection"];
     out.Sequence = uint64_t(json.Numbers["seq"]);

@@ -466,6 +466,9 @@ TEST(Fills, ImpossibleTimesAreBrokenRows) {
         {"1900/02/29 10:00:00.000", false}, {"2026/04/31 10:00:00.000", false},  {"2026/12/16 24:00:00.000", false},
         {"2026/12/16 10:60:00.000", false}, {"2026/12/16 10:00:60.000", false},  {"2026/13/01 10:00:00.000", false},
         {"2026/12/00 10:00:00.000", false}, {"2026/12/16 10:00:00.1000", false},
+        // Years a log never writes.
+        {"99999/12/16 10:00:00.000", false}, {"-2026/12/16 10:00:00.000", false}, {"0000/12/16 10:00:00.000", false},
+        {"26/12/16 10:00:00.000", false},    {"2026. 12. 16 10:00:00.000", true},   {"9999/12/31 23:59:59.999", true},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(LogTimeSeconds(c.Time).has_value(), c.Good) << c.Time;
@@ -506,5 +509,45 @@ TEST(Fills, ImpossibleTimesAreBrokenRows) {
     EXPECT_NE(err.str().find(file + ":5: the time \"2026/12/16 99:99:99.999\" is not a date and time a clock shows"),
               std::string::npos)
         << err.str();
+    EXPECT_NE(out.str().find(",497,503,"), std::string::npos) << out.str();
+}
+
+// Values no machine can send (beyond its 32-bit fields, a tared weight beyond the difference of
+// two of them) make a broken line, so that no sum of them can overflow; a line longer than the
+// bound is broken too and skipped in little memory, and the good lines around it are used.
+TEST(Fills, ValuesBeyondTheMachinesRangeAndOverlongLinesAreBroken) {
+    const struct {
+        const char *Row;
+        bool Good;
+    } cases[] = {
+        {"2026/12/16 10:00:00.000,3,180,0,180,500,Idle,Stopped,0,false", true},
+        {"2026/12/16 10:00:00.000,2147483647,-2147483648,4294967295,2147483647,2147483647,Idle,Stopped,"
+         "2147483647,false",
+         true},
+        {"2026/12/16 10:00:00.000,3,180,-4294967295,180,500,Idle,Stopped,0,false", true},
+        {"2026/12/16 10:00:00.000,3,180,4294967296,180,500,Idle,Stopped,0,false", false},
+        {"2026/12/16 10:00:00.000,3,180,9223372036854775807,180,500,Idle,Stopped,0,false", false},
+        {"2026/12/16 10:00:00.000,3,180,-9223372036854775807,180,500,Idle,Stopped,0,false", false},
+        {"2026/12/16 10:00:00.000,2147483648,180,0,180,500,Idle,Stopped,0,false", false},
+        {"2026/12/16 10:00:00.000,3,180,0,180,500,Idle,Stopped,-2147483649,false", false},
+    };
+    for (const auto &c : cases) {
+        const LogSamples read = ReadLogSamples(CsvHeaderLine() + c.Row + "\r\n");
+        EXPECT_EQ(read.Samples.size(), c.Good ? 1u : 0u) << c.Row;
+    }
+
+    const ScratchDirectory dir;
+    const std::string file = dir.File("2026-12-16-10-00-00-gr.csv");
+    WriteFile(file, CsvHeaderLine() + "2026/12/16 10:00:00.000,3,180,0,180,500,Idle,Stopped,0,false\r\n" +
+                        std::string(3 * MaxLogLineBytes, 'x') + "\r\n" +
+                        "2026/12/16 10:00:01.000,3,480,300,180,500,Auto fill,Filling,10,false\r\n"
+                        "2026/12/16 10:00:02.000,3,677,497,180,500,Idle,Stopped [auto],20,false\r\n"
+                        "2026/12/16 10:00:02.500,3,683,503,180,500,Idle,Stopped [auto],20,false\r\n" +
+                        std::string(2 * MaxLogLineBytes, 'y'));
+    std::ostringstream out, err;
+    EXPECT_EQ(RunFillsCommand({file}, out, err), 0);
+    EXPECT_NE(err.str().find(file + ":3: a line longer than 65536 bytes"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(file + ":7: a line longer than 65536 bytes"), std::string::npos) << err.str();
+    EXPECT_LT(err.str().size(), 4096u) << "the line itself is never repeated";
     EXPECT_NE(out.str().find(",497,503,"), std::string::npos) << out.str();
 }

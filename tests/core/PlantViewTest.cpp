@@ -2,6 +2,8 @@
 #include "BatchLog.h"
 #include "PlantMessages.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 using namespace brimora;
@@ -126,6 +128,27 @@ TEST(PlantView, BrokenMessagesAreRefusedWithTheReason) {
          }(),
          "out of range"},
     };
+    // Values no machine can send: beyond its 32-bit fields, or a net beyond the difference of two.
+    auto with = [&](const char *field, const std::string &value) {
+        std::string p = good;
+        const size_t at = p.find(std::string("\"") + field + "\":");
+        const size_t from = at + std::strlen(field) + 3;
+        p.replace(from, p.find_first_of(",}", from) - from, value);
+        return p;
+    };
+    std::vector<std::pair<std::string, const char *>> range;
+    for (const char *field : {"FinalNet", "NetAtStop"})
+        for (const char *value : {"9223372036854775807", "-9223372036854775807", "4294967296"})
+            range.emplace_back(with(field, value), "out of range");
+    for (const char *field : {"Container", "Duration", "Target"})
+        range.emplace_back(with(field, "2147483648"), "out of range");
+    for (const auto &[payload, says] : range) {
+        PlantFill fill;
+        const std::string wrong = ReadFillMessage(payload, fill);
+        EXPECT_NE(wrong.find(says), std::string::npos) << payload << " -> " << wrong;
+    }
+    PlantFill largest;
+    EXPECT_EQ(ReadFillMessage(with("FinalNet", "-4294967295"), largest), "");
     for (const auto &c : cases) {
         PlantFill fill;
         const std::string wrong = ReadFillMessage(c.Payload, fill);
