@@ -64,7 +64,7 @@ bool Connection::OpenPort(const QString &port, std::string &error) {
     Port->SetArrivalHook(ArrivalHook);
     if (!Port->Open(port)) {
         error = Port->LastErrorText().toStdString();
-        if (Port->PermissionDenied())
+        if (Port->PermissionDenied() && !Port->Busy())
             error += "; the user must belong to the group that owns the device (usually dialout)";
         delete Port;
         Port = nullptr;

@@ -4,6 +4,12 @@
 #include <poll.h>
 #endif
 // BRIMORA_QT_READS builds the other systems' way on Linux too, to try it here.
+#ifdef Q_OS_LINUX
+#include <dirent.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 #if defined(Q_OS_LINUX) && !defined(BRIMORA_QT_READS)
 #include <cerrno>
 #include <cstring>
@@ -105,9 +111,80 @@ bool SerialPort::HungUp() const {
 #endif
 }
 
+#ifdef Q_OS_LINUX
+namespace {
+
+// The processes that hold the character device `device` open, as /proc shows them to this user.
+QString HoldersOf(dev_t device) {
+    QStringList holders;
+    DIR *processes = ::opendir("/proc");
+    if (!processes)
+        return QString();
+    while (const dirent *entry = ::readdir(processes)) {
+        const std::string pid = entry->d_name;
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || std::stoi(pid) == ::getpid())
+            continue;
+        const std::string fds = "/proc/" + pid + "/fd";
+        DIR *open = ::opendir(fds.c_str());
+        if (!open)
+            continue;
+        bool holds = false;
+        while (const dirent *fd = ::readdir(open)) {
+            struct stat target {};
+            if (fd->d_name[0] != '.' && ::stat((fds + "/" + fd->d_name).c_str(), &target) == 0 &&
+                S_ISCHR(target.st_mode) && target.st_rdev == device) {
+                holds = true;
+                break;
+            }
+        }
+        ::closedir(open);
+        if (!holds)
+            continue;
+        std::string command;
+        if (FILE *comm = std::fopen(("/proc/" + pid + "/comm").c_str(), "r")) {
+            char text[64] = {};
+            if (std::fgets(text, sizeof text, comm))
+                command = text;
+            std::fclose(comm);
+        }
+        while (!command.empty() && (command.back() == '\n' || command.back() == ' '))
+            command.pop_back();
+        holders << (command.empty() ? QStringLiteral("process %1").arg(QString::fromStdString(pid))
+                                    : QStringLiteral("process %1, %2")
+                                          .arg(QString::fromStdString(pid), QString::fromStdString(command)));
+    }
+    ::closedir(processes);
+    return holders.join(QStringLiteral("; "));
+}
+
+// The device behind a port's name ("ttyUSB0" is /dev/ttyUSB0), or 0.
+dev_t DeviceOf(const QString &name) {
+    const QString path = name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
+    struct stat info {};
+    return ::stat(path.toLocal8Bit().constData(), &info) == 0 && S_ISCHR(info.st_mode) ? info.st_rdev : 0;
+}
+
+} // namespace
+#endif
+
+void SerialPort::NoteBusy(const QString &name) {
+    InUse = true;
+    LastPortError = QSerialPort::PermissionError;
+    LastErrorCode = int(QSerialPort::PermissionError);
+#ifdef Q_OS_LINUX
+    Holder = HoldersOf(DeviceOf(name));
+#else
+    Q_UNUSED(name);
+#endif
+    ErrorText = Holder.isEmpty() ? QStringLiteral("the port is in use by another program")
+                                 : QStringLiteral("the port is in use by another program (%1)").arg(Holder);
+}
+
 bool SerialPort::Open(const QString &name) {
     Close();
     LostReported = false;
+    InUse = false;
+    Holder.clear();
     Record(QSerialPort::NoError);
     Port.setPortName(name);
 #ifdef BRIMORA_READER_THREAD
@@ -119,8 +196,26 @@ bool SerialPort::Open(const QString &name) {
 #endif
     if (!Port.open(mode)) {
         Record(Port.error());
+#ifdef Q_OS_UNIX
+        // Refused although the user may open the device: another program has it.
+        if (Port.error() == QSerialPort::PermissionError) {
+            const QString path = name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
+            if (::access(path.toLocal8Bit().constData(), R_OK | W_OK) == 0)
+                NoteBusy(name);
+        }
+#endif
         return false;
     }
+#ifdef Q_OS_LINUX
+    // One device under two names (a /dev/serial/by-id link and ttyUSB0), which the port's own
+    // lock does not see, and root, whom the exclusive mode does not stop: a lock on the device
+    // itself, which every logger takes.
+    if (::flock(int(Port.handle()), LOCK_EX | LOCK_NB) != 0) {
+        Port.close();
+        NoteBusy(name);
+        return false;
+    }
+#endif
     const bool configured = Port.setBaudRate(QSerialPort::Baud115200) && Port.setDataBits(QSerialPort::Data8) &&
                             Port.setParity(QSerialPort::NoParity) && Port.setStopBits(QSerialPort::OneStop) &&
                             Port.setFlowControl(QSerialPort::NoFlowControl);

@@ -38,7 +38,12 @@ public:
 
     int LastError() const { return LastErrorCode; }
     QString LastErrorText() const { return ErrorText; }
-    bool PermissionDenied() const { return LastPortError == QSerialPort::PermissionError; }
+    // The user may not open the device (not a port that another program holds).
+    bool PermissionDenied() const { return LastPortError == QSerialPort::PermissionError && !InUse; }
+    // Another program holds the device, under this name or another; the text names it where the
+    // system tells ("process 1234, brimora-datalogger").
+    bool Busy() const { return InUse; }
+    QString HolderText() const { return Holder; }
     // A fault of the port itself, as opposed to a read timeout.
     bool HasPortFault() const { return LastErrorCode != 0 && LastErrorCode != TimeoutCode; }
 
@@ -99,6 +104,9 @@ private:
     QSerialPort Port;
     // The lines, shared with the reader thread. Recursive, as a fault met inside a port operation
     // is reported at once, on the same thread, and takes the lines' last bytes.
+    void NoteBusy(const QString &name);
+    bool InUse = false;
+    QString Holder;
     mutable std::recursive_mutex HeldLock;
     LineAssembler Lines;
     std::function<void()> ArrivalHook;

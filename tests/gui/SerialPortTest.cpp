@@ -2,6 +2,8 @@
 #include "GuiTestSupport.h"
 #include "Pty.h"
 
+#include <QDir>
+#include <QFile>
 #include <QThread>
 
 #include <atomic>
@@ -168,4 +170,25 @@ TEST(SerialPortBacklog, ABacklogIsBoundedAndLosesNothing) {
     writer.join();
     EXPECT_EQ(taken, count);
     EXPECT_EQ(wrong, 0u);
+}
+
+// One device under two names (a link as udev makes one, and its terminal): the second opening is
+// refused as busy, also for root, and not explained as a missing group membership.
+TEST(SerialPortOpen, OneDeviceUnderTwoNamesIsBusy) {
+    Pty machine;
+    const QString link = QDir::temp().filePath(QStringLiteral("brimora-port-%1").arg(QCoreApplication::applicationPid()));
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(QString::fromStdString(machine.SlavePath()), link));
+    SerialPort first, second;
+    ASSERT_TRUE(first.Open(QString::fromStdString(machine.SlavePath())));
+    EXPECT_FALSE(second.Open(link));
+    EXPECT_TRUE(second.Busy());
+    EXPECT_FALSE(second.PermissionDenied());
+    EXPECT_TRUE(second.LastErrorText().contains(QStringLiteral("in use by another program")))
+        << second.LastErrorText().toStdString();
+    first.Close();
+    EXPECT_TRUE(second.Open(link)) << "free again once the first lets go";
+    EXPECT_FALSE(second.Busy());
+    second.Close();
+    QFile::remove(link);
 }

@@ -537,3 +537,25 @@ TEST_F(HeadlessTest, RowsBelowTheAutosaveCountAreSavedWithinTheBound) {
         EXPECT_EQ(CsvRows(folder).size(), bound ? 250u : 200u);
     }
 }
+
+// A second logger on the same device under another name is refused before it logs anything,
+// naming the logger that holds it; being busy is not taken for a missing group membership.
+TEST_F(HeadlessTest, OneDeviceUnderTwoNamesIsRefusedAsBusy) {
+    Pty line;
+    const std::string link = Dir.File("machine");
+    std::filesystem::create_symlink(line.SlavePath(), link);
+    StartLogger({}, line.SlavePath());
+    ASSERT_TRUE(LogSays("connected to " + line.SlavePath())) << LoggerText();
+    ChildProcess second;
+    const std::string other = Dir.File("other");
+    std::filesystem::create_directories(other);
+    ASSERT_TRUE(second.Start({BRIMORA_DATALOGGER_PATH, "--headless", "--port", link, "--output", other},
+                             Dir.Dir(), Dir.File("second.log")));
+    EXPECT_EQ(second.Wait(10000), 2);
+    const std::string said = ReadFile(Dir.File("second.log"));
+    EXPECT_NE(said.find("in use by another program (process " + std::to_string(Logger->Pid())), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("dialout"), std::string::npos) << said;
+    Logger->Signal(SIGTERM);
+    EXPECT_EQ(Logger->Wait(10000), 0);
+}
