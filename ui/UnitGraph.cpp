@@ -1,4 +1,6 @@
 #include "UnitGraph.h"
+
+#include "FileWrite.h"
 #include "ui_UnitGraph.h"
 
 #include "CsvLog.h"
@@ -195,7 +197,10 @@ void TFormGraph::ButtonSaveBMPClick() {
     const QImage image = ui->Chart->toPixmap(ui->Chart->width(), ui->Chart->height()).toImage();
     QFile file(path);
     QString error;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // A link planted where the bitmap goes is not written through.
+    if (const std::string refused = WriteRefusal(ToStd(path)); !refused.empty()) {
+        error = QString::fromStdString(refused);
+    } else if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         error = file.errorString();
     } else {
         QImageWriter writer(&file, "BMP");
