@@ -1,6 +1,6 @@
 // Figures of the running program: CPU while idle and at line rate, burst throughput, graph redraw
 // time with a million points, memory and start-up. Prints one "name value" line per figure.
-// Usage: brimora-bench [--quick] [--only idle|line|burst|graph|faults|reconnect|fills] [--faults-seconds N]
+// Usage: brimora-bench [--quick] [--only idle|line|burst|graph|faults|reconnect|fills|memory|outages] [--faults-seconds N]
 //   [--held N] [--no-xvfb]; the line phase runs again under Xvfb when xvfb-run is there (figures
 //   ending in _xvfb)
 //   --quick shortens the timed phases for a trial run; --only runs one phase (for profiling).
@@ -14,6 +14,7 @@
 #include "LogTableModel.h"
 #include "MqttPublisher.h"
 #include "PlantMessages.h"
+#include "Session.h"
 #include "Pty.h"
 #include "UnitAbout.h"
 #include "UnitGraph.h"
@@ -791,6 +792,63 @@ int main(int argc, char **argv) {
             Figure("memory_per_waiting_message", double(after - ready) * 1024 / double(messages), "bytes");
             Figure("waiting_message_payload", payloadBytes / double(messages), "bytes");
             Figure("waiting_longest_persist", double(longestPersist) / 1e6, "ms");
+        }
+    }
+
+    // 7c. Both outages together, in one run: an hour at 200 frames a second (720,000 frames) with
+    // the disk refusing the log and the MQTT store, and the broker away, through the session and
+    // the publisher as the programs drive them. What the process holds at the end is the figure.
+    if (phase("outages")) {
+        std::signal(SIGXFSZ, SIG_IGN); // a full disk is a failed save, not the end
+        // Twice: the disk full (the files there, no byte more taken), and the folders gone.
+        for (const bool full : {true, false}) {
+            QTemporaryDir scratch;
+            const std::string base = scratch.path().toStdString();
+            const std::string blocked = base + "/file";
+            std::ofstream(blocked) << "a file where the folders should be";
+            const std::string logs = full ? base + "/logs" : blocked + "/logs";
+            const std::string store = full ? base + "/store" : blocked + "/store";
+            QDir().mkpath(QString::fromStdString(logs));
+            const long before = ResidentKiB();
+            MqttPublisher::Config config;
+            config.Address = "tcp://127.0.0.1:1"; // nothing listens there
+            config.MachineId = "bench";
+            config.StoreDirectory = store;
+            MqttPublisher publisher(config, [](const std::string &) {});
+            publisher.Start();
+            std::unique_ptr<FileSizeLimit> limit;
+            if (full)
+                limit = std::make_unique<FileSizeLimit>(rlim_t(0));
+            Session session;
+            session.SetDirectory(logs);
+            session.SetMessageSink([&publisher](bool fill, std::string json) {
+                fill ? publisher.PublishFill(std::move(json)) : publisher.PublishFrame(std::move(json));
+            });
+            session.SetBeforeSave([&publisher] { publisher.Persist(); });
+            ConnectionOptions options;
+            options.Stamp = "2026-12-16-10-00-00";
+            options.Autosave = 100;
+            options.Publishing = true;
+            session.Connect(options);
+            const long frames = quick ? 72000 : 720000;
+            for (long n = 0; n < frames; ++n) {
+                const long ms = n * 5;
+                char log[40], iso[48];
+                std::snprintf(log, sizeof log, "2026/12/16 %02ld:%02ld:%02ld.%03ld", 10 + ms / 3600000,
+                              ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+                std::snprintf(iso, sizeof iso, "2026-12-16T%02ld:%02ld:%02ld.%03ld+01:00", 10 + ms / 3600000,
+                              ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+                session.Line("#" + std::to_string(n) + ",1234,180,1000,2,0,0,1,0,0,1,1,2," + std::to_string(n % 90) +
+                                 ",0,0,0,0,0,0,200$",
+                             Instant{log, iso, ms});
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the worker's last passes
+            const std::string name = full ? "outages_full_disk_" : "outages_folders_gone_";
+            Figure((name + "unsaved_rows").c_str(), double(session.UnsavedRows()), "rows");
+            Figure((name + "waiting_messages").c_str(), double(publisher.Snapshot().Waiting), "messages");
+            Figure((name + "memory").c_str(), double(ResidentKiB() - before) / 1024, "MiB");
+            limit.reset();
+            publisher.Stop(std::chrono::milliseconds(0));
         }
     }
 

@@ -277,7 +277,8 @@ void MqttPublisher::Run() {
             if (!JournalFailing)
                 Log("MQTT message store not written (" + error + "); messages wait in memory only");
             JournalFailing = true;
-            if (Journal.Buffered() > MaxJournalBuffer) {
+            // A store that is not open at all is written whole once it can be: nothing to keep.
+            if (!Journal.IsOpen() || Journal.Buffered() > MaxJournalBuffer) {
                 Journal.DiscardBuffered();
                 JournalIncomplete = true;
             }
@@ -312,11 +313,15 @@ void MqttPublisher::Run() {
         // A store that could not be opened is tried again now and then.
         if (JournalFailing && !Journal.IsOpen() && now - lastReopen >= ReopenInterval) {
             lastReopen = now;
-            guard.lock();
-            snapshot = WaitingMessages();
-            guard.unlock();
+            // The copy of what waits only when the store's folder is there to take it: a copy of a
+            // full queue each second would double what an outage holds.
             std::error_code made;
             std::filesystem::create_directories(Settings.StoreDirectory, made);
+            if (!made) {
+                guard.lock();
+                snapshot = WaitingMessages();
+                guard.unlock();
+            }
             if (!made && Journal.Rewrite(JournalPath(), snapshot).empty()) {
                 JournalFailing = false;
                 JournalIncomplete = false;
