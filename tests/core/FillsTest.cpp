@@ -551,3 +551,19 @@ TEST(Fills, ValuesBeyondTheMachinesRangeAndOverlongLinesAreBroken) {
     EXPECT_LT(err.str().size(), 4096u) << "the line itself is never repeated";
     EXPECT_NE(out.str().find(",497,503,"), std::string::npos) << out.str();
 }
+
+// A log an older version left torn by a kill between the two halves of a save (its last line cut
+// in the middle): the whole rows before it are read and the torn line is said, not used.
+TEST(Fills, ALogTornInItsLastLineIsStillRead) {
+    const ScratchDirectory dir;
+    const std::string file = dir.File("2026-12-16-10-00-00-gr.csv");
+    WriteFile(file, CsvHeaderLine() + "2026/12/16 10:00:00.000,3,180,0,180,500,Idle,Stopped,0,false\r\n"
+                                      "2026/12/16 10:00:01.000,3,480,300,180,500,Auto fill,Filling,10,false\r\n"
+                                      "2026/12/16 10:00:02.000,3,677,497,180,500,Idle,Stopped [auto],20,false\r\n"
+                                      "2026/12/16 10:00:02.500,3,683,503,180,500,Idle,Stopped [auto],20,false\r\n"
+                                      "2026/12/16 10:00:0");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunFillsCommand({file}, out, err), 0);
+    EXPECT_NE(err.str().find(file + ":6: "), std::string::npos) << err.str();
+    EXPECT_NE(out.str().find(",497,503,"), std::string::npos) << out.str();
+}
