@@ -3,7 +3,12 @@
 
 #include "FileSizeLimit.h"
 
+#include <QFile>
 #include <QGroupBox>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 using namespace brimora;
 
@@ -129,3 +134,45 @@ TEST_F(ConsoleTest, SettingsThatCannotBeWrittenOfferToCloseAnyway) {
     EXPECT_EQ(ReadText(Dir() + "/Settings.ini"), "[Form]\r\nWidth=1000\r\n");
     EXPECT_EQ(QDir(Dir()).entryList(QDir::Files).size(), 1) << "no temporary file left";
 }
+
+// "Also save every N seconds": off ("never") and absent from the file until chosen, then kept at
+// the end of [Settings] and read back.
+TEST_F(ConsoleTest, TheSaveBoundIsOffUntilChosenAndKept) {
+    Create();
+    EXPECT_EQ(M<QSpinBox>("SpinEditSaveEverySeconds")->value(), 0);
+    EXPECT_EQ(M<QSpinBox>("SpinEditSaveEverySeconds")->text(), "never");
+    ASSERT_TRUE(Main->close());
+    EXPECT_FALSE(ReadText(Dir() + "/Settings.ini").contains("SaveEverySeconds"));
+    DestroyWindows();
+    Create();
+    M<QSpinBox>("SpinEditSaveEverySeconds")->setValue(30);
+    ASSERT_TRUE(Main->close());
+    const QByteArray saved = ReadText(Dir() + "/Settings.ini");
+    EXPECT_TRUE(saved.endsWith("Reconnect=0\r\nSaveEverySeconds=30\r\n")) << saved.toStdString();
+    DestroyWindows();
+    Create();
+    EXPECT_EQ(M<QSpinBox>("SpinEditSaveEverySeconds")->value(), 30);
+    M<QCheckBox>("CheckBoxEnableLogging")->setChecked(false);
+    EXPECT_FALSE(M<QWidget>("SpinEditSaveEverySeconds")->isEnabled()) << "a setting of the log";
+}
+
+#ifndef _WIN32
+// A Settings.ini planted as a link to another user's file (a copy of the password file, say) is
+// never written: the close says so, offers to close without saving, and the file stays as it was.
+TEST_F(ConsoleTest, APlantedSettingsLinkIsNotWrittenThrough) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const QString target = Dir() + "/passwd-copy";
+    WriteText(target, "root:x:0:0:root:/root:/bin/bash\n");
+    ASSERT_EQ(::chown(target.toLocal8Bit().constData(), 65534, 65534), 0);
+    ASSERT_TRUE(QFile::link(target, Dir() + "/Settings.ini"));
+    Create();
+    CloseWithoutSaving = false;
+    EXPECT_FALSE(Main->close());
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains("another user")) << Messages[0].toStdString();
+    CloseWithoutSaving = true;
+    EXPECT_TRUE(Main->close());
+    EXPECT_EQ(ReadText(target), "root:x:0:0:root:/root:/bin/bash\n");
+}
+#endif
