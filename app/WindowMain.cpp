@@ -13,7 +13,11 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <csignal>
 #include <iostream>
+#ifndef _WIN32
+#include <pthread.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +96,15 @@ int FillsPdf(int argc, char *argv[]) {
 
 // `--plant ...`: the plant window.
 int PlantMain(int argc, char *argv[]) {
+#ifndef _WIN32
+    // A logout or a kill while the window is still being made ends it through its own path too:
+    // the signals wait until they can be handled, every fill received stored.
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&ending, signal);
+    pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+#endif
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (brimora::FindInfoRequest(arguments) == brimora::InfoRequest::Help) {
         std::cout << brimora::PlantUsage(Program, brimora::CommandLineTranslation(arguments, argv[0]));
@@ -126,9 +139,12 @@ int PlantMain(int argc, char *argv[]) {
     ShowInLanguage(brimora::ChosenLanguage(arguments, QString())); // its --language, else the desktop's
     broker.ClientId =
         plant.ClientId.empty() ? "brimora-plant-" + QSysInfo::machineHostName().toStdString() : plant.ClientId;
+    brimora::HandleProcessSignals(&app, [&app](int) { app.quit(); });
+#ifndef _WIN32
+    pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
+#endif
     brimora::TFormPlant window(broker, QString::fromStdString(plant.Database));
     window.show();
-    brimora::HandleProcessSignals(&app, [&app](int) { app.quit(); });
     return app.exec();
 }
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace brimora {
 
@@ -139,7 +140,7 @@ std::string CheckWindowArguments(const std::vector<std::string> &arguments) {
         static const char *const headless[] = {
             "--port",    "--output",    "--autosave",           "--units",   "--reconnect",  "--mqtt",
             "--machine", "--mqtt-user", "--mqtt-password-file", "--mqtt-ca", "--mqtt-queue", "--mqtt-store",
-            "--save-every"};
+            "--save-every", "--batch", "--article"};
         const std::string name = a.substr(0, a.find('='));
         for (const char *option : headless)
             if (name == option)
@@ -161,7 +162,8 @@ std::string ParseHeadlessArguments(const std::vector<std::string> &arguments, He
                              {"--mqtt", &out.MqttUrl},        {"--machine", &out.MachineId},
                              {"--mqtt-user", &out.MqttUser},  {"--mqtt-password-file", &out.MqttPasswordFile},
                              {"--mqtt-ca", &out.MqttCaFile},  {"--mqtt-queue", &queue},
-                             {"--mqtt-store", &out.MqttStore},  {"--save-every", &saveEvery}};
+                             {"--mqtt-store", &out.MqttStore},  {"--save-every", &saveEvery},
+                             {"--batch", &out.Batch},           {"--article", &out.Article}};
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::optional<std::string> inlineValue;
@@ -211,6 +213,9 @@ std::string ParseHeadlessArguments(const std::vector<std::string> &arguments, He
                    ", not \"" + *queue + "\"";
         out.MqttQueueLimit = value;
     }
+    for (const auto &[name, text] : {std::make_pair("--batch", &out.Batch), std::make_pair("--article", &out.Article)})
+        if (*text && (*text)->find_first_of("\r\n") != std::string::npos)
+            return std::string(name) + " takes one line of text";
     if (out.Units && *out.Units != "gr" && *out.Units != "dg")
         return "--units takes gr or dg, not \"" + *out.Units + "\"";
     if (out.Port && out.Port->empty())
@@ -243,6 +248,15 @@ std::string ResolveHeadlessSettings(const HeadlessArguments &a, const IniFile &i
     m.CaFile = a.MqttCaFile.value_or(m.CaFile);
     m.QueueLimit = a.MqttQueueLimit.value_or(m.QueueLimit);
     out.MqttStore = a.MqttStore.value_or(WithTrailingSeparator(out.Output) + ".mqtt-queue");
+    // The batch and article: the option, else the key of [Settings] when the file has one.
+    for (const auto &[key, given, into] :
+         {std::make_tuple("Batch", &a.Batch, &out.Batch), std::make_tuple("Article", &a.Article, &out.Article)}) {
+        const std::string text = StripQuotes(ini.ReadString("Settings", key, std::string()));
+        if (*given)
+            *into = **given;
+        else if (!text.empty())
+            *into = text;
+    }
     if (out.Port.empty())
         return "no port: give one with --port (or InterfacePort in Settings.ini)";
     if (m.Enabled) {
@@ -449,6 +463,26 @@ std::string PlantUsage(const std::string &program, const Translation &translate)
     return u.Out;
 }
 
+KeptBatch ChooseBatch(const HeadlessSettings &settings, const std::optional<KeptBatch> &kept,
+                      const std::string &startStamp) {
+    KeptBatch chosen;
+    chosen.Batch = settings.Batch ? *settings.Batch : kept ? kept->Batch : startStamp;
+    chosen.Article = settings.Article ? *settings.Article : kept ? kept->Article : std::string();
+    return chosen;
+}
+
+std::optional<KeptBatch> ReadKeptBatch(const IniFile &ini) {
+    const std::string batch = StripQuotes(ini.ReadString("Batch", "Batch", std::string()));
+    if (batch.empty())
+        return std::nullopt;
+    return KeptBatch{batch, StripQuotes(ini.ReadString("Batch", "Article", std::string()))};
+}
+
+void WriteKeptBatch(IniFile &ini, const KeptBatch &batch) {
+    ini.WriteString("Batch", "Batch", QuotedIni(batch.Batch));
+    ini.WriteString("Batch", "Article", QuotedIni(batch.Article));
+}
+
 std::string HeadlessUsage(const std::string &program, const Translation &translate) {
     UsageText u(translate, 27);
     u.Line("usage: " + program + " --headless --port PORT [options]");
@@ -476,6 +510,12 @@ std::string HeadlessUsage(const std::string &program, const Translation &transla
                                                               "(default %1)")),
                       std::to_string(ConsoleSettings::HeadlessSaveEverySeconds)));
     u.Entry("  --units gr|dg", u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the machine's weight unit (default gr)")));
+    u.Entry("  --batch NAME", u.T(QT_TRANSLATE_NOOP("brimora::Usage",
+                                                    "the batch (lot) its fills belong to; kept over a restart until\n"
+                                                    "another is given (default: the one kept, else one named after\n"
+                                                    "the start)")));
+    u.Entry("  --article TEXT",
+            u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the article its fills belong to (default: the one kept)")));
     u.Entry("  --reconnect",
             u.T(QT_TRANSLATE_NOOP("brimora::Usage", "wait for the machine when it goes, and log on when it is back")));
     u.Entry("  --mqtt URL", u.T(QT_TRANSLATE_NOOP("brimora::Usage",

@@ -89,6 +89,8 @@ struct HeadlessArguments {
     std::optional<std::string> MqttCaFile;
     std::optional<int32_t> MqttQueueLimit;
     std::optional<std::string> MqttStore;
+    std::optional<std::string> Batch;
+    std::optional<std::string> Article;
 };
 
 // Parses the arguments after the program's name (the "--headless" among them). Returns the
@@ -121,7 +123,27 @@ struct HeadlessSettings {
     bool Reconnect = false;
     MqttSettings Mqtt;
     std::string MqttStore; // where messages wait for the broker; default: ".mqtt-queue" in Output
+    // The batch and article asked for (--batch, --article, else Batch and Article at the end of
+    // [Settings]); nothing: the one kept from the last run, else one named after the start.
+    std::optional<std::string> Batch;
+    std::optional<std::string> Article;
 };
+
+// The batch a headless logger runs with, kept beside its logs ("brimora-batch.ini" in the output
+// folder) so that a restart of the logger does not split a lot: a batch ends when it is changed,
+// not when the program starts.
+struct KeptBatch {
+    std::string Batch;
+    std::string Article;
+};
+inline constexpr const char *KeptBatchFileName = "brimora-batch.ini";
+// What was asked for over what was kept over a new batch named after `startStamp`; an article not
+// asked for is the kept one (a new batch keeps it, as the window's does).
+KeptBatch ChooseBatch(const HeadlessSettings &settings, const std::optional<KeptBatch> &kept,
+                      const std::string &startStamp);
+// The kept batch in `ini` (the file's content), or nothing.
+std::optional<KeptBatch> ReadKeptBatch(const IniFile &ini);
+void WriteKeptBatch(IniFile &ini, const KeptBatch &batch);
 
 // The command line over Settings.ini (already loaded; `ini` may be empty) over the defaults.
 // Returns the error's text, empty when the result is sound.

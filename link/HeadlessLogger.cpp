@@ -1,6 +1,7 @@
 #include "HeadlessLogger.h"
 
 #include "CsvLog.h"
+#include "IniFile.h"
 
 #include <QTimer>
 
@@ -27,8 +28,21 @@ HeadlessLogger::HeadlessLogger(HeadlessSettings settings, EventLog log, MqttPubl
     });
     Link->SetPublisher(publisher);
     Link->Run().SetDirectory(Settings.Output);
-    // A batch lasts as long as the program: it is named after its start.
-    Link->Run().SetBatch(Link->Clock().FileStamp(), std::string());
+    // A batch lasts until another is asked for, over restarts of the logger: the one kept beside
+    // the logs goes on unless --batch (or the settings) names another.
+    const std::string keptPath = WithTrailingSeparator(Settings.Output) + KeptBatchFileName;
+    IniFile kept;
+    const bool readable = kept.Load(keptPath).empty();
+    const std::optional<KeptBatch> before = readable ? ReadKeptBatch(kept) : std::nullopt;
+    const KeptBatch batch = ChooseBatch(Settings, before, Link->Clock().FileStamp());
+    Link->Run().SetBatch(batch.Batch, batch.Article);
+    if (!before || before->Batch != batch.Batch || before->Article != batch.Article) {
+        WriteKeptBatch(kept, batch);
+        if (const std::string error = readable ? kept.Save(keptPath) : std::string("unreadable"); !error.empty())
+            KeptError = keptPath + " not written (" + error + "); the batch is not kept over a restart";
+    }
+    BatchText = "batch \"" + batch.Batch + "\"" + (batch.Article.empty() ? "" : ", article \"" + batch.Article + "\"") +
+                (before && before->Batch == batch.Batch ? " (kept from the last run)" : "");
 }
 
 HeadlessLogger::~HeadlessLogger() = default;
@@ -39,6 +53,8 @@ void HeadlessLogger::Event(const std::string &text) const {
 }
 
 bool HeadlessLogger::Start(std::string &error) {
+    if (!KeptError.empty())
+        Event(KeptError);
     LinkOptions options;
     options.Port = QString::fromStdString(Settings.Port);
     options.Output = Settings.Output;
@@ -90,7 +106,7 @@ void HeadlessLogger::Began(const ConnectionOptions &options, bool again) {
     const std::string where = options.Logging
                                   ? ", logging to " + CsvFileName(Settings.Output, options.Stamp, options.Units)
                                   : ", logging off";
-    Event((again ? "reconnected to " : "connected to ") + OpenedPort.toStdString() + where);
+    Event((again ? "reconnected to " : "connected to ") + OpenedPort.toStdString() + where + ", " + BatchText);
 }
 
 void HeadlessLogger::BytesDropped(size_t count) { Event(std::to_string(count) + " bytes without a line end dropped"); }

@@ -38,6 +38,8 @@ public:
     uint64_t FramesLogged() const { return Link->Run().FramesDecoded(); }
 
 private:
+    std::string BatchText; // said at the start
+    std::string KeptError; // the kept batch could not be written
     // Called by name from the port's reader thread: Qt then makes and frees the call itself, and
     // a thread checker sees no object of ours handed between threads without a lock it knows.
     Q_INVOKABLE void DrainSoon();

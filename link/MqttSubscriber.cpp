@@ -37,6 +37,16 @@ MqttSubscriber::MqttSubscriber(Config config, EventLog log) : Settings(std::move
 MqttSubscriber::~MqttSubscriber() { Stop(); }
 
 std::string MqttSubscriber::Start() {
+    if (!Settings.InboxPath.empty()) {
+        // What a run before received and did not store comes first, as if it had just arrived.
+        std::vector<FillInbox::Record> left;
+        std::lock_guard<std::mutex> guard(Lock);
+        InboxTrouble = Inbox.Open(Settings.InboxPath, left);
+        for (FillInbox::Record &r : left) {
+            SinceTake.push_back(r);
+            Received.push_back({std::move(r.first), std::move(r.second)});
+        }
+    }
     try {
         Client = std::make_unique<mqtt::async_client>(Settings.Address, Settings.ClientId,
                                                       mqtt::create_options(MQTTVERSION_3_1_1),
@@ -79,18 +89,45 @@ void MqttSubscriber::Arrived(std::string topic, std::string payload) {
     constexpr std::string_view frame = "/frame";
     const bool isFrame =
         topic.size() > frame.size() && topic.compare(topic.size() - frame.size(), frame.size(), frame) == 0;
+    constexpr std::string_view fill = "/fill";
+    const bool isFill =
+        topic.size() > fill.size() && topic.compare(topic.size() - fill.size(), fill.size(), fill) == 0;
     std::lock_guard<std::mutex> guard(Lock);
     // Of a machine's frames only the latest is of use to a view: one waits per machine.
-    if (isFrame)
+    if (isFrame) {
         LatestFrames[std::move(topic)] = std::move(payload);
-    else
-        Received.push_back({std::move(topic), std::move(payload)});
+        return;
+    }
+    // On disk before this returns: the library tells the broker it arrived only then.
+    if (isFill && Inbox.IsOpen()) {
+        if (!Inbox.Add(topic, payload) && InboxTrouble.empty())
+            InboxTrouble = "the disk refuses it";
+        SinceTake.emplace_back(topic, payload);
+    }
+    Received.push_back({std::move(topic), std::move(payload)});
+}
+
+void MqttSubscriber::Settled() {
+    std::lock_guard<std::mutex> guard(Lock);
+    if (!Unsettled || !Inbox.IsOpen())
+        return;
+    const std::string error = Inbox.Settle(SinceTake);
+    if (error.empty())
+        Unsettled = false;
+    InboxTrouble = error;
+}
+
+std::string MqttSubscriber::InboxProblem() const {
+    std::lock_guard<std::mutex> guard(Lock);
+    return InboxTrouble;
 }
 
 std::vector<MqttSubscriber::Message> MqttSubscriber::Take() {
     std::lock_guard<std::mutex> guard(Lock);
     std::vector<Message> taken;
     taken.swap(Received);
+    Unsettled = Unsettled || !SinceTake.empty();
+    SinceTake.clear();
     for (auto &[topic, payload] : LatestFrames)
         taken.push_back({topic, std::move(payload)});
     LatestFrames.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FillInbox.h"
+
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -30,6 +32,10 @@ public:
         std::string Password;    // never logged
         std::string CaFile;      // empty: the system's trust store
         std::string TopicPrefix; // before "brimora/", ended by "/"; empty for the machines' own broker
+        // Where fills wait on disk from their arrival until the caller has stored them (Settled):
+        // written before the broker is told they arrived, so that a reader killed at any moment
+        // loses none. Empty: in memory only.
+        std::string InboxPath;
     };
     struct Message {
         std::string Topic;
@@ -49,6 +55,10 @@ public:
     // frame of each machine that sent one.
     std::vector<Message> Take();
     bool Connected() const;
+    // Everything taken so far is stored: the inbox on disk keeps only what came since.
+    void Settled();
+    // Why the inbox cannot be written, or empty.
+    std::string InboxProblem() const;
     void Stop();
 
 private:
@@ -64,6 +74,10 @@ private:
     std::vector<Message> Received;                   // status and fills, in their order
     std::map<std::string, std::string> LatestFrames; // topic -> the latest frame
     bool Up = false;
+    FillInbox Inbox;                           // under Lock
+    std::vector<FillInbox::Record> SinceTake;  // fills in the inbox that the caller has not taken
+    bool Unsettled = false;                    // fills were taken that the inbox still holds
+    std::string InboxTrouble;
 };
 
 } // namespace brimora

@@ -1456,5 +1456,17 @@ fallen zuerst weg (Standard 100000)</translation>
         <translation>auch die Zeilen schreiben, die S Sekunden gewartet haben, 0 für nie
 (Standard %1)</translation>
     </message>
+    <message>
+        <source>the batch (lot) its fills belong to; kept over a restart until
+another is given (default: the one kept, else one named after
+the start)</source>
+        <translation>die Charge (das Los) seiner Füllungen; über einen Neustart behalten,
+bis eine andere angegeben wird (Standard: die behaltene, sonst eine
+nach dem Start benannte)</translation>
+    </message>
+    <message>
+        <source>the article its fills belong to (default: the one kept)</source>
+        <translation>der Artikel seiner Füllungen (Standard: der behaltene)</translation>
+    </message>
 </context>
 </TS>

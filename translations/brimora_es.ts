@@ -1456,5 +1456,17 @@ más antiguos (por defecto 100000)</translation>
         <translation>escribir también las filas que han esperado S segundos, 0 para nunca
 (por defecto %1)</translation>
     </message>
+    <message>
+        <source>the batch (lot) its fills belong to; kept over a restart until
+another is given (default: the one kept, else one named after
+the start)</source>
+        <translation>el lote de sus llenados; se conserva tras un reinicio hasta que
+se indique otro (por defecto: el conservado, si no uno con el nombre
+del arranque)</translation>
+    </message>
+    <message>
+        <source>the article its fills belong to (default: the one kept)</source>
+        <translation>el artículo de sus llenados (por defecto: el conservado)</translation>
+    </message>
 </context>
 </TS>

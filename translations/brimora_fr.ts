@@ -1456,5 +1456,17 @@ d&apos;abord (par défaut 100000)</translation>
         <translation>écrire aussi les lignes qui ont attendu S secondes, 0 pour jamais
 (par défaut %1)</translation>
     </message>
+    <message>
+        <source>the batch (lot) its fills belong to; kept over a restart until
+another is given (default: the one kept, else one named after
+the start)</source>
+        <translation>le lot de ses remplissages ; conservé après un redémarrage jusqu&apos;à
+ce qu&apos;un autre soit donné (par défaut : celui conservé, sinon un lot
+nommé d&apos;après le démarrage)</translation>
+    </message>
+    <message>
+        <source>the article its fills belong to (default: the one kept)</source>
+        <translation>l&apos;article de ses remplissages (par défaut : celui conservé)</translation>
+    </message>
 </context>
 </TS>

@@ -1456,5 +1456,17 @@ variabile d&apos;ambiente %1 o da --mqtt-password-file</translation>
         <translation>scrivere anche le righe che hanno atteso S secondi, 0 per mai
 (predefinito %1)</translation>
     </message>
+    <message>
+        <source>the batch (lot) its fills belong to; kept over a restart until
+another is given (default: the one kept, else one named after
+the start)</source>
+        <translation>il lotto dei suoi riempimenti; mantenuto dopo un riavvio finché
+non se ne indica un altro (predefinito: quello mantenuto, altrimenti
+uno con il nome dell&apos;avvio)</translation>
+    </message>
+    <message>
+        <source>the article its fills belong to (default: the one kept)</source>
+        <translation>l&apos;articolo dei suoi riempimenti (predefinito: quello mantenuto)</translation>
+    </message>
 </context>
 </TS>

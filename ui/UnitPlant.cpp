@@ -24,10 +24,18 @@ const char *const Headers[] = {
     QT_TRANSLATE_NOOP("brimora::TFormPlant", "Article"),    QT_TRANSLATE_NOOP("brimora::TFormPlant", "Fills"),
     QT_TRANSLATE_NOOP("brimora::TFormPlant", "Verdict"),    QT_TRANSLATE_NOOP("brimora::TFormPlant", "Last fill")};
 
+// Fills wait beside the history from their arrival until it has them.
+MqttSubscriber::Config WithInbox(MqttSubscriber::Config broker, const QString &database) {
+    if (broker.InboxPath.empty())
+        broker.InboxPath = QFile::encodeName(database + QStringLiteral(".inbox")).toStdString();
+    return broker;
+}
+
 } // namespace
 
 TFormPlant::TFormPlant(MqttSubscriber::Config broker, const QString &database, QWidget *parent)
-    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFormPlant>()), Reader(broker, nullptr), History(database),
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFormPlant>()), Reader(WithInbox(broker, database), nullptr),
+      History(database),
       TopicPrefix(broker.TopicPrefix) {
     ui->setupUi(this);
     Clock.start();
@@ -60,14 +68,17 @@ TFormPlant::TFormPlant(MqttSubscriber::Config broker, const QString &database, Q
 }
 
 TFormPlant::~TFormPlant() {
+    // What arrived since the last refresh is the broker's no longer: it is stored before the end
+    // (and stays in the inbox on disk until it is).
     Reader.Stop();
-    History.Retry();
+    TakeArrived(Now());
+    if (History.Retry())
+        Reader.Settled();
 }
 
 QString TFormPlant::HistoryText() const { return ui->LabelHistory->text(); }
 
-void TFormPlant::Refresh() {
-    const double now = Now();
+void TFormPlant::TakeArrived(double now) {
     for (MqttSubscriber::Message &m : Reader.Take()) {
         const auto topic = SplitPlantTopic(m.Topic, TopicPrefix);
         if (!topic)
@@ -85,8 +96,15 @@ void TFormPlant::Refresh() {
                 History.Keep(machine, fill);
         }
     }
+}
+
+void TFormPlant::Refresh() {
+    const double now = Now();
+    TakeArrived(now);
     if (History.Held() > 0)
         History.Retry();
+    if (History.Held() == 0)
+        Reader.Settled();
     ui->LabelBroker->setText(BrokerText + (Reader.Connected() ? tr(" (connected)") : tr(" (not connected)")));
     ui->LabelHistory->setText(
         History.Problem().isEmpty()

@@ -34,6 +34,8 @@ public:
 
     // Takes what arrived and shows it; the timer calls it four times a second.
     void Refresh();
+    // Takes what arrived from the broker into the view and the history.
+    void TakeArrived(double now);
     const PlantBook &Book() const { return Plant; }
     QString HistoryText() const;
     // The report of a machine's batch (empty: its current one), in a Fills window of its own.

@@ -587,3 +587,36 @@ TEST(PlantSettingsTest, WindowCommandLines) {
     for (const auto &[arguments, error] : cases)
         EXPECT_EQ(CheckWindowArguments(arguments), error) << (arguments.empty() ? "" : arguments[0]);
 }
+
+// A headless machine's batch: asked for (option over the settings' key), else the one kept from
+// the last run, else one named after the start; an article not asked for is the kept one.
+TEST(PlantSettingsTest, AHeadlessBatchIsKeptUntilChanged) {
+    IniFile ini;
+    ini.WriteString("Settings", "Batch", "\"L-7\"");
+    HeadlessArguments a;
+    HeadlessSettings s;
+    ASSERT_EQ(ParseHeadlessArguments({"--headless", "--port", "p"}, a), "");
+    ASSERT_EQ(ResolveHeadlessSettings(a, ini, s), "");
+    EXPECT_EQ(s.Batch, std::optional<std::string>("L-7"));
+    EXPECT_FALSE(s.Article);
+    ASSERT_EQ(ParseHeadlessArguments({"--headless", "--port", "p", "--batch", "L-8", "--article=Rose oil 50 ml"}, a), "");
+    ASSERT_EQ(ResolveHeadlessSettings(a, ini, s), "");
+    EXPECT_EQ(s.Batch, std::optional<std::string>("L-8"));
+    EXPECT_EQ(s.Article, std::optional<std::string>("Rose oil 50 ml"));
+    EXPECT_NE(ParseHeadlessArguments({"--headless", "--port", "p", "--batch", "a\nb"}, a), "");
+
+    const KeptBatch kept{"L-1", "Oil"};
+    HeadlessSettings none;
+    EXPECT_EQ(ChooseBatch(none, std::nullopt, "2026-12-16-10-00-00").Batch, "2026-12-16-10-00-00");
+    EXPECT_EQ(ChooseBatch(none, kept, "2026-12-16-10-00-00").Batch, "L-1") << "a restart goes on with the lot";
+    EXPECT_EQ(ChooseBatch(none, kept, "2026-12-16-10-00-00").Article, "Oil");
+    HeadlessSettings other;
+    other.Batch = "L-2";
+    EXPECT_EQ(ChooseBatch(other, kept, "x").Batch, "L-2");
+    EXPECT_EQ(ChooseBatch(other, kept, "x").Article, "Oil") << "a new batch keeps the article";
+    IniFile file;
+    WriteKeptBatch(file, KeptBatch{"L \"3\"", ""});
+    ASSERT_TRUE(ReadKeptBatch(file));
+    EXPECT_EQ(ReadKeptBatch(file)->Batch, "L \"3\"");
+    EXPECT_FALSE(ReadKeptBatch(IniFile()));
+}

@@ -179,7 +179,7 @@ TEST_F(LanguageTest, TheWindowsInEveryLanguage) {
         EXPECT_EQ(CutCaptions(About.get()), "") << "About";
         {
             // The plant window, on a broker that is not there.
-            TFormPlant plant({"tcp://127.0.0.1:1", "brimora-plant-test", "", "", "", ""},
+            TFormPlant plant({"tcp://127.0.0.1:1", "brimora-plant-test", "", "", "", "", ""},
                              QDir(Dir()).filePath(QStringLiteral("plant.sqlite")));
             plant.resize(1280, 800);
             plant.show();

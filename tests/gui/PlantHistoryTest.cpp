@@ -13,6 +13,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "ChildProcess.h"
+
+#include <atomic>
+#include <csignal>
+#include <random>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace brimora;
@@ -135,7 +142,7 @@ TEST(PlantHistoryTest, EarlierBatchesAreChosenFromTheHistory) {
             history.Keep("line-1", f);
     }
     // No broker answers there: the window shows what the history holds.
-    const MqttSubscriber::Config config{"tcp://127.0.0.1:1", "brimora-plant-test", "", "", "", ""};
+    const MqttSubscriber::Config config{"tcp://127.0.0.1:1", "brimora-plant-test", "", "", "", "", ""};
     TFormPlant plant(config, file);
     auto *choice = plant.findChild<QComboBox *>("ComboBatch");
     ASSERT_NE(choice, nullptr);
@@ -184,7 +191,7 @@ TEST(PlantSubscriberTest, ReadsWhatTheMachinesPublishAndWhatCameWhileAway) {
         client.publish(topic, payload, 1, retained)->wait();
         client.disconnect()->wait();
     };
-    const MqttSubscriber::Config config{broker.Address(), "brimora-plant-test", "", "", "", ""};
+    const MqttSubscriber::Config config{broker.Address(), "brimora-plant-test", "", "", "", "", ""};
     std::vector<MqttSubscriber::Message> got;
     {
         MqttSubscriber reader(config, nullptr);
@@ -233,7 +240,7 @@ TEST(PlantSubscriberTest, ReadsUnderATopicPrefix) {
     QTemporaryDir dir;
     Broker broker(dir.path().toStdString());
     ASSERT_TRUE(broker.Start());
-    MqttSubscriber reader({broker.Address(), "brimora-plant-prefix", "", "", "", "site-a/"}, nullptr);
+    MqttSubscriber reader({broker.Address(), "brimora-plant-prefix", "", "", "", "site-a/", ""}, nullptr);
     ASSERT_EQ(reader.Start(), "");
     ASSERT_TRUE(PollUntil([&] { return reader.Connected(); }, 10000));
     QThread::msleep(200); // the subscription is made once connected
@@ -257,4 +264,101 @@ TEST(PlantSubscriberTest, ReadsUnderATopicPrefix) {
         topics.push_back(m.Topic);
     EXPECT_EQ(topics, std::vector<std::string>{"site-a/brimora/line-3/status"});
     reader.Stop();
+}
+
+namespace {
+
+// The plant view as a program of its own on a broker, its history in `folder`.
+class PlantProgram {
+public:
+    PlantProgram(const Broker &broker, std::string folder) : Url(broker.Url()), Folder(std::move(folder)) {}
+    bool Start() {
+        View = std::make_unique<ChildProcess>();
+        return View->Start({BRIMORA_DATALOGGER_PATH, "--plant", "--mqtt", Url, "--plant-db", Folder + "/plant.sqlite",
+                            "--client-id", "brimora-record-test"},
+                           Folder, Folder + "/view.log");
+    }
+    int End(int signal) {
+        View->Signal(signal);
+        return View->Wait(20000);
+    }
+    // The fills in the history, each (connection, seq) once.
+    size_t Stored() const {
+        PlantHistory history(QString::fromStdString(Folder + "/plant.sqlite"));
+        PlantBook book;
+        if (!history.Open())
+            return 0;
+        history.LoadInto(book);
+        size_t fills = 0;
+        for (const std::string &batch : book.Batches("line-1"))
+            fills += book.BatchFills("line-1", batch)->size();
+        return fills;
+    }
+
+private:
+    std::string Url, Folder;
+    std::unique_ptr<ChildProcess> View;
+};
+
+// A machine that publishes its fills, QoS 1, numbered 1, 2, ... in one connection.
+class FillPublisher {
+public:
+    explicit FillPublisher(const Broker &broker)
+        : Client(broker.Address(), "brimora-record-machine", mqtt::create_options(MQTTVERSION_3_1_1),
+                 static_cast<mqtt::iclient_persistence *>(nullptr)) {
+        Client.connect()->wait();
+    }
+    ~FillPublisher() { Client.disconnect()->wait(); }
+    void Publish(size_t count) {
+        const std::vector<FillRecord> batch = BatchOfTwoTargets();
+        for (size_t i = 0; i < count; ++i, ++Sent)
+            Client.publish("brimora/line-1/fill", FillJson(Sent + 1, batch[Sent % batch.size()], "c1", "gr"), 1, false)
+                ->wait();
+    }
+    size_t Sent = 0;
+
+private:
+    mqtt::async_client Client;
+};
+
+} // namespace
+
+// Nothing the view received is lost: fills the broker handed over are on disk before the broker
+// hears that they arrived, and an end (SIGTERM: a logout, a shutdown) stores what came since the
+// last refresh. 10 bursts of 40 fills, each ended 10 to 90 ms later; then 6 kills under a steady
+// flow. Every fill is in the history once.
+TEST(PlantRecordTest, EveryFillReceivedIsStoredAcrossEndsAndKills) {
+    QTemporaryDir dir;
+    Broker broker(dir.path().toStdString());
+    ASSERT_TRUE(broker.Start());
+    PlantProgram view(broker, dir.path().toStdString());
+    ASSERT_TRUE(view.Start());
+    // The session is made at the first connection; from then on the broker keeps fills for it.
+    QThread::msleep(1500);
+    FillPublisher machine(broker);
+    std::mt19937 random(7);
+    for (int burst = 0; burst < 10; ++burst) {
+        machine.Publish(40);
+        QThread::msleep(10 + random() % 81);
+        EXPECT_EQ(view.End(SIGTERM), 0) << burst;
+        ASSERT_TRUE(view.Start());
+    }
+    std::atomic<bool> flowing{true};
+    std::thread flow([&] {
+        while (flowing) {
+            machine.Publish(5);
+            QThread::msleep(20);
+        }
+    });
+    for (int kill = 0; kill < 6; ++kill) {
+        QThread::msleep(300 + random() % 400);
+        view.End(SIGKILL);
+        ASSERT_TRUE(view.Start());
+    }
+    flowing = false;
+    flow.join();
+    ASSERT_TRUE(PollUntil([&] { return view.Stored() >= machine.Sent; }, 20000)) << view.Stored() << " of "
+                                                                                  << machine.Sent;
+    EXPECT_EQ(view.End(SIGTERM), 0);
+    EXPECT_EQ(view.Stored(), machine.Sent);
 }

@@ -83,7 +83,7 @@ TEST(PlantViewTest, ThreeMachinesOneView) {
         int32_t Target;
     } machines[] = {{"line-1", 500}, {"line-2", 1000}, {"line-3", 250}};
     std::vector<std::unique_ptr<ChildProcess>> sims, loggers;
-    MqttSubscriber::Config config{broker.Address(), "brimora-plant-test", "", "", "", ""};
+    MqttSubscriber::Config config{broker.Address(), "brimora-plant-test", "", "", "", "", ""};
     const QString database = dir.filePath("plant.sqlite");
     auto plant = std::make_unique<TFormPlant>(config, database);
     plant->show();

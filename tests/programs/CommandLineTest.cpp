@@ -559,3 +559,37 @@ TEST_F(HeadlessTest, OneDeviceUnderTwoNamesIsRefusedAsBusy) {
     Logger->Signal(SIGTERM);
     EXPECT_EQ(Logger->Wait(10000), 0);
 }
+
+// A headless machine's batch is named on its command line and kept over a restart of the logger,
+// so that a restart does not split a lot; it ends when another is given.
+TEST_F(HeadlessTest, TheBatchIsNamedAndKeptOverARestart) {
+    const std::vector<std::string> frames = MachineFrames(300);
+    auto run = [&](const std::vector<std::string> &extra) {
+        Pty line;
+        StartLogger(extra, line.SlavePath());
+        EXPECT_TRUE(LogSays("connected to " + line.SlavePath())) << LoggerText();
+        Send(line, frames, 0, frames.size());
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Logger->Signal(SIGTERM);
+        EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
+        const std::string said = LoggerText();
+        std::filesystem::remove(LoggerLog());
+        return said;
+    };
+    auto fillsOf = [&](const std::string &batch) {
+        const std::string text = FillsText(Dir.Dir());
+        size_t count = 0;
+        for (size_t at = text.find("," + batch + ","); at != std::string::npos; at = text.find("," + batch + ",", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_NE(run({"--batch", "L-1", "--article", "Oil"}).find("batch \"L-1\", article \"Oil\""), std::string::npos);
+    const size_t first = fillsOf("L-1");
+    EXPECT_GT(first, 0u);
+    EXPECT_NE(run({}).find("batch \"L-1\", article \"Oil\" (kept from the last run)"), std::string::npos)
+        << LoggerText();
+    EXPECT_EQ(fillsOf("L-1"), 2 * first) << "the restart goes on with the lot";
+    EXPECT_NE(run({"--batch", "L-2"}).find("batch \"L-2\", article \"Oil\""), std::string::npos);
+    EXPECT_EQ(fillsOf("L-2"), first);
+    EXPECT_EQ(fillsOf("L-1"), 2 * first);
+}
