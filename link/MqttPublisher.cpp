@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -178,10 +179,24 @@ std::string MqttPublisher::Start() {
     }
     for (const std::string &problem : Journal.Problems())
         Log("MQTT message store \"" + JournalPath() + "\": " + problem);
-    while (left.size() > Settings.QueueLimit) {
-        Journal.Done(left.front().Id);
-        left.pop_front();
-        ++DroppedCount;
+    if (left.size() > Settings.QueueLimit) {
+        // The oldest frames go first, then, were there too few, the oldest of the rest.
+        size_t excess = left.size() - Settings.QueueLimit;
+        std::deque<MessageJournal::Entry> kept;
+        for (MessageJournal::Entry &e : left) {
+            if (excess > 0 && e.Leaf == "frame") {
+                Journal.Done(e.Id);
+                --excess;
+                ++DroppedCount;
+            } else {
+                kept.push_back(std::move(e));
+            }
+        }
+        for (; excess > 0; --excess, ++DroppedCount) {
+            Journal.Done(kept.front().Id);
+            kept.pop_front();
+        }
+        left.swap(kept);
     }
     for (MessageJournal::Entry &e : left) {
         PendingBytes += LineBytes(e);
@@ -215,7 +230,10 @@ void MqttPublisher::Enqueue(const char *leaf, std::string payload) {
             return;
         // Bounded here too, should the worker be held up by the disk.
         if (Incoming.size() >= Settings.QueueLimit) {
-            Incoming.pop_front();
+            // Frames go first: a fill is the record of a container filled.
+            auto oldest = std::find_if(Incoming.begin(), Incoming.end(),
+                                       [](const std::pair<std::string, std::string> &m) { return m.first == "frame"; });
+            Incoming.erase(oldest == Incoming.end() ? Incoming.begin() : oldest);
             ++DroppedCount;
         }
         // Only a worker waiting for work is woken; between batches it wakes by itself.
@@ -240,8 +258,8 @@ void MqttPublisher::Run() {
         guard.lock();
         // Journal what came in: the disk work is done outside the lock.
         bool worked = JournalIncoming(guard);
-        std::vector<uint64_t> done;
-        DropPastTheLimit(done);
+        std::vector<uint64_t> done, droppedInPlace;
+        DropPastTheLimit(done, droppedInPlace);
         TakeAcknowledged(done);
         // The first drop of an outage is said at once, later ones once a minute.
         const uint64_t dropped = DroppedCount;
@@ -261,6 +279,8 @@ void MqttPublisher::Run() {
             snapshot = WaitingMessages();
         guard.unlock();
 
+        for (const uint64_t id : droppedInPlace)
+            Journal.Done(id);
         for (const uint64_t id : done)
             Journal.Done(id);
         // The front that is done, also where the disk takes no done line.
@@ -376,11 +396,13 @@ void MqttPublisher::Run() {
     guard.unlock();
     journalGuard.lock();
     guard.lock();
-    std::vector<uint64_t> done;
-    DropPastTheLimit(done);
+    std::vector<uint64_t> done, droppedInPlace;
+    DropPastTheLimit(done, droppedInPlace);
     TakeAcknowledged(done);
     const std::deque<MessageJournal::Entry> waiting = WaitingMessages();
     guard.unlock();
+    for (const uint64_t id : droppedInPlace)
+        Journal.Done(id);
     for (const uint64_t id : done)
         Journal.Done(id);
     // The next start reads only what still waits.
@@ -389,13 +411,35 @@ void MqttPublisher::Run() {
     SetAsideRefused();
 }
 
-void MqttPublisher::DropPastTheLimit(std::vector<uint64_t> &done) {
-    while (Pending.size() > Settings.QueueLimit) {
-        if (Pending.front().Sent && !Pending.front().Acknowledged)
-            --InFlight;
-        done.push_back(Pending.front().Message.Id);
-        PendingBytes -= LineBytes(Pending.front().Message);
-        Pending.pop_front();
+void MqttPublisher::DropPastTheLimit(std::vector<uint64_t> &done, std::vector<uint64_t> &droppedInPlace) {
+    while (Pending.size() - DroppedInPlace > Settings.QueueLimit) {
+        Item *frame = nullptr;
+        for (uint64_t id = std::max(FrameScan, Pending.front().Message.Id); (frame = FindPending(id)) != nullptr;
+             ++id)
+            if (!frame->Acknowledged && frame->Message.Leaf == "frame")
+                break;
+        if (frame) {
+            // In its place, so that the ids still run without gaps; taken off when it reaches the front.
+            FrameScan = frame->Message.Id + 1;
+            if (frame->Sent)
+                --InFlight;
+            PendingBytes -= LineBytes(frame->Message);
+            std::string().swap(frame->Message.Payload);
+            frame->Acknowledged = frame->Dropped = true;
+            frame->Sent = false;
+            ++DroppedInPlace;
+            droppedInPlace.push_back(frame->Message.Id);
+        } else {
+            Item &front = Pending.front();
+            if (front.Dropped)
+                --DroppedInPlace;
+            else
+                PendingBytes -= LineBytes(front.Message);
+            if (front.Sent && !front.Acknowledged)
+                --InFlight;
+            done.push_back(front.Message.Id);
+            Pending.pop_front();
+        }
         ++DroppedCount;
     }
 }
@@ -563,7 +607,10 @@ MqttPublisher::Item *MqttPublisher::FindPending(uint64_t id) {
 void MqttPublisher::TakeAcknowledged(std::vector<uint64_t> &done) {
     while (!Pending.empty() && Pending.front().Acknowledged) {
         done.push_back(Pending.front().Message.Id);
-        PendingBytes -= LineBytes(Pending.front().Message);
+        if (Pending.front().Dropped)
+            --DroppedInPlace;
+        else
+            PendingBytes -= LineBytes(Pending.front().Message);
         Pending.pop_front();
     }
 }
@@ -571,7 +618,8 @@ void MqttPublisher::TakeAcknowledged(std::vector<uint64_t> &done) {
 std::deque<MessageJournal::Entry> MqttPublisher::WaitingMessages() const {
     std::deque<MessageJournal::Entry> waiting;
     for (const Item &item : Pending)
-        waiting.push_back(item.Message);
+        if (!item.Dropped)
+            waiting.push_back(item.Message);
     return waiting;
 }
 
@@ -689,7 +737,7 @@ MqttPublisher::Counts MqttPublisher::Snapshot() const {
     c.Dropped = DroppedCount;
     c.Refused = RefusedCount;
     std::lock_guard<std::mutex> guard(Lock);
-    c.Waiting = Pending.size() + Incoming.size();
+    c.Waiting = Pending.size() - DroppedInPlace + Incoming.size();
     c.Connected = Connected;
     return c;
 }

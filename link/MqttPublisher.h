@@ -97,6 +97,7 @@ private:
         MessageJournal::Entry Message;
         bool Sent = false;
         bool Acknowledged = false;
+        bool Dropped = false; // a frame dropped for room: its place kept, its payload given up
     };
 
     void Enqueue(const char *leaf, std::string payload);
@@ -107,8 +108,10 @@ private:
     // Hands the messages not yet sent to the library, as many as the window allows; true if any.
     bool SendWaiting(std::unique_lock<std::mutex> &guard);
     void Settle(std::unique_lock<std::mutex> &guard);
-    // With the lock held: the oldest past the queue's limit, dropped and counted, their ids into `done`.
-    void DropPastTheLimit(std::vector<uint64_t> &done);
+    // With the lock held: past the queue's limit the oldest frames are dropped and counted (a fill
+    // only when no frame is left to drop); the ids off the front go into `done`, those dropped in
+    // their place into `droppedInPlace`.
+    void DropPastTheLimit(std::vector<uint64_t> &done, std::vector<uint64_t> &droppedInPlace);
     // Writes the messages the library refused beside the store, and says so.
     void SetAsideRefused();
     mqtt::message StatusMessage(const char *status) const;
@@ -140,6 +143,8 @@ private:
     std::deque<std::pair<std::string, std::string>> Incoming; // (leaf, payload) not yet journalled
     std::deque<Item> Pending;                                 // journalled, oldest first, ids ascending without gaps
     uint64_t PendingBytes = 0;                                // about the journal lines of Pending
+    size_t DroppedInPlace = 0;                                // items of Pending that are Dropped
+    uint64_t FrameScan = 0;                                   // no frame to drop before this id
     size_t InFlight = 0;
     bool Stopping = false;
     bool Poke = false;        // a connection event or an answer the worker must act on

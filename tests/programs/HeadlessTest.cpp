@@ -424,7 +424,7 @@ TEST_F(HeadlessMqttTest, MessagesMadeWhileTheBrokerIsAwayOutliveARestart) {
     EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
 }
 
-TEST_F(HeadlessMqttTest, AFullQueueDropsTheOldestAndSaysSo) {
+TEST_F(HeadlessMqttTest, AFullQueueDropsTheOldestFramesAndSaysSo) {
     Server.Stop();
     Pty line;
     StartLogger({"--mqtt", Server.Url(), "--machine", Machine, "--mqtt-queue", "50"}, line.SlavePath());
@@ -437,11 +437,16 @@ TEST_F(HeadlessMqttTest, AFullQueueDropsTheOldestAndSaysSo) {
         const auto published = Consumer->Payloads(FrameTopic);
         return !published.empty() && JsonField(published.back(), "seq") == "200";
     })) << LoggerText();
-    // The newest fifty are kept; the log still has every row.
+    // Frames go first: every fill is kept, and the newest frames fill the rest of the fifty; the
+    // log still has every row.
     const auto published = Consumer->Payloads(FrameTopic);
     const auto seen = Sequences(published, JsonField(published.front(), "connection"));
-    EXPECT_EQ(seen.size(), 50u);
-    EXPECT_EQ(*seen.begin(), 151u);
+    ASSERT_TRUE(WaitUntil([&] { return !Consumer->Payloads(FillTopic).empty(); })) << LoggerText();
+    const auto fills = Sequences(Consumer->Payloads(FillTopic), JsonField(published.front(), "connection"));
+    ASSERT_GT(fills.size(), 0u);
+    EXPECT_TRUE(AllOf(fills, fills.size())) << "no fill is dropped to make room";
+    EXPECT_EQ(seen.size(), 50u - fills.size());
+    EXPECT_EQ(*seen.begin(), 200u - seen.size() + 1);
     Logger->Signal(SIGTERM);
     EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
     // A fill made meanwhile is a message too: what is dropped is all but the newest fifty.
