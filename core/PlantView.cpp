@@ -328,6 +328,12 @@ bool PlantBook::AddFill(const std::string &machine, const PlantFill &fill) {
     Entry &e = Get(machine);
     if (!e.Seen.insert({fill.Connection, fill.Sequence}).second)
         return false;
+    // Kept as fills come, so that the gaps cost nothing until they are asked for.
+    auto &[highest, count] = e.Numbered[fill.Connection];
+    const uint64_t before = highest - count;
+    highest = std::max(highest, fill.Sequence);
+    ++count;
+    e.Shown.Missing = e.Shown.Missing - before + (highest - count);
     const std::string &batch = fill.Record.Batch;
     auto found = e.Batches.find(batch);
     if (found == e.Batches.end()) {
@@ -340,6 +346,27 @@ bool PlantBook::AddFill(const std::string &machine, const PlantFill &fill) {
     e.Shown.LastFillTime = fill.Record.EndIsoTime.empty() ? fill.Record.EndTime : fill.Record.EndIsoTime;
     e.Shown.Fills = found->second.Fills.size();
     return true;
+}
+
+std::vector<MissingFills> PlantBook::Missing(const std::string &machine) const {
+    std::vector<MissingFills> out;
+    const auto found = Entries.find(machine);
+    if (found == Entries.end())
+        return out;
+    const Entry &e = found->second;
+    for (const auto &[connection, numbered] : e.Numbered) {
+        if (numbered.first == numbered.second)
+            continue;
+        MissingFills gaps{connection, {}, numbered.first - numbered.second};
+        uint64_t next = 1;
+        for (auto it = e.Seen.lower_bound({connection, 0}); it != e.Seen.end() && it->first == connection; ++it) {
+            if (it->second > next)
+                gaps.Runs.emplace_back(next, it->second - 1);
+            next = it->second + 1;
+        }
+        out.push_back(std::move(gaps));
+    }
+    return out;
 }
 
 std::vector<std::string> PlantBook::Machines() const {

@@ -67,6 +67,17 @@ struct PlantMachine {
     std::string Article;
     std::string LastFillTime; // its ISO time, or its log time when that is not known
     size_t Fills = 0;         // of the current batch, every one received once
+    // Fills a connection numbered but the view never received (a broker that dropped them, a
+    // queue that overflowed), over all its connections; only those before the last received one
+    // can be seen.
+    uint64_t Missing = 0;
+};
+
+// The fills a connection is missing, as runs of sequence numbers.
+struct MissingFills {
+    std::string Connection;
+    std::vector<std::pair<uint64_t, uint64_t>> Runs; // first and last of each gap
+    uint64_t Count = 0;
 };
 
 // The machines, their batches and every fill, received in any order and any number of times
@@ -88,6 +99,8 @@ public:
     // The batches of a machine, in the order their first fill came; the fills of one.
     std::vector<std::string> Batches(const std::string &machine) const;
     const std::vector<FillRecord> *BatchFills(const std::string &machine, const std::string &batch) const;
+    // The gaps in the sequence numbers of a machine's fills, per connection (only those that have one).
+    std::vector<MissingFills> Missing(const std::string &machine) const;
     // The per-target report of a batch, as the Fills window and `--fills` make it.
     std::vector<TargetReport> BatchReport(const std::string &machine, const std::string &batch) const;
 
@@ -98,6 +111,7 @@ private:
     struct Entry {
         PlantMachine Shown;
         std::set<std::pair<std::string, uint64_t>> Seen; // (connection, sequence)
+        std::map<std::string, std::pair<uint64_t, uint64_t>> Numbered; // connection -> highest, count
         std::vector<std::string> Order;                  // batches, first come first
         std::map<std::string, Batch> Batches;
     };

@@ -1293,6 +1293,14 @@ Das Programm startet mit den Standardeinstellungen und überschreibt sie nicht.<
         <source>The batch was not exported: %1</source>
         <translation>Die Charge wurde nicht exportiert: %1</translation>
     </message>
+    <message>
+        <source>%1 (%2 missing)</source>
+        <translation>%1 (%2 fehlen)</translation>
+    </message>
+    <message>
+        <source>Fills missing: %1, seq %2 (connection %3)</source>
+        <translation>Fehlende Füllungen: %1, Nr. %2 (Verbindung %3)</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

@@ -1293,6 +1293,14 @@ El programa arranca con los ajustes por defecto y no lo sobrescribirá.</transla
         <source>The batch was not exported: %1</source>
         <translation>El lote no se exportó: %1</translation>
     </message>
+    <message>
+        <source>%1 (%2 missing)</source>
+        <translation>%1 (faltan %2)</translation>
+    </message>
+    <message>
+        <source>Fills missing: %1, seq %2 (connection %3)</source>
+        <translation>Llenados que faltan: %1, n.º %2 (conexión %3)</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

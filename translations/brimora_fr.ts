@@ -1293,6 +1293,14 @@ Le programme démarre avec les réglages par défaut et ne l&apos;écrasera pas.
         <source>The batch was not exported: %1</source>
         <translation>Le lot n&apos;a pas été exporté : %1</translation>
     </message>
+    <message>
+        <source>%1 (%2 missing)</source>
+        <translation>%1 (%2 manquants)</translation>
+    </message>
+    <message>
+        <source>Fills missing: %1, seq %2 (connection %3)</source>
+        <translation>Remplissages manquants : %1, n° %2 (connexion %3)</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

@@ -1293,6 +1293,14 @@ Il programma parte con le impostazioni predefinite e non lo sovrascriverà.</tra
         <source>The batch was not exported: %1</source>
         <translation>Il lotto non è stato esportato: %1</translation>
     </message>
+    <message>
+        <source>%1 (%2 missing)</source>
+        <translation>%1 (%2 mancanti)</translation>
+    </message>
+    <message>
+        <source>Fills missing: %1, seq %2 (connection %3)</source>
+        <translation>Riempimenti mancanti: %1, n. %2 (connessione %3)</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

@@ -143,7 +143,8 @@ void TFormPlant::Refresh() {
                                       containers,
                                       QString::fromStdString(m.Batch),
                                       QString::fromStdString(m.Article),
-                                      QString::number(m.Fills),
+                                      m.Missing > 0 ? tr("%1 (%2 missing)").arg(m.Fills).arg(m.Missing)
+                                                    : QString::number(m.Fills),
                                       m.Fills > 0 ? verdict.Text : QString(),
                                       QString::fromStdString(m.LastFillTime)};
         for (int c = 0; c < Count; ++c) {
@@ -154,6 +155,13 @@ void TFormPlant::Refresh() {
             }
             if (item->text() != cells[c])
                 item->setText(cells[c]);
+        }
+        // The gaps by their sequence numbers, worked out only when their count changes.
+        QTableWidgetItem *fillsItem = ui->TablePlant->item(int(row), Fills);
+        if (MissingShown[m.Id] != m.Missing) {
+            MissingShown[m.Id] = m.Missing;
+            fillsItem->setToolTip(m.Missing > 0 ? MissingDescription(Plant.Missing(m.Id)) : QString());
+            fillsItem->setForeground(m.Missing > 0 ? QColor(190, 0, 0) : QColor(Qt::black));
         }
         QTableWidgetItem *verdictItem = ui->TablePlant->item(int(row), Verdict);
         verdictItem->setBackground(m.Fills > 0 ? verdict.Colour : QColor(Qt::transparent));
@@ -200,6 +208,23 @@ QString TFormPlant::SelectedMachine() const {
     return item ? item->text() : QString();
 }
 
+QString TFormPlant::MissingDescription(const std::vector<MissingFills> &missing) {
+    QStringList parts;
+    for (const MissingFills &m : missing) {
+        QStringList runs;
+        for (size_t i = 0; i < m.Runs.size() && i < 8; ++i)
+            runs << (m.Runs[i].second > m.Runs[i].first
+                         ? QStringLiteral("%1-%2").arg(m.Runs[i].first).arg(m.Runs[i].second)
+                         : QString::number(m.Runs[i].first));
+        if (m.Runs.size() > 8)
+            runs << QStringLiteral("...");
+        parts << tr("Fills missing: %1, seq %2 (connection %3)")
+                     .arg(m.Count)
+                     .arg(runs.join(QStringLiteral(", ")), QString::fromStdString(m.Connection));
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
 TFormFills *TFormPlant::OpenMachine(const QString &machine, const QString &batch) {
     const PlantMachine *m = Plant.Machine(machine.toStdString());
     if (!m)
@@ -212,10 +237,13 @@ TFormFills *TFormPlant::OpenMachine(const QString &machine, const QString &batch
     report->setAttribute(Qt::WA_DeleteOnClose);
     report->ReportOnly();
     report->setWindowTitle(tr("Fills of %1").arg(machine));
-    report->ShowBatch(
-        QString::fromStdString(shown), QString::fromStdString(article), machine,
-        tr("Batch %1 of machine %2, from the plant's broker and history.").arg(QString::fromStdString(shown), machine),
-        fills ? *fills : std::vector<FillRecord>());
+    QString source =
+        tr("Batch %1 of machine %2, from the plant's broker and history.").arg(QString::fromStdString(shown), machine);
+    // Fills the view never received are said where the report is read, not only on the row.
+    if (m->Missing > 0)
+        source += QLatin1Char(' ') + MissingDescription(Plant.Missing(m->Id));
+    report->ShowBatch(QString::fromStdString(shown), QString::fromStdString(article), machine, source,
+                      fills ? *fills : std::vector<FillRecord>());
     report->show();
     return report;
 }

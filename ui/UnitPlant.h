@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 
 namespace Ui {
@@ -61,7 +62,9 @@ private:
     const std::string TopicPrefix;
     QElapsedTimer Clock;
     QString BrokerText;
+    static QString MissingDescription(const std::vector<MissingFills> &missing);
     int RefreshesSinceFit = 0;
+    std::map<std::string, uint64_t> MissingShown; // per machine, the count its Fills cell shows
     QString BatchesOf;        // the machine whose batches the choice lists
     size_t BatchesListed = 0; // and how many
 };

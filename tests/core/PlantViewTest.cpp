@@ -203,3 +203,44 @@ TEST(PlantView, ABatchFromTheBrokerIsTheBatchOfTheLog) {
     book.SetStatus("line-2", true);
     EXPECT_EQ(book.Machines(), (std::vector<std::string>{"line-1", "line-2"}));
 }
+
+// Gaps are seen: a connection's fills numbered 1, 2, ... that did not all arrive are counted per
+// machine as they come, and told by their runs of sequence numbers; a late arrival fills its gap
+// and a fill delivered twice changes nothing.
+TEST(PlantView, FillsNeverReceivedAreCountedAndTold) {
+    const std::vector<FillRecord> batch = BatchOfTwoTargets();
+    PlantBook book;
+    auto add = [&](const std::string &connection, uint64_t seq) {
+        PlantFill f;
+        ASSERT_EQ(ReadFillMessage(FillJson(seq, batch[seq % batch.size()], connection, "gr"), f), "");
+        book.AddFill("line-1", f);
+    };
+    for (const uint64_t seq : {1, 2, 5, 6, 9})
+        add("c1", seq);
+    for (const uint64_t seq : {1, 2, 3})
+        add("c2", seq);
+    EXPECT_EQ(book.Machine("line-1")->Missing, 4u);
+    const std::vector<MissingFills> gaps = book.Missing("line-1");
+    ASSERT_EQ(gaps.size(), 1u) << "c2 has none";
+    EXPECT_EQ(gaps[0].Connection, "c1");
+    EXPECT_EQ(gaps[0].Count, 4u);
+    EXPECT_EQ(gaps[0].Runs, (std::vector<std::pair<uint64_t, uint64_t>>{{3, 4}, {7, 8}}));
+    add("c1", 9);
+    add("c1", 4);
+    EXPECT_EQ(book.Machine("line-1")->Missing, 3u);
+    for (const uint64_t seq : {3, 7, 8})
+        add("c1", seq);
+    EXPECT_EQ(book.Machine("line-1")->Missing, 0u);
+    EXPECT_TRUE(book.Missing("line-1").empty());
+    // A backlog of 3,000 of which the broker kept the first 1,000, then the machine goes on.
+    PlantBook backlog;
+    for (uint64_t seq = 1; seq <= 1000; ++seq) {
+        PlantFill f;
+        ASSERT_EQ(ReadFillMessage(FillJson(seq, batch[0], "c9", "gr"), f), "");
+        backlog.AddFill("line-2", f);
+    }
+    PlantFill later;
+    ASSERT_EQ(ReadFillMessage(FillJson(3001, batch[0], "c9", "gr"), later), "");
+    backlog.AddFill("line-2", later);
+    EXPECT_EQ(backlog.Machine("line-2")->Missing, 2000u);
+}

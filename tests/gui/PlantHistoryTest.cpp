@@ -362,3 +362,29 @@ TEST(PlantRecordTest, EveryFillReceivedIsStoredAcrossEndsAndKills) {
     EXPECT_EQ(view.End(SIGTERM), 0);
     EXPECT_EQ(view.Stored(), machine.Sent);
 }
+
+// A machine whose fills did not all arrive: its row says how many are missing, in red, with the
+// runs of sequence numbers in the tooltip, also after a restart from the history.
+TEST(PlantHistoryTest, MissingFillsAreShownOnTheMachinesRow) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("plant.sqlite");
+    {
+        PlantHistory history(file);
+        ASSERT_TRUE(history.Open());
+        const std::vector<FillRecord> batch = BatchOfTwoTargets();
+        for (const uint64_t seq : {1, 2, 5, 6}) {
+            PlantFill f;
+            ASSERT_EQ(ReadFillMessage(FillJson(seq, batch[seq % batch.size()], "c1", "gr"), f), "");
+            history.Keep("line-1", f);
+        }
+    }
+    TFormPlant plant({"tcp://127.0.0.1:1", "brimora-plant-gaps", "", "", "", "", ""}, file);
+    plant.Refresh();
+    auto *table = plant.findChild<QTableWidget *>("TablePlant");
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 1);
+    QTableWidgetItem *fills = table->item(0, TFormPlant::Fills);
+    EXPECT_TRUE(fills->text().endsWith("(2 missing)")) << fills->text().toStdString();
+    EXPECT_EQ(fills->toolTip(), "Fills missing: 2, seq 3-4 (connection c1)");
+    EXPECT_EQ(fills->foreground().color(), QColor(190, 0, 0));
+}
