@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QSysInfo>
 
 #include <csignal>
 #include <iostream>
@@ -137,8 +136,7 @@ int PlantMain(int argc, char *argv[]) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     ShowInLanguage(brimora::ChosenLanguage(arguments, QString())); // its --language, else the desktop's
-    broker.ClientId =
-        plant.ClientId.empty() ? "brimora-plant-" + QSysInfo::machineHostName().toStdString() : plant.ClientId;
+    broker.ClientId = plant.ClientId; // empty: the window takes the one its history keeps
     brimora::HandleProcessSignals(&app, [&app](int) { app.quit(); });
 #ifndef _WIN32
     pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);

@@ -36,6 +36,12 @@ MqttSubscriber::MqttSubscriber(Config config, EventLog log) : Settings(std::move
 
 MqttSubscriber::~MqttSubscriber() { Stop(); }
 
+void MqttSubscriber::SetSession(std::string clientId, bool keep, std::string inbox) {
+    Settings.ClientId = std::move(clientId);
+    Settings.KeepSession = keep;
+    Settings.InboxPath = std::move(inbox);
+}
+
 std::string MqttSubscriber::Start() {
     if (!Settings.InboxPath.empty()) {
         // What a run before received and did not store comes first, as if it had just arrived.
@@ -55,7 +61,7 @@ std::string MqttSubscriber::Start() {
         Client->set_callback(*Callbacks);
         auto builder = mqtt::connect_options_builder()
                            .mqtt_version(MQTTVERSION_3_1_1)
-                           .clean_session(false)
+                           .clean_session(!Settings.KeepSession)
                            .keep_alive_interval(std::chrono::seconds(20))
                            .connect_timeout(std::chrono::seconds(5))
                            .automatic_reconnect(std::chrono::seconds(1), std::chrono::seconds(8));

@@ -36,6 +36,9 @@ public:
         // written before the broker is told they arrived, so that a reader killed at any moment
         // loses none. Empty: in memory only.
         std::string InboxPath;
+        // A session the broker keeps (fills wait for the reader while it is away); off, the reader
+        // sees only what comes while it runs.
+        bool KeepSession = true;
     };
     struct Message {
         std::string Topic;
@@ -49,6 +52,8 @@ public:
     MqttSubscriber(const MqttSubscriber &) = delete;
     MqttSubscriber &operator=(const MqttSubscriber &) = delete;
 
+    // Before Start: the session to read with, and where fills wait on disk (empty: nowhere).
+    void SetSession(std::string clientId, bool keep, std::string inbox);
     // Starts connecting (and reconnecting for as long as it runs); the reason when it cannot.
     std::string Start();
     // The status messages and fills received since the last call, oldest first, then the latest
@@ -66,7 +71,7 @@ private:
     void Arrived(std::string topic, std::string payload);
     void SetConnected(bool connected, const std::string &why);
 
-    const Config Settings;
+    Config Settings; // changed only before Start
     const EventLog LogEvent;
     std::unique_ptr<mqtt::async_client> Client;
     std::unique_ptr<Events> Callbacks;

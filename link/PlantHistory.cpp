@@ -69,6 +69,24 @@ bool PlantHistory::Open() {
     return true;
 }
 
+std::string PlantHistory::SessionId(const std::string &existing, const std::string &fresh) {
+    if (!Opened)
+        return std::string();
+    QSqlDatabase db = QSqlDatabase::database(Connection, false);
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT)")))
+        return existing;
+    if (query.exec(QStringLiteral("SELECT value FROM settings WHERE key = 'session'")) && query.next())
+        return query.value(0).toString().toStdString();
+    const bool holdsFills = query.exec(QStringLiteral("SELECT 1 FROM fills LIMIT 1")) && query.next();
+    const std::string chosen = holdsFills ? existing : fresh;
+    QSqlQuery keep(db);
+    keep.prepare(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES ('session', ?)"));
+    keep.bindValue(0, Text(chosen));
+    keep.exec();
+    return chosen;
+}
+
 size_t PlantHistory::LoadInto(PlantBook &book) {
     if (!Opened)
         return 0;

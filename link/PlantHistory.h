@@ -22,6 +22,10 @@ public:
 
     // Opens the database, making it and its table when missing; false with Problem() set.
     bool Open();
+    // The broker session this history's view reads with, kept in the history itself: the one it
+    // has, else for a history that already holds fills `existing` (the id it was read with
+    // before), else `fresh`. Empty when the history is not open.
+    std::string SessionId(const std::string &existing, const std::string &fresh);
     // Every stored fill into `book`, in the order they were received; how many.
     size_t LoadInto(PlantBook &book);
     // A fill received now: written at once when the database takes it, else held.

@@ -1301,6 +1301,10 @@ Das Programm startet mit den Standardeinstellungen und überschreibt sie nicht.<
         <source>Fills missing: %1, seq %2 (connection %3)</source>
         <translation>Fehlende Füllungen: %1, Nr. %2 (Verbindung %3)</translation>
     </message>
+    <message>
+        <source>History %1 is in use by another plant view (process %2 on %3): this view stores nothing</source>
+        <translation>Verlauf %1 wird von einer anderen Anlagenansicht verwendet (Prozess %2 auf %3): diese Ansicht speichert nichts</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

@@ -1301,6 +1301,10 @@ El programa arranca con los ajustes por defecto y no lo sobrescribirá.</transla
         <source>Fills missing: %1, seq %2 (connection %3)</source>
         <translation>Llenados que faltan: %1, n.º %2 (conexión %3)</translation>
     </message>
+    <message>
+        <source>History %1 is in use by another plant view (process %2 on %3): this view stores nothing</source>
+        <translation>El historial %1 lo usa otra vista de la planta (proceso %2 en %3): esta vista no guarda nada</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

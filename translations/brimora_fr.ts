@@ -1301,6 +1301,10 @@ Le programme démarre avec les réglages par défaut et ne l&apos;écrasera pas.
         <source>Fills missing: %1, seq %2 (connection %3)</source>
         <translation>Remplissages manquants : %1, n° %2 (connexion %3)</translation>
     </message>
+    <message>
+        <source>History %1 is in use by another plant view (process %2 on %3): this view stores nothing</source>
+        <translation>L&apos;historique %1 est utilisé par une autre vue de l&apos;usine (processus %2 sur %3) : cette vue n&apos;enregistre rien</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

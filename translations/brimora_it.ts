@@ -1301,6 +1301,10 @@ Il programma parte con le impostazioni predefinite e non lo sovrascriverà.</tra
         <source>Fills missing: %1, seq %2 (connection %3)</source>
         <translation>Riempimenti mancanti: %1, n. %2 (connessione %3)</translation>
     </message>
+    <message>
+        <source>History %1 is in use by another plant view (process %2 on %3): this view stores nothing</source>
+        <translation>La cronologia %1 è usata da un&apos;altra vista dell&apos;impianto (processo %2 su %3): questa vista non salva nulla</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

@@ -5,11 +5,16 @@
 #include "FillsReport.h"
 #include "UnitFills.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QLockFile>
 #include <QMessageBox>
+#include <QSysInfo>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -24,18 +29,10 @@ const char *const Headers[] = {
     QT_TRANSLATE_NOOP("brimora::TFormPlant", "Article"),    QT_TRANSLATE_NOOP("brimora::TFormPlant", "Fills"),
     QT_TRANSLATE_NOOP("brimora::TFormPlant", "Verdict"),    QT_TRANSLATE_NOOP("brimora::TFormPlant", "Last fill")};
 
-// Fills wait beside the history from their arrival until it has them.
-MqttSubscriber::Config WithInbox(MqttSubscriber::Config broker, const QString &database) {
-    if (broker.InboxPath.empty())
-        broker.InboxPath = QFile::encodeName(database + QStringLiteral(".inbox")).toStdString();
-    return broker;
-}
-
 } // namespace
 
 TFormPlant::TFormPlant(MqttSubscriber::Config broker, const QString &database, QWidget *parent)
-    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFormPlant>()), Reader(WithInbox(broker, database), nullptr),
-      History(database),
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFormPlant>()), Reader(broker, nullptr), History(database),
       TopicPrefix(broker.TopicPrefix) {
     ui->setupUi(this);
     Clock.start();
@@ -49,9 +46,40 @@ TFormPlant::TFormPlant(MqttSubscriber::Config broker, const QString &database, Q
     BrokerText = tr("Broker %1").arg(QString::fromStdString(broker.Address));
     if (!TopicPrefix.empty())
         BrokerText += tr(", topics under %1").arg(QString::fromStdString(TopicPrefix));
-    // The history first: the batches received before, then what the broker hands over.
-    if (History.Open())
-        History.LoadInto(Plant);
+    // One view per history: a second one on the same history shows the plant but stores nothing,
+    // and reads with a session of its own that the broker does not keep, so that it takes no
+    // fills from the first.
+    HistoryLock = std::make_unique<QLockFile>(database + QStringLiteral(".lock"));
+    HistoryLock->setStaleLockTime(0); // only a lock whose view has gone is taken over
+    const std::string host = "brimora-plant-" + QSysInfo::machineHostName().toStdString();
+    if (HistoryLock->tryLock(0)) {
+        // The history first: the batches received before, then what the broker hands over.
+        if (History.Open())
+            History.LoadInto(Plant);
+        // A session per history: two views on one PC with histories of their own do not take each
+        // other's; a history from before keeps the session it was read with.
+        const QByteArray where = QFileInfo(database).absoluteFilePath().toUtf8();
+        const std::string fresh =
+            host + "-" + QCryptographicHash::hash(where, QCryptographicHash::Sha1).toHex().left(8).toStdString();
+        std::string id = broker.ClientId;
+        if (id.empty())
+            id = History.SessionId(host, fresh);
+        if (id.empty())
+            id = fresh;
+        // Fills wait beside the history from their arrival until it has them.
+        Reader.SetSession(id, true, QFile::encodeName(database + QStringLiteral(".inbox")).toStdString());
+    } else {
+        qint64 pid = 0;
+        QString hostName, application;
+        HistoryLock->getLockInfo(&pid, &hostName, &application);
+        ReadOnly = tr("History %1 is in use by another plant view (process %2 on %3): this view stores nothing")
+                       .arg(database)
+                       .arg(pid)
+                       .arg(hostName);
+        Reader.SetSession((broker.ClientId.empty() ? host : broker.ClientId) + "-view-" +
+                              std::to_string(QCoreApplication::applicationPid()),
+                          false, std::string());
+    }
     const std::string error = Reader.Start();
     if (!error.empty())
         BrokerText += QStringLiteral(": %1").arg(QString::fromStdString(error));
@@ -71,6 +99,8 @@ TFormPlant::~TFormPlant() {
     // What arrived since the last refresh is the broker's no longer: it is stored before the end
     // (and stays in the inbox on disk until it is).
     Reader.Stop();
+    if (!ReadOnly.isEmpty())
+        return;
     TakeArrived(Now());
     if (History.Retry())
         Reader.Settled();
@@ -92,7 +122,7 @@ void TFormPlant::TakeArrived(double now) {
                 Plant.AddFrame(machine, std::move(frame), now);
         } else if (leaf == "fill") {
             PlantFill fill;
-            if (ReadFillMessage(m.Payload, fill).empty() && Plant.AddFill(machine, fill))
+            if (ReadFillMessage(m.Payload, fill).empty() && Plant.AddFill(machine, fill) && ReadOnly.isEmpty())
                 History.Keep(machine, fill);
         }
     }
@@ -103,11 +133,12 @@ void TFormPlant::Refresh() {
     TakeArrived(now);
     if (History.Held() > 0)
         History.Retry();
-    if (History.Held() == 0)
+    if (History.Held() == 0 && ReadOnly.isEmpty())
         Reader.Settled();
     ui->LabelBroker->setText(BrokerText + (Reader.Connected() ? tr(" (connected)") : tr(" (not connected)")));
     ui->LabelHistory->setText(
-        History.Problem().isEmpty()
+        !ReadOnly.isEmpty()           ? ReadOnly
+        : History.Problem().isEmpty()
             ? tr("History: %1").arg(History.Path())
             : tr("History NOT SAVED (%1); %2 fills wait in memory").arg(History.Problem()).arg(History.Held()));
 

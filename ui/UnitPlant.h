@@ -5,6 +5,7 @@
 #include "PlantView.h"
 
 #include <QElapsedTimer>
+#include <QLockFile>
 #include <QWidget>
 
 #include <map>
@@ -56,6 +57,8 @@ private:
     double Now() const { return double(Clock.nsecsElapsed()) / 1e9; }
 
     std::unique_ptr<Ui::TFormPlant> ui;
+    std::unique_ptr<QLockFile> HistoryLock; // held while this view writes its history
+    QString ReadOnly;                       // why this view stores nothing, or empty
     MqttSubscriber Reader;
     PlantHistory History;
     PlantBook Plant;

@@ -500,9 +500,9 @@ TEST(MessageJournalTest, AStoreFoundDamagedIsSaidWithWhatItMeans) {
                 journal.Done(id);
             journal.MarkDelivered(40);
             ASSERT_EQ(journal.Flush(false), "");
-            // Killed: never closed.
-            c.Damage(path);
         }
+        // After the run (a file open elsewhere cannot be removed on Windows).
+        c.Damage(path);
         MessageJournal journal;
         ASSERT_EQ(journal.Open(path, waiting), "");
         std::string said;

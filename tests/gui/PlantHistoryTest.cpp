@@ -7,6 +7,7 @@
 #include "UnitPlant.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTableWidget>
@@ -387,4 +388,39 @@ TEST(PlantHistoryTest, MissingFillsAreShownOnTheMachinesRow) {
     EXPECT_TRUE(fills->text().endsWith("(2 missing)")) << fills->text().toStdString();
     EXPECT_EQ(fills->toolTip(), "Fills missing: 2, seq 3-4 (connection c1)");
     EXPECT_EQ(fills->foreground().color(), QColor(190, 0, 0));
+}
+
+// One view per history: a second view on the same history says so and stores nothing, while the
+// first goes on. Each history keeps the broker session it is read with: a new one its own, one
+// from before the session it had.
+TEST(PlantHistoryTest, OneViewPerHistoryAndASessionOfItsOwn) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("plant.sqlite");
+    {
+        TFormPlant first({"tcp://127.0.0.1:1", "brimora-plant-one", "", "", "", "", ""}, file);
+        first.Refresh();
+        EXPECT_EQ(first.HistoryText(), "History: " + file);
+        TFormPlant second({"tcp://127.0.0.1:1", "brimora-plant-one", "", "", "", "", ""}, file);
+        second.Refresh();
+        EXPECT_TRUE(second.HistoryText().contains("in use by another plant view (process " +
+                                                  QString::number(QCoreApplication::applicationPid())))
+            << second.HistoryText().toStdString();
+    }
+    // The first gone, the next view takes the history.
+    {
+        TFormPlant next({"tcp://127.0.0.1:1", "brimora-plant-one", "", "", "", "", ""}, file);
+        next.Refresh();
+        EXPECT_EQ(next.HistoryText(), "History: " + file);
+    }
+
+    PlantHistory fresh(dir.filePath("new.sqlite"));
+    ASSERT_TRUE(fresh.Open());
+    EXPECT_EQ(fresh.SessionId("old", "new-1"), "new-1");
+    EXPECT_EQ(fresh.SessionId("old", "new-2"), "new-1") << "kept";
+    PlantHistory before(dir.filePath("before.sqlite"));
+    ASSERT_TRUE(before.Open());
+    PlantFill f;
+    ASSERT_EQ(ReadFillMessage(FillJson(1, BatchOfTwoTargets().front(), "c1", "gr"), f), "");
+    before.Keep("line-1", f);
+    EXPECT_EQ(before.SessionId("old", "new-3"), "old") << "a history with fills keeps the session it was read with";
 }
