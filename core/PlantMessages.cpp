@@ -122,4 +122,20 @@ std::string FillJson(uint64_t sequence, const FillRecord &f, const std::string &
         .Close();
 }
 
+std::string StateJson(const MachineState &m) {
+    return JsonObject()
+        .Number("version", StateVersion)
+        .String("line", m.Line)
+        .String("display1", m.Display1)
+        .String("display2", m.Display2)
+        .Flag("filling", m.Filling)
+        .String("connection", m.Connection)
+        .String("batch", m.Batch)
+        .String("article", m.Article)
+        .Number("lastFillSeq", int64_t(m.LastFillSeq))
+        .String("lastFillTime", m.LastFillTime)
+        .String("time", m.Time)
+        .Close();
+}
+
 } // namespace brimora

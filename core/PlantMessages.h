@@ -36,4 +36,25 @@ std::string FrameJson(uint64_t sequence, const std::string &connection, const st
 std::string FillJson(uint64_t sequence, const FillRecord &fill, const std::string &connection,
                      const std::string &units);
 
+// What a machine's logger says of it on "brimora/<machine>/state" (retained, QoS 1, at each change
+// of its line and at most once a second while frames come), so that a view needs no frame to show
+// it: the line, the display's two lines as the window shows them (the key inferred across
+// frames), whether it fills, its batch and article and its last fill. Flat, with a version.
+inline constexpr int StateVersion = 1;
+struct MachineState {
+    std::string Line; // "connected", "waiting for the device", "device lost" or "disconnected"
+    std::string Display1, Display2;
+    bool Filling = false;
+    std::string Connection; // the connection's stamp; empty when there is none
+    std::string Batch, Article;
+    uint64_t LastFillSeq = 0; // among the connection's fills; 0: none yet
+    std::string LastFillTime;
+    std::string Time; // when it was said, ISO 8601 with offset
+};
+inline constexpr const char *LineConnected = "connected";
+inline constexpr const char *LineWaiting = "waiting for the device";
+inline constexpr const char *LineLost = "device lost";
+inline constexpr const char *LineDisconnected = "disconnected";
+std::string StateJson(const MachineState &state);
+
 } // namespace brimora

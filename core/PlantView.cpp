@@ -46,7 +46,7 @@ std::string PlantTopicPrefix(std::string_view prefix, std::string &out) {
 
 std::vector<std::string> PlantTopicFilters(std::string_view topicPrefix) {
     const std::string base = std::string(topicPrefix) + "brimora/+/";
-    return {base + "status", base + "frame", base + "fill"};
+    return {base + "status", base + "frame", base + "fill", base + "state"};
 }
 
 namespace {
@@ -276,6 +276,31 @@ std::string ReadFillMessage(std::string_view payload, PlantFill &out) {
     return std::string();
 }
 
+std::string ReadStateMessage(std::string_view payload, MachineState &out) {
+    FlatJson json;
+    if (std::string wrong = ReadFlatJson(payload, json); !wrong.empty())
+        return wrong;
+    if (std::string wrong =
+            Need(json, {"line", "display1", "display2", "connection", "batch", "article", "lastFillTime", "time"},
+                 {"version", "lastFillSeq"}, {"filling"});
+        !wrong.empty())
+        return wrong;
+    if (json.Numbers["version"] < 1 || json.Numbers["lastFillSeq"] < 0)
+        return "a version or sequence number out of range";
+    out = MachineState();
+    out.Line = json.Strings["line"];
+    out.Display1 = json.Strings["display1"];
+    out.Display2 = json.Strings["display2"];
+    out.Filling = json.Flags["filling"];
+    out.Connection = json.Strings["connection"];
+    out.Batch = json.Strings["batch"];
+    out.Article = json.Strings["article"];
+    out.LastFillSeq = uint64_t(json.Numbers["lastFillSeq"]);
+    out.LastFillTime = json.Strings["lastFillTime"];
+    out.Time = json.Strings["time"];
+    return std::string();
+}
+
 std::string ReadFrameMessage(std::string_view payload, PlantFrame &out) {
     FlatJson json;
     if (std::string wrong = ReadFlatJson(payload, json); !wrong.empty())
@@ -347,6 +372,8 @@ bool PlantBook::AddFill(const std::string &machine, const PlantFill &fill) {
     e.Shown.Fills = found->second.Fills.size();
     return true;
 }
+
+void PlantBook::SetState(const std::string &machine, MachineState state) { Get(machine).Shown.State = std::move(state); }
 
 std::vector<MissingFills> PlantBook::Missing(const std::string &machine) const {
     std::vector<MissingFills> out;

@@ -2,6 +2,7 @@
 
 #include "DeviceStatus.h"
 #include "Fills.h"
+#include "PlantMessages.h"
 
 #include <cstdint>
 #include <map>
@@ -56,6 +57,9 @@ struct PlantFrame {
     DeviceStatus Status;
 };
 std::string ReadFrameMessage(std::string_view payload, PlantFrame &out);
+// The payload of "brimora/<machine>/state"; empty when good, else why not (a later version's
+// keys beyond these are ignored).
+std::string ReadStateMessage(std::string_view payload, MachineState &out);
 
 // One machine as the view knows it.
 struct PlantMachine {
@@ -71,6 +75,8 @@ struct PlantMachine {
     // queue that overflowed), over all its connections; only those before the last received one
     // can be seen.
     uint64_t Missing = 0;
+    // What its logger last said of it on the state topic, when it says anything.
+    std::optional<MachineState> State;
 };
 
 // The fills a connection is missing, as runs of sequence numbers.
@@ -90,6 +96,7 @@ public:
 
     void SetStatus(const std::string &machine, bool online);
     void AddFrame(const std::string &machine, PlantFrame frame, double now);
+    void SetState(const std::string &machine, MachineState state);
     // False when that fill was received before.
     bool AddFill(const std::string &machine, const PlantFill &fill);
 

@@ -158,6 +158,8 @@ public:
     const DeviceStatus &Status() const { return State; }
     int32_t Notice() const { return NoticeCode; }
     uint64_t FramesDecoded() const { return Frames; }
+    // The sequence number of the connection's last fill message (0: none yet).
+    uint64_t FillsNumbered() const { return FillSequence; }
 
 private:
     EndedFill Ended(FillRecord record);

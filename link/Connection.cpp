@@ -1,8 +1,10 @@
 #include "Connection.h"
 
 #include "FramePipeline.h"
+#include "DisplayMirror.h"
 #include "KeyButtons.h"
 #include "MqttPublisher.h"
+#include "PlantMessages.h"
 #include "PortWatch.h"
 #include "SerialPort.h"
 
@@ -132,7 +134,9 @@ void Connection::Begin() {
     KeyFailing = false;
     Logbook.Connect(options);
     Current = Phase::Connected;
+    LastFillTime.clear();
     Observer.Began(options, Again);
+    SayState(LineConnected);
     // Bytes that came before the connection began.
     if (ArrivalHook && HasData())
         ArrivalHook();
@@ -197,13 +201,44 @@ void Connection::HandleLine(const std::string &line, const ArrivalTime &at) {
         AskKey(KeySetShort);
     Observer.FrameDone(out, Logbook.Status());
     ReportSaves(out.Fills, out.FillsSaved, out.Save);
+    if (Publisher && (!out.Fills.empty() || at.SteadyMs - LastStateMs >= 1000))
+        SayState(LineConnected);
     // The clock also saves rows by their age when no frame follows them.
     if (!out.FillsSaved.Ok || !out.Save.Ok || (out.Logged && !RetryTimer->isActive()))
         ArmRetry();
 }
 
+void Connection::SayState(const char *line) {
+    if (!Publisher)
+        return;
+    const ArrivalTime now = ArrivalTime::Now();
+    LastStateMs = now.SteadyMs;
+    MachineState state;
+    state.Line = line;
+    const bool connected = Current == Phase::Connected;
+    if (connected && Logbook.FramesDecoded() > 0) {
+        // The display as the window shows it: the key inferred across frames is the session's.
+        const std::string text = MirrorDisplay(Logbook.Status(), Options.Units, Logbook.Notice(), false).Text;
+        const size_t split = text.find("\r\n");
+        state.Display1 = text.substr(0, split);
+        state.Display2 = split == std::string::npos ? std::string() : text.substr(split + 2);
+        state.Filling = Logbook.Status().FillStatus == 1 || Logbook.Status().FillStatus == 2;
+    }
+    state.Connection = connected ? Logbook.Options().Stamp : std::string();
+    state.Batch = Logbook.Batch();
+    state.Article = Logbook.Article();
+    state.LastFillSeq = connected ? Logbook.FillsNumbered() : 0;
+    state.LastFillTime = LastFillTime;
+    state.Time = Time.At(now, true).IsoTime;
+    Publisher->PublishState(StateJson(state));
+}
+
 void Connection::ReportSaves(const std::vector<EndedFill> &fills, const FillsSave &fillsSaved,
                              const SaveOutcome &rowsSaved) {
+    if (!fills.empty()) {
+        const FillRecord &last = fills.back().Record;
+        LastFillTime = last.EndIsoTime.empty() ? last.EndTime : last.EndIsoTime;
+    }
     if (!fills.empty())
         Observer.FillsEnded(fills);
     if (fillsSaved.Tried)
@@ -283,6 +318,7 @@ void Connection::OnDeviceLost(const QString &reason) {
     while (Port && Current == Phase::Connected && Port->TakeHeldLine(line, &at))
         HandleLine(line, at);
     Observer.DeviceLost(reason.toStdString());
+    SayState(LineLost);
     LostEnd = true;
     WaitAfterEnd = Options.Reconnect;
     RequestEnd();
@@ -300,6 +336,8 @@ void Connection::End() {
     LostEnd = WaitAfterEnd = false;
     Current = Phase::Idle;
     Observer.Ended(end, lost);
+    if (!lost && !wait)
+        SayState(LineDisconnected);
     if (wait)
         StartWaiting();
     ArmRetry();
@@ -334,6 +372,7 @@ bool Connection::Finish() {
 void Connection::StartWaiting() {
     Current = Phase::Waiting;
     Observer.Waiting(Watch->Port().Location);
+    SayState(LineWaiting);
     Watch->Start();
 }
 

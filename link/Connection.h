@@ -171,6 +171,11 @@ private:
     bool Ending = false;       // the program ends
     bool KeyFailing = false;
     FrameClock Time;
+    // The machine's state for the plant, said at each change of the line and at most once a
+    // second while frames come.
+    void SayState(const char *line);
+    int64_t LastStateMs = -1000000;
+    std::string LastFillTime;
     Session Logbook;
 };
 

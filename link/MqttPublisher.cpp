@@ -245,6 +245,40 @@ void MqttPublisher::Enqueue(const char *leaf, std::string payload) {
         Wake.notify_one();
 }
 
+void MqttPublisher::PublishState(std::string json) {
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> guard(Lock);
+        if (Stopping || !Client || json == LatestState)
+            return;
+        LatestState = std::move(json);
+        StateToSend = true;
+        wake = IdleWaiting;
+        Poke = Poke || wake;
+    }
+    if (wake)
+        Wake.notify_one();
+}
+
+mqtt::delivery_token_ptr MqttPublisher::SendState() {
+    std::string state;
+    {
+        std::lock_guard<std::mutex> guard(Lock);
+        if (!StateToSend || !Connected || LatestState.empty())
+            return nullptr;
+        StateToSend = false;
+        state = LatestState;
+    }
+    try {
+        return Client->publish(
+            std::make_shared<mqtt::message>(PlantTopic(Settings.MachineId, "state"), state, QoS, true));
+    } catch (const mqtt::exception &) {
+        std::lock_guard<std::mutex> guard(Lock);
+        StateToSend = true; // the next connection says it
+        return nullptr;
+    }
+}
+
 void MqttPublisher::Run() {
     auto lastSync = std::chrono::steady_clock::now();
     auto lastReopen = lastSync;
@@ -361,6 +395,7 @@ void MqttPublisher::Run() {
             Log("MQTT queue full (" + std::to_string(Settings.QueueLimit) + " messages): " + std::to_string(dropped) +
                 " oldest messages dropped so far");
         SetAsideRefused();
+        SendState();
 
         guard.lock();
         if (Connected)
@@ -643,6 +678,7 @@ void MqttPublisher::OnConnected() {
         Connecting = false;
         Connected = true;
         ReportedDown = false;
+        StateToSend = !LatestState.empty(); // a new connection hears the state again
         Backoff = std::chrono::milliseconds(500);
     }
     Log("MQTT broker up (" + Settings.Address + ")");
@@ -711,6 +747,8 @@ void MqttPublisher::Stop(std::chrono::milliseconds flush) {
     if (connected) {
         try {
             const auto left = FlushDeadline - std::chrono::steady_clock::now();
+            if (const mqtt::delivery_token_ptr state = SendState())
+                state->wait_for(std::chrono::milliseconds(200));
             if (const mqtt::delivery_token_ptr token = PublishStatus(StatusOffline))
                 token->wait_for(std::max<std::chrono::milliseconds>(
                     std::chrono::milliseconds(200), std::chrono::duration_cast<std::chrono::milliseconds>(left)));

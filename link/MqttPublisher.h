@@ -66,6 +66,9 @@ public:
     std::string Start();
     void PublishFrame(std::string json) { Enqueue("frame", std::move(json)); }
     void PublishFill(std::string json) { Enqueue("fill", std::move(json)); }
+    // The machine's state, retained: only the latest counts, so it is not journalled; it is said
+    // again after each reconnect, and once more before "offline" at a stop.
+    void PublishState(std::string json);
     // Writes the messages queued so far into the store now, on the caller's thread: the program
     // calls it before a log row reaches its CSV file, so that a row on disk never has its message
     // only in memory.
@@ -116,6 +119,8 @@ private:
     void SetAsideRefused();
     mqtt::message StatusMessage(const char *status) const;
     std::shared_ptr<mqtt::delivery_token> PublishStatus(const char *status);
+    // Publishes the latest state when it has not been sent on this connection; the lock not held.
+    std::shared_ptr<mqtt::delivery_token> SendState();
     // With the lock held: the waiting message of this id, if it is still there.
     Item *FindPending(uint64_t id);
     // With the lock held: takes the acknowledged messages off the front, their ids into `done`.
@@ -153,6 +158,8 @@ private:
     bool Connected = false;
     bool ReportedDown = false; // one "down" line per outage, not one per attempt
     uint64_t DroppedReported = 0;
+    std::string LatestState; // under Lock
+    bool StateToSend = false;
     std::vector<MessageJournal::Entry> Refused; // taken off the queue, to be set aside
     std::string RefusedReason;
     std::chrono::steady_clock::time_point LastDropReport;

@@ -16,7 +16,7 @@ public:
         // broker that lost the session.
         try {
             Owner.Client->subscribe(mqtt::string_collection::create(PlantTopicFilters(Owner.Settings.TopicPrefix)),
-                                    mqtt::iasync_client::qos_collection{1, 0, 1});
+                                    mqtt::iasync_client::qos_collection{1, 0, 1, 1});
         } catch (const mqtt::exception &) {
         }
         Owner.SetConnected(true, std::string());
@@ -92,9 +92,11 @@ void MqttSubscriber::Stop() {
 }
 
 void MqttSubscriber::Arrived(std::string topic, std::string payload) {
-    constexpr std::string_view frame = "/frame";
-    const bool isFrame =
-        topic.size() > frame.size() && topic.compare(topic.size() - frame.size(), frame.size(), frame) == 0;
+    auto endsWith = [&topic](std::string_view end) {
+        return topic.size() > end.size() && topic.compare(topic.size() - end.size(), end.size(), end) == 0;
+    };
+    // Of frames and states only the latest of each machine counts.
+    const bool isFrame = endsWith("/frame") || endsWith("/state");
     constexpr std::string_view fill = "/fill";
     const bool isFill =
         topic.size() > fill.size() && topic.compare(topic.size() - fill.size(), fill.size(), fill) == 0;

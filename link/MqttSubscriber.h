@@ -77,7 +77,7 @@ private:
     std::unique_ptr<Events> Callbacks;
     mutable std::mutex Lock;
     std::vector<Message> Received;                   // status and fills, in their order
-    std::map<std::string, std::string> LatestFrames; // topic -> the latest frame
+    std::map<std::string, std::string> LatestFrames; // topic -> the latest frame or state
     bool Up = false;
     FillInbox Inbox;                           // under Lock
     std::vector<FillInbox::Record> SinceTake;  // fills in the inbox that the caller has not taken

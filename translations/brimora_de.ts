@@ -1305,6 +1305,22 @@ Das Programm startet mit den Standardeinstellungen und überschreibt sie nicht.<
         <source>History %1 is in use by another plant view (process %2 on %3): this view stores nothing</source>
         <translation>Verlauf %1 wird von einer anderen Anlagenansicht verwendet (Prozess %2 auf %3): diese Ansicht speichert nichts</translation>
     </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>device lost</source>
+        <translation>Gerät verloren</translation>
+    </message>
+    <message>
+        <source>waiting for the device</source>
+        <translation>wartet auf das Gerät</translation>
+    </message>
+    <message>
+        <source>disconnected</source>
+        <translation>getrennt</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

@@ -1305,6 +1305,22 @@ El programa arranca con los ajustes por defecto y no lo sobrescribirá.</transla
         <source>History %1 is in use by another plant view (process %2 on %3): this view stores nothing</source>
         <translation>El historial %1 lo usa otra vista de la planta (proceso %2 en %3): esta vista no guarda nada</translation>
     </message>
+    <message>
+        <source>unknown</source>
+        <translation>desconocido</translation>
+    </message>
+    <message>
+        <source>device lost</source>
+        <translation>dispositivo perdido</translation>
+    </message>
+    <message>
+        <source>waiting for the device</source>
+        <translation>esperando al dispositivo</translation>
+    </message>
+    <message>
+        <source>disconnected</source>
+        <translation>desconectada del puerto</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

@@ -1305,6 +1305,22 @@ Le programme démarre avec les réglages par défaut et ne l&apos;écrasera pas.
         <source>History %1 is in use by another plant view (process %2 on %3): this view stores nothing</source>
         <translation>L&apos;historique %1 est utilisé par une autre vue de l&apos;usine (processus %2 sur %3) : cette vue n&apos;enregistre rien</translation>
     </message>
+    <message>
+        <source>unknown</source>
+        <translation>inconnu</translation>
+    </message>
+    <message>
+        <source>device lost</source>
+        <translation>appareil perdu</translation>
+    </message>
+    <message>
+        <source>waiting for the device</source>
+        <translation>en attente de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>disconnected</source>
+        <translation>déconnectée</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

@@ -1305,6 +1305,22 @@ Il programma parte con le impostazioni predefinite e non lo sovrascriverà.</tra
         <source>History %1 is in use by another plant view (process %2 on %3): this view stores nothing</source>
         <translation>La cronologia %1 è usata da un&apos;altra vista dell&apos;impianto (processo %2 su %3): questa vista non salva nulla</translation>
     </message>
+    <message>
+        <source>unknown</source>
+        <translation>sconosciuto</translation>
+    </message>
+    <message>
+        <source>device lost</source>
+        <translation>dispositivo perso</translation>
+    </message>
+    <message>
+        <source>waiting for the device</source>
+        <translation>in attesa del dispositivo</translation>
+    </message>
+    <message>
+        <source>disconnected</source>
+        <translation>scollegata</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

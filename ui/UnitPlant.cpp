@@ -120,6 +120,10 @@ void TFormPlant::TakeArrived(double now) {
             PlantFrame frame;
             if (ReadFrameMessage(m.Payload, frame).empty())
                 Plant.AddFrame(machine, std::move(frame), now);
+        } else if (leaf == "state") {
+            MachineState state;
+            if (ReadStateMessage(m.Payload, state).empty())
+                Plant.SetState(machine, std::move(state));
         } else if (leaf == "fill") {
             PlantFill fill;
             if (ReadFillMessage(m.Payload, fill).empty() && Plant.AddFill(machine, fill) && ReadOnly.isEmpty())
@@ -148,11 +152,28 @@ void TFormPlant::Refresh() {
     for (size_t row = 0; row < machines.size(); ++row) {
         const PlantMachine &m = *Plant.Machine(machines[row]);
         const bool stale = Plant.Stale(m.Id, now);
+        // What the broker said last is not known while the view cannot reach it.
+        const bool unknown = !Reader.Connected();
+        const std::string line = m.State ? m.State->Line : std::string();
+        const bool lineDown = m.Online && !line.empty() && line != LineConnected;
         QString state = m.Online ? tr("online") : tr("offline");
-        if (stale)
+        if (unknown)
+            state = tr("unknown");
+        else if (lineDown)
+            state = line == LineLost      ? tr("device lost")
+                    : line == LineWaiting ? tr("waiting for the device")
+                                          : tr("disconnected");
+        else if (stale)
             state = tr("online, no frame for %1 s").arg(int(m.LastFrameAt ? now - *m.LastFrameAt : 0));
         QString display, containers, lastFrame;
-        if (m.LastFrame) {
+        if (m.State && !m.State->Display1.empty()) {
+            // As the machine's own logger shows it, the key inferred across its frames.
+            QStringList lines{QString::fromStdString(m.State->Display1), QString::fromStdString(m.State->Display2)};
+            lines.removeAll(QString());
+            display = lines.join(QStringLiteral(" | ")).trimmed();
+            if (m.LastFrame)
+                containers = QString::number(m.LastFrame->Status.ContainerNumber);
+        } else if (m.LastFrame) {
             const std::string text = MirrorDisplay(m.LastFrame->Status, m.LastFrame->Units, 0, false).Text;
             // The display's two lines on one.
             QStringList lines = QString::fromStdString(text).split(QStringLiteral("\r\n")).mid(0, 2);
@@ -198,9 +219,10 @@ void TFormPlant::Refresh() {
         verdictItem->setBackground(m.Fills > 0 ? verdict.Colour : QColor(Qt::transparent));
         verdictItem->setForeground(m.Fills > 0 ? QColor(Qt::white) : QColor(Qt::black));
         ui->TablePlant->item(int(row), State)
-            ->setForeground(!m.Online ? QColor(190, 0, 0)
-                            : stale   ? QColor(200, 120, 0)
-                                      : QColor(0, 120, 0));
+            ->setForeground(unknown                ? QColor(110, 110, 110)
+                            : !m.Online || lineDown ? QColor(190, 0, 0)
+                            : stale                 ? QColor(200, 120, 0)
+                                                    : QColor(0, 120, 0));
     }
     if (fit) {
         RefreshesSinceFit = 0;

@@ -52,7 +52,7 @@ TEST(PlantView, TopicsUnderAPrefix) {
         EXPECT_EQ(prefix, c.Prefix ? c.Prefix : "") << c.Given;
     }
     EXPECT_EQ(PlantTopicFilters(""),
-              (std::vector<std::string>{"brimora/+/status", "brimora/+/frame", "brimora/+/fill"}));
+              (std::vector<std::string>{"brimora/+/status", "brimora/+/frame", "brimora/+/fill", "brimora/+/state"}));
     EXPECT_EQ(PlantTopicFilters("site-a/")[2], "site-a/brimora/+/fill");
 
     const auto split = SplitPlantTopic("site-a/brimora/line-1/fill", "site-a/");

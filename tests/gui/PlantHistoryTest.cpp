@@ -424,3 +424,42 @@ TEST(PlantHistoryTest, OneViewPerHistoryAndASessionOfItsOwn) {
     before.Keep("line-1", f);
     EXPECT_EQ(before.SessionId("old", "new-3"), "old") << "a history with fills keeps the session it was read with";
 }
+
+// The view shows what each machine's logger says of its line and display, and a broker that goes
+// away leaves every machine "unknown", not offline.
+TEST(PlantHistoryTest, TheStateOfEachMachineAndABrokerAway) {
+    QTemporaryDir dir;
+    Broker broker(dir.path().toStdString());
+    ASSERT_TRUE(broker.Start());
+    TFormPlant plant({broker.Address(), "brimora-plant-state", "", "", "", "", ""}, dir.filePath("plant.sqlite"));
+    ASSERT_TRUE(PollUntil([&] { return plant.Connected(); }, 10000));
+    QThread::msleep(300);
+    {
+        mqtt::async_client client(broker.Address(), "", mqtt::create_options(MQTTVERSION_3_1_1),
+                                  static_cast<mqtt::iclient_persistence *>(nullptr));
+        client.connect()->wait();
+        MachineState state;
+        state.Line = LineLost;
+        state.Display1 = "Unload & hit SET";
+        state.Display2 = "500 gr";
+        state.Time = "2026-12-16T10:00:00.000+01:00";
+        client.publish("brimora/line-1/status", "online", 1, true)->wait();
+        client.publish("brimora/line-1/state", StateJson(state), 1, true)->wait();
+        client.disconnect()->wait();
+    }
+    auto *table = plant.findChild<QTableWidget *>("TablePlant");
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            plant.Refresh();
+            return table->rowCount() == 1 && table->item(0, TFormPlant::State)->text() == "device lost";
+        },
+        10000));
+    EXPECT_EQ(table->item(0, TFormPlant::Display)->text(), "Unload & hit SET | 500 gr");
+    broker.Stop();
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            plant.Refresh();
+            return table->item(0, TFormPlant::State)->text() == "unknown";
+        },
+        10000));
+}

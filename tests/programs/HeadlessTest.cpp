@@ -387,6 +387,38 @@ TEST_F(HeadlessMqttTest, ASaveNeverWaitsForTheWorker) {
     EXPECT_EQ(left.size(), 1000u);
 }
 
+// Each machine's state, retained: connected with its display while frames come, "device lost"
+// within 2 s of the machine switched off, and a consumer that subscribes later hears it too.
+TEST_F(HeadlessMqttTest, TheMachinesStateIsPublishedAndRetained) {
+    const std::string StateTopic = std::string("brimora/") + Machine + "/state";
+    auto lastState = [&] {
+        const auto all = Consumer->Payloads(StateTopic);
+        return all.empty() ? std::string() : all.back();
+    };
+    auto machine = std::make_unique<Pty>();
+    StartLogger({"--mqtt", Server.Url(), "--machine", Machine, "--batch", "L-9"}, machine->SlavePath());
+    ASSERT_TRUE(StatusIs("online")) << LoggerText();
+    const std::vector<std::string> frames = MachineFrames(100);
+    Send(*machine, frames, 0, 100);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::string display = JsonField(lastState(), "display1");
+        return !display.empty() && display != "<none>";
+    })) << lastState();
+    EXPECT_EQ(JsonField(lastState(), "line"), "connected");
+    EXPECT_EQ(JsonField(lastState(), "batch"), "L-9");
+    EXPECT_EQ(JsonField(lastState(), "version"), "1");
+    const auto off = std::chrono::steady_clock::now();
+    machine.reset(); // switched off
+    ASSERT_TRUE(WaitUntil([&] { return JsonField(lastState(), "line") == "device lost"; }, 5000)) << lastState();
+    EXPECT_LT(std::chrono::steady_clock::now() - off, std::chrono::seconds(2));
+    Subscriber later(Server.Address(), StateTopic);
+    ASSERT_TRUE(later.Connect());
+    ASSERT_TRUE(WaitUntil([&] { return !later.Payloads(StateTopic).empty(); }));
+    EXPECT_EQ(JsonField(later.Payloads(StateTopic).back(), "line"), "device lost") << "retained";
+    Logger->Signal(SIGTERM);
+    EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
+}
+
 TEST_F(HeadlessMqttTest, MessagesMadeWhileTheBrokerIsAwayOutliveARestart) {
     Server.Stop();
     const std::vector<std::string> frames = MachineFrames(200);
