@@ -366,6 +366,7 @@ bool PlantBook::AddFill(const std::string &machine, const PlantFill &fill) {
         e.Order.push_back(batch);
     }
     found->second.Fills.push_back(fill.Record);
+    found->second.Tally.Add(fill.Record);
     e.Shown.Batch = batch;
     e.Shown.Article = fill.Record.Article;
     e.Shown.LastFillTime = fill.Record.EndIsoTime.empty() ? fill.Record.EndTime : fill.Record.EndIsoTime;
@@ -427,8 +428,11 @@ const std::vector<FillRecord> *PlantBook::BatchFills(const std::string &machine,
 }
 
 std::vector<TargetReport> PlantBook::BatchReport(const std::string &machine, const std::string &batch) const {
-    const std::vector<FillRecord> *fills = BatchFills(machine, batch);
-    return fills ? ReportByTarget(*fills) : std::vector<TargetReport>();
+    const auto entry = Entries.find(machine);
+    if (entry == Entries.end())
+        return {};
+    const auto found = entry->second.Batches.find(batch);
+    return found == entry->second.Batches.end() ? std::vector<TargetReport>() : found->second.Tally.ByTarget();
 }
 
 } // namespace brimora

@@ -114,6 +114,7 @@ public:
 private:
     struct Batch {
         std::vector<FillRecord> Fills;
+        BatchTally Tally; // kept as fills arrive: a view's refresh never adds them up again
     };
     struct Entry {
         PlantMachine Shown;

@@ -12,6 +12,11 @@ public:
     explicit Events(MqttSubscriber &owner) : Owner(owner) {}
 
     void connected(const std::string &) override {
+        // The library's threads may still be here while the reader stops: the gate keeps Stop
+        // from taking the client away under them, and them from touching it once it goes.
+        std::lock_guard<std::mutex> gate(Owner.Gate);
+        if (Owner.Closing)
+            return;
         // A kept session keeps the subscriptions too; subscribing again is harmless and covers a
         // broker that lost the session.
         try {
@@ -21,11 +26,21 @@ public:
         }
         Owner.SetConnected(true, std::string());
     }
-    void connection_lost(const std::string &cause) override { Owner.SetConnected(false, cause); }
+    void connection_lost(const std::string &cause) override {
+        std::lock_guard<std::mutex> gate(Owner.Gate);
+        if (!Owner.Closing)
+            Owner.SetConnected(false, cause);
+    }
     void message_arrived(mqtt::const_message_ptr message) override {
+        // Taken also while the reader stops: what arrived goes to the inbox on disk all the same.
+        std::lock_guard<std::mutex> gate(Owner.Gate);
         Owner.Arrived(message->get_topic(), message->get_payload_str());
     }
-    void on_failure(const mqtt::token &token) override { Owner.SetConnected(false, ConnectFailure(token)); }
+    void on_failure(const mqtt::token &token) override {
+        std::lock_guard<std::mutex> gate(Owner.Gate);
+        if (!Owner.Closing)
+            Owner.SetConnected(false, ConnectFailure(token));
+    }
     void on_success(const mqtt::token &) override {}
 
 private:
@@ -76,6 +91,11 @@ std::string MqttSubscriber::Start() {
 void MqttSubscriber::Stop() {
     if (!Client)
         return;
+    {
+        // A callback under way ends first; later ones leave the client alone.
+        std::lock_guard<std::mutex> gate(Gate);
+        Closing = true;
+    }
     // A client that is reconnecting refuses a disconnect and the removal of its callbacks alike;
     // the reader goes either way.
     try {

@@ -72,6 +72,8 @@ private:
     void SetConnected(bool connected, const std::string &why);
 
     Config Settings; // changed only before Start
+    std::mutex Gate;      // held by the library's callbacks, and by Stop to end them
+    bool Closing = false; // under Gate
     const EventLog LogEvent;
     std::unique_ptr<mqtt::async_client> Client;
     std::unique_ptr<Events> Callbacks;
