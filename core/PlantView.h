@@ -93,6 +93,13 @@ class PlantBook {
 public:
     // Seconds without a frame after which an online machine is said to be stale.
     static constexpr double StaleSeconds = 5.0;
+    // Machines a view holds at most: anyone on the broker can invent more. The messages of those
+    // beyond are counted, not kept (their fills still go to the history).
+    static constexpr size_t MaxMachines = 1000;
+    // Whether a message of `machine` is kept: a machine known, or room for one more.
+    bool Takes(const std::string &machine) const { return Entries.count(machine) || Entries.size() < MaxMachines; }
+    uint64_t Refused() const { return RefusedMessages; }
+    void Refuse() { ++RefusedMessages; }
 
     void SetStatus(const std::string &machine, bool online);
     void AddFrame(const std::string &machine, PlantFrame frame, double now);
@@ -125,6 +132,7 @@ private:
     };
     Entry &Get(const std::string &machine);
     std::map<std::string, Entry> Entries;
+    uint64_t RefusedMessages = 0;
 };
 
 } // namespace brimora

@@ -1321,6 +1321,14 @@ Das Programm startet mit den Standardeinstellungen und überschreibt sie nicht.<
         <source>disconnected</source>
         <translation>getrennt</translation>
     </message>
+    <message>
+        <source>; more than %1 machines: %2 messages of the others not shown</source>
+        <translation>; mehr als %1 Maschinen: %2 Meldungen der übrigen nicht gezeigt</translation>
+    </message>
+    <message>
+        <source>cut: the text is longer</source>
+        <translation>gekürzt: der Text ist länger</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

@@ -1321,6 +1321,14 @@ El programa arranca con los ajustes por defecto y no lo sobrescribirá.</transla
         <source>disconnected</source>
         <translation>desconectada del puerto</translation>
     </message>
+    <message>
+        <source>; more than %1 machines: %2 messages of the others not shown</source>
+        <translation>; más de %1 máquinas: %2 mensajes de las demás no se muestran</translation>
+    </message>
+    <message>
+        <source>cut: the text is longer</source>
+        <translation>cortado: el texto es más largo</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

@@ -1321,6 +1321,14 @@ Le programme démarre avec les réglages par défaut et ne l&apos;écrasera pas.
         <source>disconnected</source>
         <translation>déconnectée</translation>
     </message>
+    <message>
+        <source>; more than %1 machines: %2 messages of the others not shown</source>
+        <translation> ; plus de %1 machines : %2 messages des autres non affichés</translation>
+    </message>
+    <message>
+        <source>cut: the text is longer</source>
+        <translation>coupé : le texte est plus long</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

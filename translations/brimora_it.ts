@@ -1321,6 +1321,14 @@ Il programma parte con le impostazioni predefinite e non lo sovrascriverà.</tra
         <source>disconnected</source>
         <translation>scollegata</translation>
     </message>
+    <message>
+        <source>; more than %1 machines: %2 messages of the others not shown</source>
+        <translation>; più di %1 macchine: %2 messaggi delle altre non mostrati</translation>
+    </message>
+    <message>
+        <source>cut: the text is longer</source>
+        <translation>tagliato: il testo è più lungo</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

@@ -114,6 +114,14 @@ void TFormPlant::TakeArrived(double now) {
         if (!topic)
             continue;
         const auto &[machine, leaf] = *topic;
+        if (!Plant.Takes(machine)) {
+            // Beyond the machines a view holds: counted and said; a fill still goes to the history.
+            Plant.Refuse();
+            PlantFill fill;
+            if (leaf == "fill" && ReadOnly.isEmpty() && ReadFillMessage(m.Payload, fill).empty())
+                History.Keep(machine, fill);
+            continue;
+        }
         if (leaf == "status") {
             Plant.SetStatus(machine, m.Payload == StatusOnline);
         } else if (leaf == "frame") {
@@ -139,7 +147,11 @@ void TFormPlant::Refresh() {
         History.Retry();
     if (History.Held() == 0 && ReadOnly.isEmpty())
         Reader.Settled();
-    ui->LabelBroker->setText(BrokerText + (Reader.Connected() ? tr(" (connected)") : tr(" (not connected)")));
+    ui->LabelBroker->setText(
+        BrokerText + (Reader.Connected() ? tr(" (connected)") : tr(" (not connected)")) +
+        (Plant.Refused() > 0
+             ? tr("; more than %1 machines: %2 messages of the others not shown").arg(PlantBook::MaxMachines).arg(Plant.Refused())
+             : QString()));
     ui->LabelHistory->setText(
         !ReadOnly.isEmpty()           ? ReadOnly
         : History.Problem().isEmpty()
@@ -168,7 +180,7 @@ void TFormPlant::Refresh() {
         QString display, containers, lastFrame;
         if (m.State && !m.State->Display1.empty()) {
             // As the machine's own logger shows it, the key inferred across its frames.
-            QStringList lines{QString::fromStdString(m.State->Display1), QString::fromStdString(m.State->Display2)};
+            QStringList lines{Bounded(m.State->Display1), Bounded(m.State->Display2)};
             lines.removeAll(QString());
             display = lines.join(QStringLiteral(" | ")).trimmed();
             if (m.LastFrame)
@@ -193,20 +205,23 @@ void TFormPlant::Refresh() {
                                       lastFrame,
                                       display,
                                       containers,
-                                      QString::fromStdString(m.Batch),
-                                      QString::fromStdString(m.Article),
+                                      Bounded(m.Batch),
+                                      Bounded(m.Article),
                                       m.Missing > 0 ? tr("%1 (%2 missing)").arg(m.Fills).arg(m.Missing)
                                                     : QString::number(m.Fills),
                                       m.Fills > 0 ? verdict.Text : QString(),
-                                      QString::fromStdString(m.LastFillTime)};
+                                      Bounded(m.LastFillTime)};
         for (int c = 0; c < Count; ++c) {
             QTableWidgetItem *item = ui->TablePlant->item(int(row), c);
             if (!item) {
                 item = new QTableWidgetItem;
                 ui->TablePlant->setItem(int(row), c, item);
             }
-            if (item->text() != cells[c])
+            if (item->text() != cells[c]) {
                 item->setText(cells[c]);
+                if (c != Fills)
+                    item->setToolTip(cells[c].endsWith(QChar(0x2026)) ? tr("cut: the text is longer") : QString());
+            }
         }
         // The gaps by their sequence numbers, worked out only when their count changes.
         QTableWidgetItem *fillsItem = ui->TablePlant->item(int(row), Fills);
@@ -259,6 +274,15 @@ QString TFormPlant::SelectedMachine() const {
     const int row = ui->TablePlant->currentRow();
     const QTableWidgetItem *item = row >= 0 ? ui->TablePlant->item(row, Machine) : nullptr;
     return item ? item->text() : QString();
+}
+
+QString TFormPlant::Bounded(const std::string &text) {
+    // A text of any length may come from the broker: only its start is converted and shown.
+    constexpr size_t MaxBytes = 4 * MaxCellText;
+    QString shown = QString::fromUtf8(text.data(), qsizetype(std::min(text.size(), MaxBytes)));
+    if (shown.size() > MaxCellText || text.size() > MaxBytes)
+        shown = shown.left(MaxCellText - 1) + QChar(0x2026);
+    return shown;
 }
 
 QString TFormPlant::MissingDescription(const std::vector<MissingFills> &missing) {

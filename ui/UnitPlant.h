@@ -66,6 +66,8 @@ private:
     QElapsedTimer Clock;
     QString BrokerText;
     static QString MissingDescription(const std::vector<MissingFills> &missing);
+    static constexpr int MaxCellText = 120; // characters a cell shows of a text from the broker
+    static QString Bounded(const std::string &text);
     int RefreshesSinceFit = 0;
     std::map<std::string, uint64_t> MissingShown; // per machine, the count its Fills cell shows
     QString BatchesOf;        // the machine whose batches the choice lists

@@ -463,3 +463,35 @@ TEST(PlantHistoryTest, TheStateOfEachMachineAndABrokerAway) {
         },
         10000));
 }
+
+// Texts from the broker of any length: a cell shows the start of a batch name of a megabyte and
+// says it is cut; the view holds at most so many machines and counts the messages of the others.
+TEST(PlantHistoryTest, TextsAndMachinesFromTheBrokerAreBounded) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("plant.sqlite");
+    {
+        PlantHistory history(file);
+        ASSERT_TRUE(history.Open());
+        FillRecord fill = BatchOfTwoTargets().front();
+        fill.Batch = std::string(1 << 20, 'B');
+        PlantFill f;
+        ASSERT_EQ(ReadFillMessage(FillJson(1, fill, "c1", "gr"), f), "");
+        history.Keep("line-1", f);
+    }
+    TFormPlant plant({"tcp://127.0.0.1:1", "brimora-plant-bounds", "", "", "", "", ""}, file);
+    plant.Refresh();
+    auto *table = plant.findChild<QTableWidget *>("TablePlant");
+    ASSERT_EQ(table->rowCount(), 1);
+    const QTableWidgetItem *batch = table->item(0, TFormPlant::Batch);
+    EXPECT_LE(batch->text().size(), 120);
+    EXPECT_TRUE(batch->text().endsWith(QChar(0x2026)));
+    EXPECT_FALSE(batch->toolTip().isEmpty());
+
+    PlantBook book;
+    for (size_t i = 0; i < PlantBook::MaxMachines; ++i) {
+        ASSERT_TRUE(book.Takes("m-" + std::to_string(i)));
+        book.SetStatus("m-" + std::to_string(i), true);
+    }
+    EXPECT_FALSE(book.Takes("one-more"));
+    EXPECT_TRUE(book.Takes("m-7")) << "a machine known is always taken";
+}
