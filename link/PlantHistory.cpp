@@ -25,6 +25,9 @@ PlantHistory::PlantHistory(QString path) : File(std::move(path)) {
 }
 
 PlantHistory::~PlantHistory() {
+    // What waits is written before the history goes.
+    if (!Waiting.empty())
+        Retry();
     {
         QSqlDatabase db = QSqlDatabase::database(Connection, false);
         if (db.isValid())
@@ -48,6 +51,9 @@ bool PlantHistory::Open() {
         Trouble = QStringLiteral("%1: its folder does not exist").arg(File);
         return false;
     }
+    // A history another program holds (locked) is not waited for: the window's thread goes on,
+    // what waits is written at the next try.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
     if (!db.open()) {
         Trouble = QStringLiteral("%1: %2").arg(File, db.lastError().text());
         return false;
@@ -122,16 +128,37 @@ size_t PlantHistory::LoadInto(PlantBook &book) {
     return count;
 }
 
+bool PlantHistory::Load(PlantBook &book) {
+    if (!Opened && !Open())
+        return false;
+    Trouble.clear();
+    LoadInto(book);
+    return Trouble.isEmpty();
+}
+
 void PlantHistory::Keep(const std::string &machine, const PlantFill &fill) {
+    // Written by the next Retry, all that came meanwhile in one transaction.
     Waiting.emplace_back(machine, fill);
-    if (Opened)
-        Write();
 }
 
 bool PlantHistory::Retry() {
+    // A history removed under the view would take the fills into a file no one can see: a new
+    // one is made in its place, and said.
+    if (Opened && !QFileInfo::exists(File)) {
+        QSqlDatabase::database(Connection, false).close();
+        Opened = false;
+        Removed = true;
+    }
     if (!Opened && !Open())
         return Waiting.empty();
-    return Write();
+    const bool written = Write();
+    if (written && Removed) {
+        Removed = false;
+        Trouble.clear();
+    } else if (Removed && Trouble.isEmpty()) {
+        Trouble = QStringLiteral("%1 was removed; a new history is made").arg(File);
+    }
+    return written;
 }
 
 bool PlantHistory::Write() {

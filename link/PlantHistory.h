@@ -28,10 +28,13 @@ public:
     std::string SessionId(const std::string &existing, const std::string &fresh);
     // Every stored fill into `book`, in the order they were received; how many.
     size_t LoadInto(PlantBook &book);
-    // A fill received now: written at once when the database takes it, else held.
+    // The same, opening the database first when it is not open; false when it cannot be read now.
+    bool Load(PlantBook &book);
+    // A fill received now: held, and written by the next Retry.
     void Keep(const std::string &machine, const PlantFill &fill);
-    // Writes what is held (opening the database first when it is not open); true when nothing is
-    // held any more.
+    // Writes what is held in one transaction (opening the database first when it is not open,
+    // or again when its file was removed); never waits for a lock another program holds. True
+    // when nothing is held any more.
     bool Retry();
     size_t Held() const { return Waiting.size(); }
     // Why the database cannot be used now; empty when it can.
@@ -44,6 +47,7 @@ private:
     QString File;
     QString Connection; // Qt's name of this database connection
     bool Opened = false;
+    bool Removed = false; // the file went while it was open
     QString Trouble;
     std::vector<std::pair<std::string, PlantFill>> Waiting;
 };

@@ -55,7 +55,7 @@ TFormPlant::TFormPlant(MqttSubscriber::Config broker, const QString &database, Q
     if (HistoryLock->tryLock(0)) {
         // The history first: the batches received before, then what the broker hands over.
         if (History.Open())
-            History.LoadInto(Plant);
+            Loaded = History.Load(Plant);
         // A session per history: two views on one PC with histories of their own do not take each
         // other's; a history from before keeps the session it was read with.
         const QByteArray where = QFileInfo(database).absoluteFilePath().toUtf8();
@@ -145,6 +145,9 @@ void TFormPlant::Refresh() {
     TakeArrived(now);
     if (History.Held() > 0)
         History.Retry();
+    // A history that could not be read at the start (locked, not there yet) is read once it can be.
+    if (!Loaded && ReadOnly.isEmpty() && (History.Held() == 0 || History.Retry()))
+        Loaded = History.Load(Plant);
     if (History.Held() == 0 && ReadOnly.isEmpty())
         Reader.Settled();
     ui->LabelBroker->setText(

@@ -59,6 +59,7 @@ private:
     std::unique_ptr<Ui::TFormPlant> ui;
     std::unique_ptr<QLockFile> HistoryLock; // held while this view writes its history
     QString ReadOnly;                       // why this view stores nothing, or empty
+    bool Loaded = false;                    // what the history held before is in the view
     MqttSubscriber Reader;
     PlantHistory History;
     PlantBook Plant;

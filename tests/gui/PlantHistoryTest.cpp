@@ -9,7 +9,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -64,6 +67,7 @@ TEST(PlantHistoryTest, FillsOutliveARestartAndCountOnce) {
                 history.Keep("line-1", fills[i]);
             }
         history.Keep("line-2", fills[0]);
+        EXPECT_TRUE(history.Retry()) << "all that came in one transaction";
         EXPECT_EQ(history.Held(), 0u);
         EXPECT_TRUE(history.Problem().isEmpty());
     }
@@ -422,6 +426,7 @@ TEST(PlantHistoryTest, OneViewPerHistoryAndASessionOfItsOwn) {
     PlantFill f;
     ASSERT_EQ(ReadFillMessage(FillJson(1, BatchOfTwoTargets().front(), "c1", "gr"), f), "");
     before.Keep("line-1", f);
+    ASSERT_TRUE(before.Retry());
     EXPECT_EQ(before.SessionId("old", "new-3"), "old") << "a history with fills keeps the session it was read with";
 }
 
@@ -494,4 +499,79 @@ TEST(PlantHistoryTest, TextsAndMachinesFromTheBrokerAreBounded) {
     }
     EXPECT_FALSE(book.Takes("one-more"));
     EXPECT_TRUE(book.Takes("m-7")) << "a machine known is always taken";
+}
+
+// A history another program holds locked: the window never waits for it (a refresh returns at
+// once, where it used to wait 5 s per fill), says it, and stores the fills when the lock goes;
+// a history removed under the window is made again and said.
+TEST(PlantHistoryTest, ALockedOrRemovedHistoryNeverStopsTheWindow) {
+    QTemporaryDir dir;
+    Broker broker(dir.path().toStdString());
+    ASSERT_TRUE(broker.Start());
+    const QString file = dir.filePath("plant.sqlite");
+    TFormPlant plant({broker.Address(), "brimora-plant-locked", "", "", "", "", ""}, file);
+    ASSERT_TRUE(PollUntil([&] { return plant.Connected(); }, 10000));
+    QThread::msleep(300);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-program"));
+        other.setDatabaseName(file);
+        ASSERT_TRUE(other.open());
+        QSqlQuery lock(other);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        mqtt::async_client client(broker.Address(), "", mqtt::create_options(MQTTVERSION_3_1_1),
+                                  static_cast<mqtt::iclient_persistence *>(nullptr));
+        client.connect()->wait();
+        const std::vector<FillRecord> batch = BatchOfTwoTargets();
+        for (size_t i = 0; i < 20; ++i)
+            client.publish("brimora/line-1/fill", FillJson(i + 1, batch[i % batch.size()], "c1", "gr"), 1, false)->wait();
+        client.disconnect()->wait();
+        QElapsedTimer longest;
+        qint64 slowest = 0;
+        ASSERT_TRUE(PollUntil(
+            [&] {
+                longest.start();
+                plant.Refresh();
+                slowest = std::max(slowest, longest.elapsed());
+                return plant.Book().Machine("line-1") && plant.Book().Machine("line-1")->Fills == 20;
+            },
+            10000));
+        for (int i = 0; i < 10; ++i) {
+            longest.start();
+            plant.Refresh();
+            slowest = std::max(slowest, longest.elapsed());
+        }
+        EXPECT_LT(slowest, 2000) << "a refresh waited for the lock";
+        EXPECT_TRUE(plant.HistoryText().contains("NOT SAVED")) << plant.HistoryText().toStdString();
+        EXPECT_TRUE(plant.HistoryText().contains("20 fills wait")) << plant.HistoryText().toStdString();
+        lock.exec(QStringLiteral("ROLLBACK"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
+    plant.Refresh();
+    EXPECT_EQ(plant.HistoryText(), "History: " + file);
+    {
+        PlantHistory reread(file);
+        ASSERT_TRUE(reread.Open());
+        PlantBook book;
+        EXPECT_EQ(reread.LoadInto(book), 20u);
+    }
+    // Removed: made again at the next fill, and said until then.
+    ASSERT_TRUE(QFile::remove(file));
+    {
+        mqtt::async_client client(broker.Address(), "", mqtt::create_options(MQTTVERSION_3_1_1),
+                                  static_cast<mqtt::iclient_persistence *>(nullptr));
+        client.connect()->wait();
+        client.publish("brimora/line-1/fill", FillJson(21, BatchOfTwoTargets().front(), "c1", "gr"), 1, false)->wait();
+        client.disconnect()->wait();
+    }
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            plant.Refresh();
+            return QFile::exists(file) && plant.HistoryText() == "History: " + file;
+        },
+        10000));
+    PlantHistory made(file);
+    ASSERT_TRUE(made.Open());
+    PlantBook book;
+    EXPECT_EQ(made.LoadInto(book), 1u);
 }
