@@ -397,9 +397,11 @@ MessageJournal::Compaction MessageJournal::BeginCompaction() {
 }
 
 void MessageJournal::WriteCompaction(Compaction &c, const std::deque<Entry> &waiting) {
-    if (!c.Error.empty())
-        return;
-    const std::string fresh = Lines(waiting);
+    if (c.Error.empty())
+        WriteBeside(c, Lines(waiting));
+}
+
+void MessageJournal::WriteBeside(Compaction &c, const std::string &fresh) {
     std::FILE *out = OpenFile(c.Temporary, "wb");
     if (!out) {
         c.Error = SystemReason(errno ? errno : EIO);
@@ -474,26 +476,8 @@ std::string MessageJournal::ReplaceWith(const std::string &fresh) {
     // Written beside and renamed over, so that a crash leaves either the old or the new file whole.
     Compaction c;
     c.Temporary = Path + ".new";
-    {
-        std::FILE *out = OpenFile(c.Temporary, "wb");
-        if (!out)
-            return SystemReason(errno ? errno : EIO);
-        bool ok = std::fwrite(fresh.data(), 1, fresh.size(), out) == fresh.size() && std::fflush(out) == 0;
-        int error = ok ? 0 : (errno ? errno : EIO);
-        Step("written");
-        if (ok && (error = SyncFile(out)) != 0)
-            ok = false;
-        if (std::fclose(out) != 0 && ok) {
-            ok = false;
-            error = errno ? errno : EIO;
-        }
-        if (!ok) {
-            std::remove(c.Temporary.c_str());
-            return SystemReason(error);
-        }
-        Step("synced");
-    }
-    return PutCompactionInPlace(c.Temporary, fresh.size());
+    WriteBeside(c, fresh);
+    return c.Error.empty() ? PutCompactionInPlace(c.Temporary, c.Bytes) : c.Error;
 }
 
 std::string MessageJournal::Rewrite(const std::string &path, const std::deque<Entry> &waiting) {

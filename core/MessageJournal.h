@@ -104,6 +104,8 @@ private:
     // Puts `fresh` in the file's place and opens it for appending.
     std::string ReplaceWith(const std::string &fresh);
     std::string PutCompactionInPlace(const std::string &temporary, uint64_t bytes);
+    // Writes `fresh` into the compaction's file beside, flushed to the disk; Error on failure.
+    static void WriteBeside(Compaction &c, const std::string &fresh);
     void OpenMark();
     // The delivered id, and the largest id written when the mark keeps one.
     bool ReadMark(uint64_t &delivered, uint64_t &highest);
