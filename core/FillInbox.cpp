@@ -3,16 +3,10 @@
 #include "FileWrite.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace brimora {
 
@@ -29,45 +23,12 @@ bool ParseSize(const std::string &text, size_t &value) {
     return true;
 }
 
-int OpenAppend(const std::string &path) {
-#ifdef _WIN32
-    std::FILE *probe = OpenFile(path, "ab"); // made when missing, with the program's rules
-    if (!probe)
-        return -1;
-    std::fclose(probe);
-    return _open(path.c_str(), _O_WRONLY | _O_APPEND | _O_BINARY);
-#else
-    std::FILE *probe = OpenFile(path, "ab"); // made when missing, with the program's rules
-    if (!probe)
-        return -1;
-    std::fclose(probe);
-    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
-#endif
-}
-
-bool WriteAll(int fd, const std::string &text) {
-    size_t done = 0;
-    while (done < text.size()) {
-#ifdef _WIN32
-        const int n = _write(fd, text.data() + done, unsigned(text.size() - done));
-#else
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-#endif
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-void CloseFd(int fd) {
-#ifdef _WIN32
-    _close(fd);
-#else
-    ::close(fd);
-#endif
+// Appending, unbuffered: each record goes to the system in one call.
+std::FILE *OpenAppend(const std::string &path) {
+    std::FILE *file = OpenFile(path, "ab");
+    if (file)
+        std::setvbuf(file, nullptr, _IONBF, 0);
+    return file;
 }
 
 } // namespace
@@ -114,7 +75,8 @@ std::string FillInbox::Open(const std::string &path, std::vector<Record> &left) 
 }
 
 bool FillInbox::Add(const std::string &topic, const std::string &payload) {
-    return File >= 0 && WriteAll(File, RecordText(topic, payload));
+    const std::string record = RecordText(topic, payload);
+    return File && std::fwrite(record.data(), 1, record.size(), File) == record.size();
 }
 
 std::string FillInbox::Settle(const std::vector<Record> &kept) {
@@ -127,22 +89,20 @@ std::string FillInbox::Settle(const std::vector<Record> &kept) {
         std::remove(temporary.c_str());
         return SystemReason(written.Error);
     }
-    if (File >= 0)
-        CloseFd(File);
-    File = -1;
+    Close();
     const int moved = PutInPlace(temporary, Path);
     File = OpenAppend(Path);
     if (moved != 0) {
         std::remove(temporary.c_str());
         return SystemReason(moved);
     }
-    return File >= 0 ? std::string() : SystemReason(errno ? errno : EIO);
+    return File ? std::string() : SystemReason(errno ? errno : EIO);
 }
 
 void FillInbox::Close() {
-    if (File >= 0)
-        CloseFd(File);
-    File = -1;
+    if (File)
+        std::fclose(File);
+    File = nullptr;
 }
 
 } // namespace brimora

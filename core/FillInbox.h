@@ -29,7 +29,7 @@ public:
     // Everything received up to now but `kept` is stored: the file holds `kept` alone from now on
     // (written beside and renamed over). The reason on failure; the old file is then still whole.
     std::string Settle(const std::vector<Record> &kept);
-    bool IsOpen() const { return File >= 0; }
+    bool IsOpen() const { return File != nullptr; }
     void Close();
 
     // The records of a file's text; a torn last record is left out.
@@ -37,7 +37,7 @@ public:
 
 private:
     std::string Path;
-    int File = -1;
+    std::FILE *File = nullptr;
 };
 
 } // namespace brimora

@@ -170,12 +170,6 @@ MessageJournal::Replayed MessageJournal::ReplayAll(const std::string &text) {
     return out;
 }
 
-std::deque<MessageJournal::Entry> MessageJournal::Replay(const std::string &text, uint64_t &nextId) {
-    Replayed all = ReplayAll(text);
-    nextId = all.NextId;
-    return std::move(all.Waiting);
-}
-
 std::string MessageJournal::Open(const std::string &path, std::deque<Entry> &waiting) {
     Close();
     Path = path;

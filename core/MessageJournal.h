@@ -88,7 +88,6 @@ public:
     void Close();
 
     // What a journal's text holds: the messages without a done line, in order; the next free id.
-    static std::deque<Entry> Replay(const std::string &text, uint64_t &nextId);
     static Replayed ReplayAll(const std::string &text);
     // Whether an entry can be published: a topic level of lower-case letters, digits, "-" or "_"
     // (no wildcard, no level separator), and a payload that is one JSON object in valid UTF-8.

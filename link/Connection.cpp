@@ -204,7 +204,7 @@ void Connection::HandleLine(const std::string &line, const ArrivalTime &at) {
     if (Publisher && (!out.Fills.empty() || at.SteadyMs - LastStateMs >= 1000))
         SayState(LineConnected);
     // The clock also saves rows by their age when no frame follows them.
-    if (!out.FillsSaved.Ok || !out.Save.Ok || (out.Logged && !RetryTimer->isActive()))
+    if (!out.FillsSaved.Ok || !out.Save.Ok || (Logbook.AgeWaiting() && !RetryTimer->isActive()))
         ArmRetry();
 }
 
@@ -238,9 +238,8 @@ void Connection::ReportSaves(const std::vector<EndedFill> &fills, const FillsSav
     if (!fills.empty()) {
         const FillRecord &last = fills.back().Record;
         LastFillTime = last.EndIsoTime.empty() ? last.EndTime : last.EndIsoTime;
-    }
-    if (!fills.empty())
         Observer.FillsEnded(fills);
+    }
     if (fillsSaved.Tried)
         Observer.FillsSaved(fillsSaved);
     if (rowsSaved.Tried)

@@ -244,16 +244,16 @@ TEST(PlantSettingsTest, MqttSectionRoundTripsWithoutAPassword) {
 }
 
 TEST(MessageJournalTest, ReplayKeepsWhatHasNoDoneLine) {
-    uint64_t next = 0;
-    const auto waiting = MessageJournal::Replay("M 1 frame {\"seq\":1}\n"
+    const MessageJournal::Replayed read = MessageJournal::ReplayAll("M 1 frame {\"seq\":1}\n"
                                                 "M 2 fill {\"a\":\"b c\"}\n"
                                                 "A 1\n"
                                                 "garbage line\n"
                                                 "M x frame bad-id\n"
                                                 "M 3 frame {\"seq\":3}\n"
                                                 "A 9\n"
-                                                "M 4 frame {\"torn",
-                                                next);
+                                                "M 4 frame {\"torn");
+    const auto &waiting = read.Waiting;
+    const uint64_t next = read.NextId;
     ASSERT_EQ(waiting.size(), 2u);
     EXPECT_EQ(waiting[0].Id, 2u);
     EXPECT_EQ(waiting[0].Leaf, "fill");
@@ -274,9 +274,9 @@ TEST(MessageJournalTest, AnyIdIsTakenAndNumberedAgain) {
                     "M 000123456789012345678901234567890 frame {\"n\":5}\n"
                     "M 123456789012345678901234567891 frame {\"n\":6}\n"
                     "A 123456789012345678901234567890\n");
-    uint64_t next = 0;
-    EXPECT_EQ(MessageJournal::Replay(ReadFile(path), next).size(), 5u);
-    EXPECT_EQ(next, std::numeric_limits<uint64_t>::max());
+    const MessageJournal::Replayed read = MessageJournal::ReplayAll(ReadFile(path));
+    EXPECT_EQ(read.Waiting.size(), 5u);
+    EXPECT_EQ(read.NextId, std::numeric_limits<uint64_t>::max());
 
     std::deque<MessageJournal::Entry> waiting;
     {
@@ -311,8 +311,7 @@ TEST(MessageJournalTest, WhatWaitsOutlivesTheProcessAndTheFileStaysSmall) {
             journal.Done(id);
         ASSERT_EQ(journal.Flush(false), "");
         // The file as a killed process would leave it: flushed, never closed.
-        uint64_t next = 0;
-        const auto seen = MessageJournal::Replay(ReadFile(path), next);
+        const auto seen = MessageJournal::ReplayAll(ReadFile(path)).Waiting;
         ASSERT_EQ(seen.size(), 40u);
         EXPECT_EQ(seen.front().Payload, "{\"seq\":61}");
     }
@@ -410,8 +409,7 @@ TEST(MessageJournalTest, AnyIdsAreNumberedAgainOnOpening) {
         EXPECT_EQ(journal.Append("frame", "{new}"), waiting.size() + 1) << c.Name;
         journal.Done(1);
         ASSERT_EQ(journal.Flush(false), "") << c.Name;
-        uint64_t next = 0;
-        const auto reread = MessageJournal::Replay(ReadFile(path), next);
+        const auto reread = MessageJournal::ReplayAll(ReadFile(path)).Waiting;
         ASSERT_EQ(reread.size(), waiting.size()) << c.Name << ": the first is done, the new one waits";
         EXPECT_EQ(reread.back().Payload, "{new}") << c.Name;
     }

@@ -233,10 +233,10 @@ TEST_F(HeadlessMqttTest, ARowOnDiskHasItsMessageInTheStore) {
     Logger->Signal(SIGKILL);
     Logger->Wait(5000);
     const size_t rows = CsvRows(Dir.Dir()).size();
-    uint64_t next = 0;
     size_t messages = 0;
-    for (const auto &entry : brimora::MessageJournal::Replay(
-             ReadFile(Dir.File(".mqtt-queue/brimora-" + std::string(Machine) + ".queue")), next))
+    for (const auto &entry : brimora::MessageJournal::ReplayAll(
+                                 ReadFile(Dir.File(".mqtt-queue/brimora-" + std::string(Machine) + ".queue")))
+                                 .Waiting)
         messages += entry.Leaf == "frame" ? 1 : 0;
     EXPECT_GE(messages, rows);
 }
@@ -260,11 +260,9 @@ TEST_F(HeadlessMqttTest, AStoreWithAnyIdsIsDelivered) {
         << Consumer->Payloads(FrameTopic).size();
     Logger->Signal(SIGTERM);
     EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
-    std::deque<brimora::MessageJournal::Entry> left;
-    uint64_t next = 0;
-    EXPECT_TRUE(brimora::MessageJournal::Replay(
-                    ReadFile(Dir.File(".mqtt-queue/brimora-" + std::string(Machine) + ".queue")), next)
-                    .empty())
+    EXPECT_TRUE(brimora::MessageJournal::ReplayAll(
+                    ReadFile(Dir.File(".mqtt-queue/brimora-" + std::string(Machine) + ".queue")))
+                    .Waiting.empty())
         << "every one was acknowledged";
 }
 
@@ -380,10 +378,9 @@ TEST_F(HeadlessMqttTest, ASaveNeverWaitsForTheWorker) {
     letGo(false);
     small.Stop(std::chrono::milliseconds(0));
     // What waited is whole in the compacted store.
-    uint64_t next = 0;
-    const auto left = brimora::MessageJournal::Replay(ReadFile(Dir.File("small/brimora-" + std::string(Machine) +
-                                                                        ".queue")),
-                                                      next);
+    const auto left =
+        brimora::MessageJournal::ReplayAll(ReadFile(Dir.File("small/brimora-" + std::string(Machine) + ".queue")))
+            .Waiting;
     EXPECT_EQ(left.size(), 1000u);
 }
 
