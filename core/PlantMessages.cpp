@@ -129,6 +129,7 @@ std::string StateJson(const MachineState &m) {
         .String("display1", m.Display1)
         .String("display2", m.Display2)
         .Flag("filling", m.Filling)
+        .Number("containers", m.Containers)
         .String("connection", m.Connection)
         .String("batch", m.Batch)
         .String("article", m.Article)

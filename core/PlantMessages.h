@@ -45,7 +45,8 @@ struct MachineState {
     std::string Line; // "connected", "waiting for the device", "device lost" or "disconnected"
     std::string Display1, Display2;
     bool Filling = false;
-    std::string Connection; // the connection's stamp; empty when there is none
+    int64_t Containers = -1; // the machine's container count of the last frame; -1: none yet
+    std::string Connection;  // the connection's stamp; empty when there is none
     std::string Batch, Article;
     uint64_t LastFillSeq = 0; // among the connection's fills; 0: none yet
     std::string LastFillTime;

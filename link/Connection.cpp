@@ -223,6 +223,7 @@ void Connection::SayState(const char *line) {
         state.Display1 = text.substr(0, split);
         state.Display2 = split == std::string::npos ? std::string() : text.substr(split + 2);
         state.Filling = Logbook.Status().FillStatus == 1 || Logbook.Status().FillStatus == 2;
+        state.Containers = Logbook.Status().ContainerNumber;
     }
     state.Connection = connected ? Logbook.Options().Stamp : std::string();
     state.Batch = Logbook.Batch();

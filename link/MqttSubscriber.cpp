@@ -20,8 +20,14 @@ public:
         // A kept session keeps the subscriptions too; subscribing again is harmless and covers a
         // broker that lost the session.
         try {
-            Owner.Client->subscribe(mqtt::string_collection::create(PlantTopicFilters(Owner.Settings.TopicPrefix)),
-                                    mqtt::iasync_client::qos_collection{1, 0, 1, 1});
+            const std::string &prefix = Owner.Settings.TopicPrefix;
+            Owner.Client->subscribe(mqtt::string_collection::create(PlantTopicFilters(prefix)),
+                                    mqtt::iasync_client::qos_collection{1, 1, 1});
+            // Every machine's frames were read by views before the state topic: a session kept
+            // from one still has them.
+            Owner.Client->unsubscribe(prefix + "brimora/+/frame");
+            for (const std::string &machine : Owner.Followed)
+                Owner.Client->subscribe(PlantFramesTopic(prefix, machine), 0);
         } catch (const mqtt::exception &) {
         }
         Owner.SetConnected(true, std::string());
@@ -143,6 +149,23 @@ void MqttSubscriber::Settled() {
     if (error.empty())
         Unsettled = false;
     InboxTrouble = error;
+}
+
+void MqttSubscriber::FollowFrames(const std::string &machine, bool follow) {
+    std::lock_guard<std::mutex> gate(Gate);
+    if (Closing || (follow ? !Followed.insert(machine).second : Followed.erase(machine) == 0))
+        return;
+    // Not connected: the next connection subscribes to what is followed then.
+    try {
+        if (Client && Client->is_connected()) {
+            const std::string topic = PlantFramesTopic(Settings.TopicPrefix, machine);
+            if (follow)
+                Client->subscribe(topic, 0);
+            else
+                Client->unsubscribe(topic);
+        }
+    } catch (const mqtt::exception &) {
+    }
 }
 
 std::string MqttSubscriber::InboxProblem() const {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,10 @@ class async_client;
 namespace brimora {
 
 // Reads back what the plant's machines publish: subscribes, QoS 1, to "brimora/+/status",
-// "brimora/+/frame" and "brimora/+/fill" (under a bridge's topic prefix when given) with a session the broker keeps
+// "brimora/+/fill" and "brimora/+/state" (under a bridge's topic prefix when given) with a session the broker keeps
 // (clean session off, a fixed client id), so that fills published while the reader was away are delivered when it comes
-// back; frames at QoS 0, as only the latest of each machine is of use to a view. It only
-// subscribes: it never publishes. Messages are held until the reader takes them, a few times a
+// back; the frames of the machines it is asked to follow at QoS 0, as only the latest of each
+// machine is of use to a view. It only subscribes: it never publishes. Messages are held until the reader takes them, a few times a
 // second (of a machine's frames, the latest); the library's threads never wait for the reader.
 class MqttSubscriber {
 public:
@@ -64,6 +65,8 @@ public:
     void Settled();
     // Why the inbox cannot be written, or empty.
     std::string InboxProblem() const;
+    // Receives a machine's frames (a logger that does not publish its state), or no longer.
+    void FollowFrames(const std::string &machine, bool follow);
     void Stop();
 
 private:
@@ -74,6 +77,7 @@ private:
     Config Settings; // changed only before Start
     std::mutex Gate;      // held by the library's callbacks, and by Stop to end them
     bool Closing = false; // under Gate
+    std::set<std::string> Followed; // under Gate: machines whose frames are subscribed to
     const EventLog LogEvent;
     std::unique_ptr<mqtt::async_client> Client;
     std::unique_ptr<Events> Callbacks;

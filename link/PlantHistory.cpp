@@ -70,6 +70,13 @@ bool PlantHistory::Open() {
         db.close();
         return false;
     }
+    // The batches of a machine are read by their own index: a view opens one without reading
+    // the rest. Made once in a history from before.
+    if (!query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS fills_batch ON fills (machine, batch)"))) {
+        Trouble = QStringLiteral("%1: %2").arg(File, query.lastError().text());
+        db.close();
+        return false;
+    }
     Opened = true;
     Trouble.clear();
     return true;
@@ -104,36 +111,113 @@ size_t PlantHistory::LoadInto(PlantBook &book) {
     }
     size_t count = 0;
     while (query.next()) {
-        PlantFill f;
         const std::string machine = query.value(0).toString().toStdString();
-        f.Connection = query.value(1).toString().toStdString();
-        f.Sequence = query.value(2).toULongLong();
-        f.Units = query.value(3).toString().toStdString();
-        FillRecord &r = f.Record;
-        r.EndTime = query.value(4).toString().toStdString();
-        r.EndIsoTime = query.value(5).toString().toStdString();
-        r.Container = query.value(6).toLongLong();
-        r.Automatic = query.value(7).toBool();
-        r.Target = query.value(8).toInt();
-        r.Duration = query.value(9).toLongLong();
-        r.NetAtStop = query.value(10).toLongLong();
-        r.FinalNet = query.value(11).toLongLong();
-        r.Aborted = query.value(12).toBool();
-        r.Interrupted = query.value(13).toBool();
-        r.Batch = query.value(14).toString().toStdString();
-        r.Article = query.value(15).toString().toStdString();
-        r.Units = f.Units == "gr" || f.Units == "dg" ? f.Units : std::string();
-        count += book.AddFill(machine, f) ? 1 : 0;
+        count += book.AddFill(machine, FillAt(query, 1)) ? 1 : 0;
     }
     return count;
 }
 
-bool PlantHistory::Load(PlantBook &book) {
+PlantFill PlantHistory::FillAt(const QSqlQuery &query, int first) const {
+    PlantFill f;
+    f.Connection = query.value(first).toString().toStdString();
+    f.Sequence = query.value(first + 1).toULongLong();
+    f.Units = query.value(first + 2).toString().toStdString();
+    FillRecord &r = f.Record;
+    r.EndTime = query.value(first + 3).toString().toStdString();
+    r.EndIsoTime = query.value(first + 4).toString().toStdString();
+    r.Container = query.value(first + 5).toLongLong();
+    r.Automatic = query.value(first + 6).toBool();
+    r.Target = query.value(first + 7).toInt();
+    r.Duration = query.value(first + 8).toLongLong();
+    r.NetAtStop = query.value(first + 9).toLongLong();
+    r.FinalNet = query.value(first + 10).toLongLong();
+    r.Aborted = query.value(first + 11).toBool();
+    r.Interrupted = query.value(first + 12).toBool();
+    r.Batch = query.value(first + 13).toString().toStdString();
+    r.Article = query.value(first + 14).toString().toStdString();
+    r.Units = f.Units == "gr" || f.Units == "dg" ? f.Units : std::string();
+    return f;
+}
+
+bool PlantHistory::Load(HistorySummary &out) {
+    out.clear();
     if (!Opened && !Open())
         return false;
+    QSqlDatabase db = QSqlDatabase::database(Connection, false);
+    // One read transaction: the parts agree with each other even while another view writes.
+    const bool reading = db.transaction();
+    auto fail = [&](const QSqlQuery &query) {
+        Trouble = QStringLiteral("%1: %2").arg(File, query.lastError().text());
+        if (reading)
+            db.rollback();
+        out.clear();
+        return false;
+    };
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    // The batches of each machine, first received first.
+    if (!query.exec(QStringLiteral("SELECT machine, batch, COUNT(*), MIN(rowid) AS first FROM fills "
+                                   "GROUP BY machine, batch ORDER BY machine, first")))
+        return fail(query);
+    while (query.next())
+        out[query.value(0).toString().toStdString()].Batches.push_back(
+            {query.value(1).toString().toStdString(), size_t(query.value(2).toULongLong())});
+    // The sequence numbers as runs: numbers minus their rank are equal along a run.
+    if (!query.exec(QStringLiteral("SELECT machine, connection, MIN(seq), MAX(seq) FROM "
+                                   "(SELECT machine, connection, seq, seq - ROW_NUMBER() OVER "
+                                   "(PARTITION BY machine, connection ORDER BY seq) AS run FROM fills) "
+                                   "GROUP BY machine, connection, run")))
+        return fail(query);
+    while (query.next())
+        out[query.value(0).toString().toStdString()].Received[query.value(1).toString().toStdString()].emplace_back(
+            query.value(2).toULongLong(), query.value(3).toULongLong());
+    // The current batch of each machine: that of its newest fill.
+    for (auto &[machine, held] : out) {
+        QSqlQuery newest(db);
+        newest.setForwardOnly(true);
+        newest.prepare(QStringLiteral("SELECT batch FROM fills WHERE machine = ? ORDER BY connection DESC, seq DESC "
+                                      "LIMIT 1"));
+        newest.bindValue(0, Text(machine));
+        if (!newest.exec())
+            return fail(newest);
+        if (!newest.next())
+            continue;
+        const std::string batch = newest.value(0).toString().toStdString();
+        if (!ReadBatch(machine, batch, held.Current)) {
+            if (reading)
+                db.rollback();
+            out.clear();
+            return false;
+        }
+    }
+    if (reading)
+        db.commit();
     Trouble.clear();
-    LoadInto(book);
-    return Trouble.isEmpty();
+    return true;
+}
+
+bool PlantHistory::ReadBatch(const std::string &machine, const std::string &batch, std::vector<PlantFill> &out) {
+    out.clear();
+    if (!Opened && !Open())
+        return false;
+    QSqlQuery query(QSqlDatabase::database(Connection, false));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT %1 FROM fills WHERE machine = ? AND batch = ? ORDER BY rowid")
+                      .arg(QLatin1String(Columns)));
+    query.bindValue(0, Text(machine));
+    query.bindValue(1, Text(batch));
+    if (!query.exec()) {
+        Trouble = QStringLiteral("%1: %2").arg(File, query.lastError().text());
+        return false;
+    }
+    while (query.next())
+        out.push_back(FillAt(query, 1));
+    if (query.lastError().isValid()) {
+        Trouble = QStringLiteral("%1: %2").arg(File, query.lastError().text());
+        out.clear();
+        return false;
+    }
+    return true;
 }
 
 void PlantHistory::Keep(const std::string &machine, const PlantFill &fill) {
@@ -142,6 +226,13 @@ void PlantHistory::Keep(const std::string &machine, const PlantFill &fill) {
 }
 
 bool PlantHistory::Retry() {
+    if (!Store(Waiting))
+        return false;
+    Waiting.clear();
+    return true;
+}
+
+bool PlantHistory::Reopen() {
     // A history removed under the view would take the fills into a file no one can see: a new
     // one is made in its place, and said.
     if (Opened && !QFileInfo::exists(File)) {
@@ -149,9 +240,15 @@ bool PlantHistory::Retry() {
         Opened = false;
         Removed = true;
     }
-    if (!Opened && !Open())
-        return Waiting.empty();
-    const bool written = Write();
+    return Opened || Open();
+}
+
+bool PlantHistory::Store(const std::vector<std::pair<std::string, PlantFill>> &fills) {
+    if (fills.empty())
+        return true;
+    if (!Reopen())
+        return false;
+    const bool written = Write(fills);
     if (written && Removed) {
         Removed = false;
         Trouble.clear();
@@ -161,9 +258,7 @@ bool PlantHistory::Retry() {
     return written;
 }
 
-bool PlantHistory::Write() {
-    if (Waiting.empty())
-        return true;
+bool PlantHistory::Write(const std::vector<std::pair<std::string, PlantFill>> &fills) {
     QSqlDatabase db = QSqlDatabase::database(Connection, false);
     // All that waits in one transaction: either it is all on disk or it all still waits.
     bool ok = db.transaction();
@@ -171,8 +266,8 @@ bool PlantHistory::Write() {
     ok = ok && insert.prepare(QStringLiteral("INSERT OR IGNORE INTO fills (%1) VALUES "
                                              "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                   .arg(QLatin1String(Columns)));
-    for (size_t i = 0; ok && i < Waiting.size(); ++i) {
-        const auto &[machine, f] = Waiting[i];
+    for (size_t i = 0; ok && i < fills.size(); ++i) {
+        const auto &[machine, f] = fills[i];
         const FillRecord &r = f.Record;
         const QVariant values[] = {
             Text(machine),   Text(f.Connection),    qulonglong(f.Sequence), Text(f.Units),
@@ -190,7 +285,6 @@ bool PlantHistory::Write() {
         Trouble = QStringLiteral("%1: %2").arg(File, error);
         return false;
     }
-    Waiting.clear();
     Trouble.clear();
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QSqlQuery;
+
 #include <string>
 #include <vector>
 
@@ -28,21 +30,30 @@ public:
     std::string SessionId(const std::string &existing, const std::string &fresh);
     // Every stored fill into `book`, in the order they were received; how many.
     size_t LoadInto(PlantBook &book);
-    // The same, opening the database first when it is not open; false when it cannot be read now.
-    bool Load(PlantBook &book);
+    // What a view needs at its start (each machine's batches and sequence numbers, the fills of its
+    // current batch), opening the database first when it is not open; false when it cannot be
+    // read now. Its cost grows with the machines and batches, not with the fills of the past.
+    bool Load(HistorySummary &out);
+    // The fills of one batch of a machine, in the order they were received; false when they
+    // cannot be read now.
+    bool ReadBatch(const std::string &machine, const std::string &batch, std::vector<PlantFill> &out);
     // A fill received now: held, and written by the next Retry.
     void Keep(const std::string &machine, const PlantFill &fill);
     // Writes what is held in one transaction (opening the database first when it is not open,
     // or again when its file was removed); never waits for a lock another program holds. True
     // when nothing is held any more.
     bool Retry();
+    // The same for fills held by the caller: true when all of them are on disk.
+    bool Store(const std::vector<std::pair<std::string, PlantFill>> &fills);
     size_t Held() const { return Waiting.size(); }
     // Why the database cannot be used now; empty when it can.
     QString Problem() const { return Trouble; }
     QString Path() const { return File; }
 
 private:
-    bool Write();
+    bool Write(const std::vector<std::pair<std::string, PlantFill>> &fills);
+    bool Reopen();
+    PlantFill FillAt(const QSqlQuery &query, int first) const;
 
     QString File;
     QString Connection; // Qt's name of this database connection

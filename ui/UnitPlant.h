@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MqttSubscriber.h"
-#include "PlantHistory.h"
+#include "HistoryKeeper.h"
 #include "PlantView.h"
 
 #include <QElapsedTimer>
@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 namespace Ui {
 class TFormPlant;
@@ -23,7 +24,8 @@ class TFormFills;
 // last frame, its display's status line, its container count, its current batch and article, the
 // number of fills, the batch's verdict (by the same code as the Fills window) and its last fill's
 // time. It only subscribes; the view is refreshed a few times a second, not per message. Every
-// fill is kept in the history database, so that the batches survive a restart.
+// fill is kept in the history database, so that the batches survive a restart; the history is
+// written and read on a thread of its own, so that a slow or locked one never holds the window.
 class TFormPlant : public QWidget {
     Q_OBJECT
 
@@ -40,17 +42,38 @@ public:
     void TakeArrived(double now);
     const PlantBook &Book() const { return Plant; }
     QString HistoryText() const;
-    // The report of a machine's batch (empty: its current one), in a Fills window of its own.
+    // The report of a machine's batch (empty: its current one), in a Fills window of its own;
+    // nullptr when the batch is read from the history first (ReportOpened then gives it).
     TFormFills *OpenMachine(const QString &machine, const QString &batch = QString());
-    // The fills file of a machine's batch (empty: its current one); empty on success, else why not.
-    QString ExportBatch(const QString &machine, const QString &path, const QString &batch = QString()) const;
+    // The fills file of a machine's batch (empty: its current one); empty on success or while the
+    // batch is read from the history (Exported then says how it went), else why not.
+    QString ExportBatch(const QString &machine, const QString &path, const QString &batch = QString());
     // The batch chosen for the selected machine; empty: its current one.
     QString ChosenBatch() const;
     bool Connected() const { return Reader.Connected(); }
+    // The history has been read, and no report or export waits for it.
+    bool Settled() const { return Loaded && Requests.empty(); }
+    // Fills handed to the history that are not on disk yet.
+    size_t Unstored() const { return Keeper ? Keeper->Held() : 0; }
+    // The machines listed, in their order on screen (filtered, sorted, hidden ones left out).
+    QStringList Listed() const;
+
+signals:
+    void ReportOpened(brimora::TFormFills *report);
+    void Exported(const QString &path, const QString &error);
 
 private:
     void ButtonOpenMachineClick();
     void ButtonExportBatchClick();
+    void ButtonRemoveMachineClick();
+    void HeaderClick(int column);
+    // What the history answered: its content at the start, batches asked for.
+    void TakeHistory();
+    TFormFills *ShowReport(const QString &machine, const std::string &batch, const std::vector<FillRecord> &fills);
+    QString WriteExport(const QString &machine, const QString &path, const std::string &batch,
+                        const std::vector<FillRecord> &fills) const;
+    // Follows the frames of machines that do not say their state.
+    void FollowFrames(double now);
     QString SelectedMachine() const;
     // Lists the selected machine's batches, newest first, keeping the choice when it is still there.
     void FillBatchChoice();
@@ -61,8 +84,25 @@ private:
     QString ReadOnly;                       // why this view stores nothing, or empty
     bool Loaded = false;                    // what the history held before is in the view
     MqttSubscriber Reader;
-    PlantHistory History;
+    std::unique_ptr<HistoryKeeper> Keeper;
     PlantBook Plant;
+    // Fills received before the history was read: added again once it is.
+    std::vector<std::pair<std::string, PlantFill>> BeforeLoad;
+    // What waits for a batch from the history: a report (no path), an export (a path).
+    struct Request {
+        QString Machine;
+        std::string Batch;
+        QString Path;
+        bool Interactive = false; // a failure is told in a message box
+    };
+    std::vector<Request> Requests;
+    std::set<std::pair<std::string, std::string>> Wanted; // batches the book asked for, not answered yet
+    std::map<std::string, double> FirstSeen;              // per machine, on the view's clock
+    std::map<std::string, double> OfflineSince;
+    std::set<std::string> FramesFollowed;
+    int SortColumn = Machine;
+    bool SortDescending = false;
+    std::vector<std::string> Rows; // the machine of each row on screen
     const std::string TopicPrefix;
     QElapsedTimer Clock;
     QString BrokerText;
