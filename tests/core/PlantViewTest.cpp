@@ -191,7 +191,17 @@ TEST(PlantView, ABatchFromTheBrokerIsTheBatchOfTheLog) {
     EXPECT_EQ(book.Batches("line-1"), (std::vector<std::string>{"L-17", "L-18"}));
     EXPECT_EQ(book.Machine("line-1")->Batch, "L-18");
     EXPECT_EQ(book.Machine("line-1")->Fills, 1u);
-    EXPECT_EQ(book.BatchFills("line-1", "L-17")->size(), fills.size());
+    // The earlier batch keeps its tally; its fills are the history's, read when they are asked for.
+    EXPECT_EQ(book.BatchFills("line-1", "L-17"), nullptr);
+    EXPECT_TRUE(book.HasBatch("line-1", "L-17"));
+    EXPECT_EQ(book.BatchReport("line-1", "L-17").size(), fromLog.size());
+    EXPECT_EQ(book.BatchFills("line-1", "L-18")->size(), 1u);
+    // A fill of the earlier batch that comes late is counted there; the current batch stays.
+    PlantFill late;
+    ASSERT_EQ(ReadFillMessage(FillJson(fills.size() + 1, fills.front(), "2026-12-16-10-00-00", "gr"), late), "");
+    EXPECT_TRUE(book.AddFill("line-1", late));
+    EXPECT_EQ(book.Machine("line-1")->Batch, "L-18");
+    EXPECT_EQ(book.Machine("line-1")->Fills, 1u);
 
     // Online, stale without frames, offline by its last will.
     EXPECT_TRUE(book.Stale("line-1", 100));
@@ -243,4 +253,152 @@ TEST(PlantView, FillsNeverReceivedAreCountedAndTold) {
     ASSERT_EQ(ReadFillMessage(FillJson(3001, batch[0], "c9", "gr"), later), "");
     backlog.AddFill("line-2", later);
     EXPECT_EQ(backlog.Machine("line-2")->Missing, 2000u);
+}
+
+// Sequence numbers kept as runs: whatever order they come in, each counts once, and the runs
+// are what a table of them would say.
+TEST(PlantView, SequenceNumbersAsRuns) {
+    const struct {
+        std::vector<uint64_t> Received;
+        std::vector<std::pair<uint64_t, uint64_t>> Runs;
+    } cases[] = {
+        {{1, 2, 3}, {{1, 3}}},
+        {{3, 1, 2}, {{1, 3}}},
+        {{1, 3, 5, 2, 4}, {{1, 5}}},
+        {{10, 1, 2, 9, 11}, {{1, 2}, {9, 11}}},
+        {{5, 5, 5}, {{5, 5}}},
+        {{UINT64_MAX, UINT64_MAX - 1, 1}, {{1, 1}, {UINT64_MAX - 1, UINT64_MAX}}},
+    };
+    for (const auto &c : cases) {
+        SequenceRuns runs;
+        std::set<uint64_t> distinct;
+        for (const uint64_t seq : c.Received)
+            EXPECT_EQ(runs.Insert(seq), distinct.insert(seq).second) << seq;
+        EXPECT_EQ(runs.All(), c.Runs);
+        EXPECT_EQ(runs.Count(), distinct.size());
+        for (const uint64_t seq : distinct)
+            EXPECT_TRUE(runs.Contains(seq));
+        EXPECT_FALSE(runs.Contains(0));
+    }
+    // Runs from a history, overlapping and touching: merged.
+    SequenceRuns held;
+    held.Add(5, 9);
+    held.Add(1, 3);
+    held.Add(4, 4);
+    held.Add(8, 12);
+    EXPECT_EQ(held.All(), (std::vector<std::pair<uint64_t, uint64_t>>{{1, 12}}));
+    EXPECT_EQ(held.Count(), 12u);
+}
+
+// A view started from its history holds only each machine's current batch: fills arriving
+// later are counted once against it, an earlier batch become current again is asked for and,
+// once read, carries every fill; the fills numbered after the last one received, said by the
+// machine's state, are missing too.
+TEST(PlantView, AViewFromItsHistoryHoldsOnlyTheCurrentBatches) {
+    const std::vector<FillRecord> batch = BatchOfTwoTargets();
+    auto fill = [&](const std::string &connection, uint64_t seq, const std::string &name) {
+        FillRecord r = batch[seq % batch.size()];
+        r.Batch = name;
+        PlantFill f;
+        EXPECT_EQ(ReadFillMessage(FillJson(seq, r, connection, "gr"), f), "");
+        return f;
+    };
+    // The history: L-1 with fills 1-10, then L-2 with 11-14, of one connection.
+    HistorySummary history;
+    HistoryMachine &held = history["line-1"];
+    held.Batches = {{"L-1", 10}, {"L-2", 4}};
+    held.Received["c1"] = {{1, 14}};
+    std::vector<PlantFill> early;
+    for (uint64_t seq = 1; seq <= 14; ++seq)
+        (seq <= 10 ? early : held.Current).push_back(fill("c1", seq, seq <= 10 ? "L-1" : "L-2"));
+
+    PlantBook book;
+    book.SetStatus("line-1", true);
+    EXPECT_TRUE(book.AddFill("line-1", fill("c1", 15, "L-2"))); // arrived before the history was read
+    book.LoadHistory(history);
+    EXPECT_EQ(book.Machine("line-1")->Fills, 4u) << "the history replaces what came before it";
+    EXPECT_TRUE(book.Machine("line-1")->Online) << "the status stays";
+    EXPECT_TRUE(book.AddFill("line-1", fill("c1", 15, "L-2")));
+    EXPECT_FALSE(book.AddFill("line-1", fill("c1", 3, "L-1"))) << "the history holds it";
+    EXPECT_EQ(book.Machine("line-1")->Batch, "L-2");
+    EXPECT_EQ(book.Machine("line-1")->Fills, 5u);
+    EXPECT_EQ(book.BatchFills("line-1", "L-2")->size(), 5u);
+    EXPECT_EQ(book.BatchFills("line-1", "L-1"), nullptr);
+    EXPECT_TRUE(book.BatchReport("line-1", "L-1").empty()) << "its fills are only in the history";
+    EXPECT_EQ(book.Batches("line-1"), (std::vector<std::string>{"L-1", "L-2"}));
+    EXPECT_TRUE(book.TakeWanted().empty());
+
+    // L-1 again, on a new connection: asked for; until it is read its fills wait.
+    EXPECT_TRUE(book.AddFill("line-1", fill("c2", 1, "L-1")));
+    EXPECT_EQ(book.Machine("line-1")->Batch, "L-1");
+    EXPECT_EQ(book.TakeWanted(), (std::vector<std::pair<std::string, std::string>>{{"line-1", "L-1"}}));
+    EXPECT_TRUE(book.TakeWanted().empty()) << "once";
+    EXPECT_TRUE(book.AddFill("line-1", fill("c2", 2, "L-1")));
+    EXPECT_EQ(book.Machine("line-1")->Fills, 12u);
+    // The history answers with what it held when asked, and one received since.
+    std::vector<PlantFill> answer = early;
+    answer.push_back(fill("c2", 1, "L-1"));
+    book.TakeBatchFills("line-1", "L-1", answer);
+    EXPECT_EQ(book.Machine("line-1")->Fills, 12u);
+    std::vector<FillRecord> all;
+    for (const PlantFill &f : answer)
+        all.push_back(f.Record);
+    all.push_back(fill("c2", 2, "L-1").Record);
+    ASSERT_NE(book.BatchFills("line-1", "L-1"), nullptr);
+    EXPECT_EQ(FillsTable(*book.BatchFills("line-1", "L-1")), FillsTable(all));
+    std::vector<std::string> tallied, expected;
+    for (const TargetReport &t : book.BatchReport("line-1", "L-1"))
+        tallied.push_back(t.Line());
+    for (const TargetReport &t : ReportByTarget(all))
+        expected.push_back(t.Line());
+    EXPECT_EQ(tallied, expected);
+
+    // The state says c2 numbered 5 fills: 3, 4 and 5 are missing until they come.
+    MachineState state;
+    state.Line = LineConnected;
+    state.Connection = "c2";
+    state.LastFillSeq = 5;
+    book.SetState("line-1", state, 10);
+    EXPECT_EQ(book.Machine("line-1")->Missing, 3u);
+    const std::vector<MissingFills> gaps = book.Missing("line-1");
+    ASSERT_EQ(gaps.size(), 1u);
+    EXPECT_EQ(gaps[0].Runs, (std::vector<std::pair<uint64_t, uint64_t>>{{3, 5}}));
+    EXPECT_TRUE(book.AddFill("line-1", fill("c2", 5, "L-1")));
+    EXPECT_EQ(book.Machine("line-1")->Missing, 2u);
+    state.Connection = "c3"; // a connection whose fills have not come at all
+    state.LastFillSeq = 2;
+    book.SetState("line-1", state, 11);
+    EXPECT_EQ(book.Machine("line-1")->Missing, 4u);
+
+    book.Remove("line-1");
+    EXPECT_EQ(book.Machine("line-1"), nullptr);
+}
+
+// The rows of a view, filtered and sorted: numbers by value, words without regard to case,
+// ties by the machine.
+TEST(PlantView, RowsFilteredAndSorted) {
+    const std::vector<std::vector<std::string>> rows = {
+        {"line-2", "online", "12 (3 missing)", "Oil"},
+        {"line-10", "offline", "9", "oil"},
+        {"Line-1", "online", "100", "Vinegar"},
+        {"line-3", "device lost", "", "Oil"},
+    };
+    const struct {
+        size_t Column;
+        bool Descending;
+        const char *Filter;
+        std::vector<size_t> Order;
+    } cases[] = {
+        {0, false, "", {2, 1, 0, 3}},
+        {0, true, "", {3, 0, 1, 2}},
+        {2, false, "", {1, 0, 2, 3}}, // 9 < 12 < 100, then no number
+        {2, true, "", {3, 2, 0, 1}},
+        {3, false, "OIL", {1, 0, 3}},
+        {1, false, "online", {2, 0}},
+        {0, false, "lost", {3}},
+        {0, false, "nothing", {}},
+        {7, false, "", {2, 1, 0, 3}}, // a column no row has: by machine
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OrderRows(rows, c.Column, c.Descending, c.Filter), c.Order) << c.Column << " " << c.Filter;
 }

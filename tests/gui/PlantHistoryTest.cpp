@@ -40,6 +40,16 @@ std::vector<PlantFill> Published(const std::vector<FillRecord> &fills, const std
     return out;
 }
 
+// The view has read its history (on its own thread) and answered every request.
+bool Settle(TFormPlant &plant) {
+    return PollUntil(
+        [&] {
+            plant.Refresh();
+            return plant.Settled();
+        },
+        10000);
+}
+
 std::vector<std::string> Lines(const std::vector<TargetReport> &report) {
     std::vector<std::string> lines;
     for (const TargetReport &t : report)
@@ -149,6 +159,7 @@ TEST(PlantHistoryTest, EarlierBatchesAreChosenFromTheHistory) {
     // No broker answers there: the window shows what the history holds.
     const MqttSubscriber::Config config{"tcp://127.0.0.1:1", "brimora-plant-test", "", "", "", "", ""};
     TFormPlant plant(config, file);
+    ASSERT_TRUE(Settle(plant));
     auto *choice = plant.findChild<QComboBox *>("ComboBatch");
     ASSERT_NE(choice, nullptr);
     EXPECT_FALSE(choice->isEnabled()); // no machine selected
@@ -162,7 +173,12 @@ TEST(PlantHistoryTest, EarlierBatchesAreChosenFromTheHistory) {
     EXPECT_EQ(plant.ChosenBatch(), "L-17");
     plant.Refresh(); // the choice stays while nothing changes
     EXPECT_EQ(plant.ChosenBatch(), "L-17");
-    TFormFills *report = plant.OpenMachine("line-1", plant.ChosenBatch());
+    // Only the current batch is in memory: an earlier one is read from the history, and its
+    // report opens when it has been.
+    TFormFills *report = nullptr;
+    QObject::connect(&plant, &TFormPlant::ReportOpened, [&](TFormFills *opened) { report = opened; });
+    EXPECT_EQ(plant.OpenMachine("line-1", plant.ChosenBatch()), nullptr);
+    ASSERT_TRUE(Settle(plant));
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->ShownBatch(), "L-17");
     EXPECT_EQ(report->ShownArticle(), "Oil 1 l");
@@ -176,6 +192,7 @@ TEST(PlantHistoryTest, EarlierBatchesAreChosenFromTheHistory) {
 
     const QString exported = dir.filePath("l17.csv");
     EXPECT_EQ(plant.ExportBatch("line-1", exported, "L-17"), QString());
+    ASSERT_TRUE(Settle(plant));
     QFile read(exported);
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
     EXPECT_EQ(read.readAll().toStdString(), FillsTable(first));
@@ -384,7 +401,7 @@ TEST(PlantHistoryTest, MissingFillsAreShownOnTheMachinesRow) {
         }
     }
     TFormPlant plant({"tcp://127.0.0.1:1", "brimora-plant-gaps", "", "", "", "", ""}, file);
-    plant.Refresh();
+    ASSERT_TRUE(Settle(plant));
     auto *table = plant.findChild<QTableWidget *>("TablePlant");
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 1);
@@ -402,10 +419,10 @@ TEST(PlantHistoryTest, OneViewPerHistoryAndASessionOfItsOwn) {
     const QString file = dir.filePath("plant.sqlite");
     {
         TFormPlant first({"tcp://127.0.0.1:1", "brimora-plant-one", "", "", "", "", ""}, file);
-        first.Refresh();
+        ASSERT_TRUE(Settle(first));
         EXPECT_EQ(first.HistoryText(), "History: " + file);
         TFormPlant second({"tcp://127.0.0.1:1", "brimora-plant-one", "", "", "", "", ""}, file);
-        second.Refresh();
+        ASSERT_TRUE(Settle(second));
         EXPECT_TRUE(second.HistoryText().contains("in use by another plant view (process " +
                                                   QString::number(QCoreApplication::applicationPid())))
             << second.HistoryText().toStdString();
@@ -413,7 +430,7 @@ TEST(PlantHistoryTest, OneViewPerHistoryAndASessionOfItsOwn) {
     // The first gone, the next view takes the history.
     {
         TFormPlant next({"tcp://127.0.0.1:1", "brimora-plant-one", "", "", "", "", ""}, file);
-        next.Refresh();
+        ASSERT_TRUE(Settle(next));
         EXPECT_EQ(next.HistoryText(), "History: " + file);
     }
 
@@ -484,7 +501,7 @@ TEST(PlantHistoryTest, TextsAndMachinesFromTheBrokerAreBounded) {
         history.Keep("line-1", f);
     }
     TFormPlant plant({"tcp://127.0.0.1:1", "brimora-plant-bounds", "", "", "", "", ""}, file);
-    plant.Refresh();
+    ASSERT_TRUE(Settle(plant));
     auto *table = plant.findChild<QTableWidget *>("TablePlant");
     ASSERT_EQ(table->rowCount(), 1);
     const QTableWidgetItem *batch = table->item(0, TFormPlant::Batch);
@@ -503,7 +520,8 @@ TEST(PlantHistoryTest, TextsAndMachinesFromTheBrokerAreBounded) {
 
 // A history another program holds locked: the window never waits for it (a refresh returns at
 // once, where it used to wait 5 s per fill), says it, and stores the fills when the lock goes;
-// a history removed under the window is made again and said.
+// a history removed under the window is made again and said; one locked at the start is read
+// when the lock goes.
 TEST(PlantHistoryTest, ALockedOrRemovedHistoryNeverStopsTheWindow) {
     QTemporaryDir dir;
     Broker broker(dir.path().toStdString());
@@ -535,20 +553,30 @@ TEST(PlantHistoryTest, ALockedOrRemovedHistoryNeverStopsTheWindow) {
                 return plant.Book().Machine("line-1") && plant.Book().Machine("line-1")->Fills == 20;
             },
             10000));
-        for (int i = 0; i < 10; ++i) {
+        // The lock held for seconds: every refresh returns at once.
+        QElapsedTimer held;
+        held.start();
+        while (held.elapsed() < 3000) {
             longest.start();
             plant.Refresh();
             slowest = std::max(slowest, longest.elapsed());
+            QThread::msleep(20);
         }
-        EXPECT_LT(slowest, 2000) << "a refresh waited for the lock";
+        EXPECT_LT(slowest, 100) << "a refresh waited for the lock";
         EXPECT_TRUE(plant.HistoryText().contains("NOT SAVED")) << plant.HistoryText().toStdString();
         EXPECT_TRUE(plant.HistoryText().contains("20 fills wait")) << plant.HistoryText().toStdString();
+        EXPECT_EQ(plant.Unstored(), 20u);
         lock.exec(QStringLiteral("ROLLBACK"));
         other.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
-    plant.Refresh();
-    EXPECT_EQ(plant.HistoryText(), "History: " + file);
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            plant.Refresh();
+            return plant.Unstored() == 0 && plant.HistoryText() == "History: " + file;
+        },
+        5000))
+        << plant.HistoryText().toStdString();
     {
         PlantHistory reread(file);
         ASSERT_TRUE(reread.Open());
@@ -574,4 +602,33 @@ TEST(PlantHistoryTest, ALockedOrRemovedHistoryNeverStopsTheWindow) {
     ASSERT_TRUE(made.Open());
     PlantBook book;
     EXPECT_EQ(made.LoadInto(book), 1u);
+
+    // Locked before a view starts: it says so, shows what comes, and reads the history once it can.
+    const QString earlier = dir.filePath("earlier.sqlite");
+    {
+        PlantHistory history(earlier);
+        ASSERT_TRUE(history.Open());
+        for (const PlantFill &f : Published(BatchOfTwoTargets(), "c1"))
+            history.Keep("line-9", f);
+    }
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-program"));
+    other.setDatabaseName(earlier);
+    ASSERT_TRUE(other.open());
+    QSqlQuery lock(other);
+    ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    TFormPlant late({"tcp://127.0.0.1:1", "brimora-plant-late", "", "", "", "", ""}, earlier);
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            late.Refresh();
+            return late.HistoryText().contains("NOT SAVED");
+        },
+        5000))
+        << late.HistoryText().toStdString();
+    EXPECT_FALSE(late.Settled());
+    lock.exec(QStringLiteral("ROLLBACK"));
+    ASSERT_TRUE(Settle(late));
+    ASSERT_NE(late.Book().Machine("line-9"), nullptr);
+    EXPECT_EQ(late.Book().Machine("line-9")->Fills, BatchOfTwoTargets().size());
+    EXPECT_EQ(late.HistoryText(), "History: " + earlier);
+    other.close();
 }

@@ -196,6 +196,12 @@ TEST(PlantViewTest, ThreeMachinesOneView) {
         logger->Signal(SIGTERM);
     plant.reset();
     auto again = std::make_unique<TFormPlant>(config, database);
+    ASSERT_TRUE(Until(
+        [&] {
+            again->Refresh();
+            return again->Settled();
+        },
+        10000));
     for (size_t i = 0; i < 3; ++i) {
         const PlantMachine *m = again->Book().Machine(machines[i].Id);
         ASSERT_NE(m, nullptr) << machines[i].Id;
