@@ -6,7 +6,12 @@
 #include "UnitFills.h"
 #include "UnitPlant.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -631,4 +636,151 @@ TEST(PlantHistoryTest, ALockedOrRemovedHistoryNeverStopsTheWindow) {
     EXPECT_EQ(late.Book().Machine("line-9")->Fills, BatchOfTwoTargets().size());
     EXPECT_EQ(late.HistoryText(), "History: " + earlier);
     other.close();
+}
+
+// A machine whose logger says its state is shown from it, and its frames are not read; one whose
+// logger says none (an older version) has its frames followed. The rows sort by a column (by
+// value), filter by a text, and an offline machine can be hidden or taken off the list.
+TEST(PlantHistoryTest, StateOrFramesAndTheRowsAsAskedFor) {
+    QTemporaryDir dir;
+    Broker broker(dir.path().toStdString());
+    ASSERT_TRUE(broker.Start());
+    TFormPlant plant({broker.Address(), "brimora-plant-rows", "", "", "", "", ""}, dir.filePath("plant.sqlite"));
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            plant.Refresh();
+            return plant.Connected() && plant.Settled();
+        },
+        10000));
+    QThread::msleep(300);
+    mqtt::async_client client(broker.Address(), "", mqtt::create_options(MQTTVERSION_3_1_1),
+                              static_cast<mqtt::iclient_persistence *>(nullptr));
+    client.connect()->wait();
+    MachineState state;
+    state.Line = LineConnected;
+    state.Display1 = "Automatic fill";
+    state.Display2 = "500 gr";
+    state.Containers = 42;
+    state.Time = "2026-12-16T10:00:00.000+01:00";
+    for (const char *machine : {"line-1", "line-2", "line-3"})
+        client.publish(std::string("brimora/") + machine + "/status", "online", 1, true)->wait();
+    client.publish("brimora/line-1/state", StateJson(state), 1, true)->wait();
+    DeviceStatus frame;
+    frame.ContainerNumber = 7;
+    uint64_t seq = 0;
+    auto *table = plant.findChild<QTableWidget *>("TablePlant");
+    // Frames of both, as their loggers send them, until the second's reach the view.
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            ++seq;
+            for (const char *machine : {"line-1", "line-2"})
+                client.publish(std::string("brimora/") + machine + "/frame",
+                               FrameJson(seq, "c1", "2026-12-16T10:00:00.000+01:00", "gr", frame), 0, false);
+            QThread::msleep(50);
+            plant.Refresh();
+            const PlantMachine *second = plant.Book().Machine("line-2");
+            return second && second->LastFrame;
+        },
+        15000));
+    EXPECT_FALSE(plant.Book().Machine("line-1")->LastFrame) << "its state says what is shown";
+    EXPECT_EQ(plant.Listed(), (QStringList{"line-1", "line-2", "line-3"}));
+    const int first = int(plant.Listed().indexOf("line-1"));
+    EXPECT_EQ(table->item(first, TFormPlant::Containers)->text(), "42");
+    EXPECT_EQ(table->item(first, TFormPlant::Display)->text(), "Automatic fill | 500 gr");
+    EXPECT_EQ(table->item(1, TFormPlant::Containers)->text(), "7");
+
+    // By containers, by value: 7 before 42, no count last; clicked again, the other way.
+    table->setCurrentCell(0, TFormPlant::Machine); // line-1 selected: the selection follows it
+    emit table->horizontalHeader()->sectionClicked(TFormPlant::Containers);
+    EXPECT_EQ(plant.Listed(), (QStringList{"line-2", "line-1", "line-3"}));
+    EXPECT_EQ(table->item(table->currentRow(), TFormPlant::Machine)->text(), "line-1");
+    emit table->horizontalHeader()->sectionClicked(TFormPlant::Containers);
+    EXPECT_EQ(plant.Listed(), (QStringList{"line-3", "line-1", "line-2"}));
+    emit table->horizontalHeader()->sectionClicked(TFormPlant::Machine);
+    plant.findChild<QLineEdit *>("EditFilter")->setText("LINE-2");
+    EXPECT_EQ(plant.Listed(), (QStringList{"line-2"}));
+    plant.findChild<QLineEdit *>("EditFilter")->clear();
+
+    // Offline: hidden when asked, and taken off the list; back with its next message.
+    client.publish("brimora/line-3/status", "offline", 1, true)->wait();
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            plant.Refresh();
+            return !plant.Book().Machine("line-3")->Online;
+        },
+        10000));
+    plant.findChild<QSpinBox *>("SpinOfflineMinutes")->setValue(0);
+    plant.findChild<QCheckBox *>("CheckHideOffline")->setChecked(true);
+    QThread::msleep(20);
+    plant.Refresh();
+    EXPECT_EQ(plant.Listed(), (QStringList{"line-1", "line-2"}));
+    plant.findChild<QCheckBox *>("CheckHideOffline")->setChecked(false);
+    auto *remove = plant.findChild<QPushButton *>("ButtonRemoveMachine");
+    table->setCurrentCell(0, TFormPlant::Machine);
+    plant.Refresh();
+    EXPECT_FALSE(remove->isEnabled()) << "an online machine stays";
+    table->setCurrentCell(2, TFormPlant::Machine);
+    plant.Refresh();
+    ASSERT_TRUE(remove->isEnabled());
+    remove->click();
+    EXPECT_EQ(plant.Listed(), (QStringList{"line-1", "line-2"}));
+    client.publish("brimora/line-3/status", "online", 1, true)->wait();
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            plant.Refresh();
+            return plant.Listed().size() == 3;
+        },
+        10000));
+    client.disconnect()->wait();
+}
+
+// What a view reads of its history at the start: each machine's batches with their counts, its
+// sequence numbers as runs, and the fills of its current batch only (that of its newest fill,
+// whatever order they were stored in).
+TEST(PlantHistoryTest, TheStartReadsOnlyTheCurrentBatches) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("plant.sqlite");
+    const std::vector<FillRecord> batch = BatchOfTwoTargets();
+    auto fill = [&](const std::string &connection, uint64_t seq, const std::string &name) {
+        FillRecord r = batch[seq % batch.size()];
+        r.Batch = name;
+        PlantFill f;
+        EXPECT_EQ(ReadFillMessage(FillJson(seq, r, connection, "gr"), f), "");
+        return f;
+    };
+    {
+        PlantHistory history(file);
+        ASSERT_TRUE(history.Open());
+        for (uint64_t seq = 1; seq <= 40; ++seq)
+            if (seq != 17)
+                history.Keep("line-1", fill("2026-12-16-10-00-00", seq, seq <= 30 ? "L-1" : "L-2"));
+        // Stored late (an inbox read again), but older: not the current batch.
+        history.Keep("line-1", fill("2026-12-16-09-00-00", 1, "L-0"));
+        history.Keep("line-2", fill("2026-12-16-10-00-00", 1, "L-9"));
+        ASSERT_TRUE(history.Retry());
+    }
+    PlantHistory history(file);
+    HistorySummary summary;
+    ASSERT_TRUE(history.Load(summary)) << history.Problem().toStdString();
+    ASSERT_EQ(summary.size(), 2u);
+    const HistoryMachine &m = summary["line-1"];
+    ASSERT_EQ(m.Batches.size(), 3u);
+    EXPECT_EQ(m.Batches[0].Name, "L-1");
+    EXPECT_EQ(m.Batches[0].Count, 29u);
+    EXPECT_EQ(m.Batches[1].Name, "L-2");
+    EXPECT_EQ(m.Batches[1].Count, 10u);
+    EXPECT_EQ(m.Batches[2].Name, "L-0");
+    EXPECT_EQ(m.Received.at("2026-12-16-10-00-00"),
+              (std::vector<std::pair<uint64_t, uint64_t>>{{1, 16}, {18, 40}}));
+    EXPECT_EQ(m.Current.size(), 10u);
+    EXPECT_EQ(m.Current.front().Sequence, 31u);
+    EXPECT_EQ(m.Current.back().Record.Batch, "L-2");
+    PlantBook book;
+    book.LoadHistory(summary);
+    EXPECT_EQ(book.Machine("line-1")->Batch, "L-2");
+    EXPECT_EQ(book.Machine("line-1")->Missing, 1u);
+    EXPECT_EQ(book.Machine("line-2")->Fills, 1u);
+    std::vector<PlantFill> earlier;
+    ASSERT_TRUE(history.ReadBatch("line-1", "L-1", earlier));
+    EXPECT_EQ(earlier.size(), 29u);
 }
