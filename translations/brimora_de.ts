@@ -395,6 +395,34 @@ Damit die Änderung wirkt, muss der Datalogger neu gestartet werden</translation
         <source>History</source>
         <translation>Verlauf</translation>
     </message>
+    <message>
+        <source>&amp;Filter</source>
+        <translation>Fil&amp;ter</translation>
+    </message>
+    <message>
+        <source>machine, state, batch or article</source>
+        <translation>Maschine, Zustand, Charge oder Artikel</translation>
+    </message>
+    <message>
+        <source>Only the machines with this text in a column are listed</source>
+        <translation>Nur die Maschinen mit diesem Text in einer Spalte werden aufgeführt</translation>
+    </message>
+    <message>
+        <source>&amp;Hide machines offline for more than</source>
+        <translation>Maschinen aus&amp;blenden, die offline sind seit mehr als</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>&amp;Remove machine</source>
+        <translation>Maschine entfe&amp;rnen</translation>
+    </message>
+    <message>
+        <source>Takes the selected offline machine off the list (its fills stay in the history; it comes back with its next message)</source>
+        <translation>Nimmt die gewählte Offline-Maschine aus der Liste (ihre Füllungen bleiben im Verlauf; mit ihrer nächsten Meldung kommt sie zurück)</translation>
+    </message>
 </context>
 <context>
     <name>brimora::BrokerFeed</name>
@@ -1270,10 +1298,6 @@ Das Programm startet mit den Standardeinstellungen und überschreibt sie nicht.<
         <translation>Füllungen von %1</translation>
     </message>
     <message>
-        <source>Batch %1 of machine %2, from the plant&apos;s broker and history.</source>
-        <translation>Charge %1 der Maschine %2, aus Broker und Verlauf des Werks.</translation>
-    </message>
-    <message>
         <source>no batch of %1 is known</source>
         <translation>keine Charge von %1 bekannt</translation>
     </message>
@@ -1328,6 +1352,26 @@ Das Programm startet mit den Standardeinstellungen und überschreibt sie nicht.<
     <message>
         <source>cut: the text is longer</source>
         <translation>gekürzt: der Text ist länger</translation>
+    </message>
+    <message>
+        <source>the history cannot be read now: %1</source>
+        <translation>der Verlauf kann jetzt nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Open machine</source>
+        <translation>Maschine öffnen</translation>
+    </message>
+    <message>
+        <source>The batch %1 of %2 cannot be shown: %3</source>
+        <translation>Die Charge %1 von %2 kann nicht gezeigt werden: %3</translation>
+    </message>
+    <message>
+        <source>History: %1 (reading)</source>
+        <translation>Verlauf: %1 (wird gelesen)</translation>
+    </message>
+    <message>
+        <source>Batch %1 of machine %2, from the plant&apos;s broker and history; as of %3.</source>
+        <translation>Charge %1 der Maschine %2, aus Broker und Verlauf des Werks; Stand %3.</translation>
     </message>
 </context>
 <context>

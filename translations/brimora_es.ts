@@ -395,6 +395,34 @@ Reinicie el datalogger para que este cambio tenga efecto</translation>
         <source>History</source>
         <translation>Historial</translation>
     </message>
+    <message>
+        <source>&amp;Filter</source>
+        <translation>&amp;Filtro</translation>
+    </message>
+    <message>
+        <source>machine, state, batch or article</source>
+        <translation>máquina, estado, lote o artículo</translation>
+    </message>
+    <message>
+        <source>Only the machines with this text in a column are listed</source>
+        <translation>Solo se listan las máquinas con este texto en una columna</translation>
+    </message>
+    <message>
+        <source>&amp;Hide machines offline for more than</source>
+        <translation>&amp;Ocultar máquinas desconectadas desde hace más de</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>&amp;Remove machine</source>
+        <translation>&amp;Quitar máquina</translation>
+    </message>
+    <message>
+        <source>Takes the selected offline machine off the list (its fills stay in the history; it comes back with its next message)</source>
+        <translation>Quita de la lista la máquina desconectada seleccionada (sus llenados quedan en el historial; vuelve con su próximo mensaje)</translation>
+    </message>
 </context>
 <context>
     <name>brimora::BrokerFeed</name>
@@ -1270,10 +1298,6 @@ El programa arranca con los ajustes por defecto y no lo sobrescribirá.</transla
         <translation>Llenados de %1</translation>
     </message>
     <message>
-        <source>Batch %1 of machine %2, from the plant&apos;s broker and history.</source>
-        <translation>Lote %1 de la máquina %2, del broker y del historial de la planta.</translation>
-    </message>
-    <message>
         <source>no batch of %1 is known</source>
         <translation>no se conoce ningún lote de %1</translation>
     </message>
@@ -1328,6 +1352,26 @@ El programa arranca con los ajustes por defecto y no lo sobrescribirá.</transla
     <message>
         <source>cut: the text is longer</source>
         <translation>cortado: el texto es más largo</translation>
+    </message>
+    <message>
+        <source>the history cannot be read now: %1</source>
+        <translation>el historial no se puede leer ahora: %1</translation>
+    </message>
+    <message>
+        <source>Open machine</source>
+        <translation>Abrir máquina</translation>
+    </message>
+    <message>
+        <source>The batch %1 of %2 cannot be shown: %3</source>
+        <translation>El lote %1 de %2 no se puede mostrar: %3</translation>
+    </message>
+    <message>
+        <source>History: %1 (reading)</source>
+        <translation>Historial: %1 (leyendo)</translation>
+    </message>
+    <message>
+        <source>Batch %1 of machine %2, from the plant&apos;s broker and history; as of %3.</source>
+        <translation>Lote %1 de la máquina %2, del broker y el historial de la planta; a fecha de %3.</translation>
     </message>
 </context>
 <context>

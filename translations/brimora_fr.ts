@@ -395,6 +395,34 @@ Redémarrez le datalogger pour que ce changement prenne effet</translation>
         <source>History</source>
         <translation>Historique</translation>
     </message>
+    <message>
+        <source>&amp;Filter</source>
+        <translation>&amp;Filtre</translation>
+    </message>
+    <message>
+        <source>machine, state, batch or article</source>
+        <translation>machine, état, lot ou article</translation>
+    </message>
+    <message>
+        <source>Only the machines with this text in a column are listed</source>
+        <translation>Seules les machines ayant ce texte dans une colonne sont listées</translation>
+    </message>
+    <message>
+        <source>&amp;Hide machines offline for more than</source>
+        <translation>&amp;Masquer les machines hors ligne depuis plus de</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>&amp;Remove machine</source>
+        <translation>&amp;Retirer la machine</translation>
+    </message>
+    <message>
+        <source>Takes the selected offline machine off the list (its fills stay in the history; it comes back with its next message)</source>
+        <translation>Retire de la liste la machine hors ligne sélectionnée (ses remplissages restent dans l'historique ; elle revient à son prochain message)</translation>
+    </message>
 </context>
 <context>
     <name>brimora::BrokerFeed</name>
@@ -1270,10 +1298,6 @@ Le programme démarre avec les réglages par défaut et ne l&apos;écrasera pas.
         <translation>Remplissages de %1</translation>
     </message>
     <message>
-        <source>Batch %1 of machine %2, from the plant&apos;s broker and history.</source>
-        <translation>Lot %1 de la machine %2, depuis le broker et l&apos;historique de l&apos;usine.</translation>
-    </message>
-    <message>
         <source>no batch of %1 is known</source>
         <translation>aucun lot connu pour %1</translation>
     </message>
@@ -1328,6 +1352,26 @@ Le programme démarre avec les réglages par défaut et ne l&apos;écrasera pas.
     <message>
         <source>cut: the text is longer</source>
         <translation>coupé : le texte est plus long</translation>
+    </message>
+    <message>
+        <source>the history cannot be read now: %1</source>
+        <translation>l'historique ne peut pas être lu maintenant : %1</translation>
+    </message>
+    <message>
+        <source>Open machine</source>
+        <translation>Ouvrir la machine</translation>
+    </message>
+    <message>
+        <source>The batch %1 of %2 cannot be shown: %3</source>
+        <translation>Le lot %1 de %2 ne peut pas être affiché : %3</translation>
+    </message>
+    <message>
+        <source>History: %1 (reading)</source>
+        <translation>Historique : %1 (lecture)</translation>
+    </message>
+    <message>
+        <source>Batch %1 of machine %2, from the plant&apos;s broker and history; as of %3.</source>
+        <translation>Lot %1 de la machine %2, d'après le broker et l'historique de l'usine ; état au %3.</translation>
     </message>
 </context>
 <context>

@@ -395,6 +395,34 @@ Riavviare il datalogger perché la modifica abbia effetto</translation>
         <source>History</source>
         <translation>Storico</translation>
     </message>
+    <message>
+        <source>&amp;Filter</source>
+        <translation>&amp;Filtro</translation>
+    </message>
+    <message>
+        <source>machine, state, batch or article</source>
+        <translation>macchina, stato, lotto o articolo</translation>
+    </message>
+    <message>
+        <source>Only the machines with this text in a column are listed</source>
+        <translation>Sono elencate solo le macchine con questo testo in una colonna</translation>
+    </message>
+    <message>
+        <source>&amp;Hide machines offline for more than</source>
+        <translation>&amp;Nascondi le macchine offline da più di</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>&amp;Remove machine</source>
+        <translation>&amp;Rimuovi macchina</translation>
+    </message>
+    <message>
+        <source>Takes the selected offline machine off the list (its fills stay in the history; it comes back with its next message)</source>
+        <translation>Toglie dall'elenco la macchina offline selezionata (i suoi riempimenti restano nello storico; torna con il suo prossimo messaggio)</translation>
+    </message>
 </context>
 <context>
     <name>brimora::BrokerFeed</name>
@@ -1270,10 +1298,6 @@ Il programma parte con le impostazioni predefinite e non lo sovrascriverà.</tra
         <translation>Riempimenti di %1</translation>
     </message>
     <message>
-        <source>Batch %1 of machine %2, from the plant&apos;s broker and history.</source>
-        <translation>Lotto %1 della macchina %2, dal broker e dallo storico dell&apos;impianto.</translation>
-    </message>
-    <message>
         <source>no batch of %1 is known</source>
         <translation>nessun lotto noto per %1</translation>
     </message>
@@ -1328,6 +1352,26 @@ Il programma parte con le impostazioni predefinite e non lo sovrascriverà.</tra
     <message>
         <source>cut: the text is longer</source>
         <translation>tagliato: il testo è più lungo</translation>
+    </message>
+    <message>
+        <source>the history cannot be read now: %1</source>
+        <translation>lo storico non può essere letto ora: %1</translation>
+    </message>
+    <message>
+        <source>Open machine</source>
+        <translation>Apri macchina</translation>
+    </message>
+    <message>
+        <source>The batch %1 of %2 cannot be shown: %3</source>
+        <translation>Il lotto %1 di %2 non può essere mostrato: %3</translation>
+    </message>
+    <message>
+        <source>History: %1 (reading)</source>
+        <translation>Storico: %1 (lettura)</translation>
+    </message>
+    <message>
+        <source>Batch %1 of machine %2, from the plant&apos;s broker and history; as of %3.</source>
+        <translation>Lotto %1 della macchina %2, dal broker e dallo storico dello stabilimento; aggiornato al %3.</translation>
     </message>
 </context>
 <context>
