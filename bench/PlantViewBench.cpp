@@ -74,7 +74,12 @@ int main(int argc, char *argv[]) {
                     history.Retry();
             }
         history.Retry();
-        std::printf("history: %ld fills made\n", perMachine * machines);
+        // What a view reads of it at its start, timed here on its own.
+        const auto reading = std::chrono::steady_clock::now();
+        brimora::HistorySummary summary;
+        history.Load(summary);
+        std::printf("history: %ld fills made; its start read in %.2f s\n", perMachine * machines,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - reading).count());
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ChildProcess window;

@@ -152,10 +152,15 @@ void MqttSubscriber::Settled() {
 }
 
 void MqttSubscriber::FollowFrames(const std::string &machine, bool follow) {
-    std::lock_guard<std::mutex> gate(Gate);
-    if (Closing || (follow ? !Followed.insert(machine).second : Followed.erase(machine) == 0))
-        return;
-    // Not connected: the next connection subscribes to what is followed then.
+    {
+        // The gate only for the set: the library's threads hold its own lock while they wait for
+        // the gate in a callback, so the library is never called under it.
+        std::lock_guard<std::mutex> gate(Gate);
+        if (Closing || (follow ? !Followed.insert(machine).second : Followed.erase(machine) == 0))
+            return;
+    }
+    // Called on the thread that stops the reader, so the client stays while it is used here. Not
+    // connected: the next connection subscribes to what is followed then.
     try {
         if (Client && Client->is_connected()) {
             const std::string topic = PlantFramesTopic(Settings.TopicPrefix, machine);

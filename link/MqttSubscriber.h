@@ -65,7 +65,8 @@ public:
     void Settled();
     // Why the inbox cannot be written, or empty.
     std::string InboxProblem() const;
-    // Receives a machine's frames (a logger that does not publish its state), or no longer.
+    // Receives a machine's frames (a logger that does not publish its state), or no longer; on
+    // the thread that starts and stops the reader.
     void FollowFrames(const std::string &machine, bool follow);
     void Stop();
 

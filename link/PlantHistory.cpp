@@ -162,15 +162,44 @@ bool PlantHistory::Load(HistorySummary &out) {
     while (query.next())
         out[query.value(0).toString().toStdString()].Batches.push_back(
             {query.value(1).toString().toStdString(), size_t(query.value(2).toULongLong())});
-    // The sequence numbers as runs: numbers minus their rank are equal along a run.
-    if (!query.exec(QStringLiteral("SELECT machine, connection, MIN(seq), MAX(seq) FROM "
-                                   "(SELECT machine, connection, seq, seq - ROW_NUMBER() OVER "
-                                   "(PARTITION BY machine, connection ORDER BY seq) AS run FROM fills) "
-                                   "GROUP BY machine, connection, run")))
+    // The sequence numbers as runs. A connection numbers its fills 1, 2, ...: one that holds as
+    // many as its highest number is one run, found from the key's index alone; only those with
+    // gaps are read for their runs' ends.
+    if (!query.exec(QStringLiteral("SELECT machine, connection, COUNT(*), MIN(seq), MAX(seq) FROM fills "
+                                   "GROUP BY machine, connection")))
         return fail(query);
-    while (query.next())
-        out[query.value(0).toString().toStdString()].Received[query.value(1).toString().toStdString()].emplace_back(
-            query.value(2).toULongLong(), query.value(3).toULongLong());
+    std::vector<std::pair<std::string, std::string>> gapped;
+    while (query.next()) {
+        const std::string machine = query.value(0).toString().toStdString();
+        const std::string connection = query.value(1).toString().toStdString();
+        const uint64_t count = query.value(2).toULongLong(), first = query.value(3).toULongLong(),
+                       last = query.value(4).toULongLong();
+        if (last >= first && last - first + 1 == count)
+            out[machine].Received[connection].emplace_back(first, last);
+        else
+            gapped.emplace_back(machine, connection);
+    }
+    for (const auto &[machine, connection] : gapped) {
+        QSqlQuery ends(db);
+        ends.setForwardOnly(true);
+        ends.prepare(QStringLiteral("SELECT seq, prev, next FROM (SELECT seq, LAG(seq) OVER byseq AS prev, "
+                                    "LEAD(seq) OVER byseq AS next FROM fills WHERE machine = ? AND connection = ? "
+                                    "WINDOW byseq AS (ORDER BY seq)) "
+                                    "WHERE prev IS NULL OR prev < seq - 1 OR next IS NULL OR next > seq + 1"));
+        ends.bindValue(0, Text(machine));
+        ends.bindValue(1, Text(connection));
+        if (!ends.exec())
+            return fail(ends);
+        auto &runs = out[machine].Received[connection];
+        uint64_t start = 0;
+        while (ends.next()) {
+            const uint64_t seq = ends.value(0).toULongLong();
+            if (ends.value(1).isNull() || ends.value(1).toULongLong() < seq - 1)
+                start = seq;
+            if (ends.value(2).isNull() || ends.value(2).toULongLong() > seq + 1)
+                runs.emplace_back(start, seq);
+        }
+    }
     // The current batch of each machine: that of its newest fill.
     for (auto &[machine, held] : out) {
         QSqlQuery newest(db);

@@ -217,7 +217,7 @@ void TFormPlant::FollowFrames(double now) {
     // after its first message: the state topic is retained, so it comes at once when there is one.
     for (const std::string &id : Plant.Machines()) {
         const PlantMachine &m = *Plant.Machine(id);
-        const bool follow = !m.State && now - FirstSeen[id] >= 3.0;
+        const bool follow = !m.State && now - FirstSeen.emplace(id, now).first->second >= 3.0;
         if (follow != (FramesFollowed.count(id) > 0)) {
             Reader.FollowFrames(id, follow);
             if (follow)
