@@ -4,6 +4,7 @@
 #include "Translations.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -71,7 +72,17 @@ int main(int argc, char *argv[]) {
 #ifdef _WIN32
     _execv(window.c_str(), arguments.data());
 #else
+    // The plant window takes an end (a logout, a kill) through its own path once it can: the mask
+    // goes through the exec, so one that comes while its libraries load waits for it.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&ending, signal);
+    if (plant)
+        sigprocmask(SIG_BLOCK, &ending, &before);
     execv(window.c_str(), arguments.data());
+    if (plant)
+        sigprocmask(SIG_SETMASK, &before, nullptr);
 #endif
     std::cerr << program << ": the window program " << window << " could not be started: " << std::strerror(errno)
               << "\n";

@@ -600,7 +600,9 @@ TEST(PlantHistoryTest, ALockedOrRemovedHistoryNeverStopsTheWindow) {
     ASSERT_TRUE(PollUntil(
         [&] {
             plant.Refresh();
-            return QFile::exists(file) && plant.HistoryText() == "History: " + file;
+            // Received, handed over and on disk in the new file.
+            return plant.Book().Machine("line-1")->Fills == 21 && plant.Unstored() == 0 && QFile::exists(file) &&
+                   plant.HistoryText() == "History: " + file;
         },
         10000));
     PlantHistory made(file);
