@@ -80,15 +80,17 @@ QString HistoryKeeper::Problem() const {
 void HistoryKeeper::Run() {
     // The database connection is made, used and closed on this thread only.
     PlantHistory history(File);
-    bool loaded = false;
+    bool loaded = false, loadTried = false;
     // What failed last, by what was tried: a turn that does not try a thing keeps what it said.
     QString loadProblem, writeProblem, readProblem;
     std::unique_lock<std::mutex> guard(Lock);
     for (;;) {
-        // A turn at once when there is work; a retry every quarter second while something fails.
-        const bool failing = (Started && !loaded) || !writeProblem.isEmpty();
+        // A turn at once when there is work (the first read of the history is work as soon as it
+        // is started); a retry every quarter second while something fails.
+        const bool failing = (Started && !loaded && loadTried) || !writeProblem.isEmpty();
         auto ready = [&] {
-            return Stopping || SessionAsked || (Started && (!Asked.empty() || (!Waiting.empty() && !failing)));
+            return Stopping || SessionAsked ||
+                   (Started && ((!loaded && !loadTried) || !Asked.empty() || (!Waiting.empty() && !failing)));
         };
         if (failing)
             Wake.wait_for(guard, std::chrono::milliseconds(250), ready);
@@ -113,6 +115,7 @@ void HistoryKeeper::Run() {
             HistorySummary summary;
             loaded = history.Load(summary);
             guard.lock();
+            loadTried = true;
             loadProblem = loaded ? QString() : history.Problem();
             if (loaded)
                 Ready.Loaded = std::move(summary);
@@ -126,6 +129,8 @@ void HistoryKeeper::Run() {
             writeProblem = stored ? QString() : history.Problem();
             if (stored)
                 Waiting.erase(Waiting.begin(), Waiting.begin() + std::ptrdiff_t(batch.size()));
+            for (auto &conflict : history.TakeConflicts())
+                Ready.Conflicts.push_back(std::move(conflict));
         } else {
             writeProblem.clear();
         }

@@ -27,6 +27,8 @@ public:
     struct News {
         std::optional<HistorySummary> Loaded; // the history as it was at the start, once
         std::vector<Batch> Batches;           // answers to Ask, in the order asked
+        // Fills that came again with other values than those stored under their key.
+        std::vector<std::pair<std::string, PlantFill>> Conflicts;
     };
 
     // `writable` false: the history is only read (another view writes it).

@@ -17,6 +17,15 @@ const char *const Columns = "machine, connection, seq, units, end_time, end_iso,
 
 QString Text(const std::string &text) { return QString::fromStdString(text); }
 
+// What the history stores of a fill, compared.
+bool SameFill(const PlantFill &a, const PlantFill &b) {
+    const FillRecord &x = a.Record, &y = b.Record;
+    return a.Units == b.Units && x.EndTime == y.EndTime && x.EndIsoTime == y.EndIsoTime &&
+           x.Container == y.Container && x.Automatic == y.Automatic && x.Target == y.Target &&
+           x.Duration == y.Duration && x.NetAtStop == y.NetAtStop && x.FinalNet == y.FinalNet &&
+           x.Aborted == y.Aborted && x.Interrupted == y.Interrupted && x.Batch == y.Batch && x.Article == y.Article;
+}
+
 } // namespace
 
 PlantHistory::PlantHistory(QString path) : File(std::move(path)) {
@@ -295,6 +304,10 @@ bool PlantHistory::Write(const std::vector<std::pair<std::string, PlantFill>> &f
     ok = ok && insert.prepare(QStringLiteral("INSERT OR IGNORE INTO fills (%1) VALUES "
                                              "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                   .arg(QLatin1String(Columns)));
+    QSqlQuery stored(db);
+    ok = ok && stored.prepare(QStringLiteral("SELECT %1 FROM fills WHERE machine = ? AND connection = ? AND seq = ?")
+                                  .arg(QLatin1String(Columns)));
+    std::vector<std::pair<std::string, PlantFill>> conflicts;
     for (size_t i = 0; ok && i < fills.size(); ++i) {
         const auto &[machine, f] = fills[i];
         const FillRecord &r = f.Record;
@@ -306,6 +319,15 @@ bool PlantHistory::Write(const std::vector<std::pair<std::string, PlantFill>> &f
         for (int v = 0; v < 16; ++v)
             insert.bindValue(v, values[v]);
         ok = insert.exec();
+        // Stored before: the same fill again is nothing, another one under its key is said.
+        if (ok && insert.numRowsAffected() == 0) {
+            stored.bindValue(0, values[0]);
+            stored.bindValue(1, values[1]);
+            stored.bindValue(2, values[2]);
+            if (stored.exec() && stored.next() && !SameFill(FillAt(stored, 1), f))
+                conflicts.emplace_back(machine, f);
+            stored.finish();
+        }
     }
     ok = ok && db.commit();
     if (!ok) {
@@ -315,7 +337,14 @@ bool PlantHistory::Write(const std::vector<std::pair<std::string, PlantFill>> &f
         return false;
     }
     Trouble.clear();
+    Conflicts.insert(Conflicts.end(), conflicts.begin(), conflicts.end());
     return true;
+}
+
+std::vector<std::pair<std::string, PlantFill>> PlantHistory::TakeConflicts() {
+    std::vector<std::pair<std::string, PlantFill>> out;
+    out.swap(Conflicts);
+    return out;
 }
 
 } // namespace brimora

@@ -45,6 +45,9 @@ public:
     bool Retry();
     // The same for fills held by the caller: true when all of them are on disk.
     bool Store(const std::vector<std::pair<std::string, PlantFill>> &fills);
+    // Fills that came again with other values than those stored under their key (the stored one
+    // is kept), since the last call: machine and fill as it came the second time.
+    std::vector<std::pair<std::string, PlantFill>> TakeConflicts();
     size_t Held() const { return Waiting.size(); }
     // Why the database cannot be used now; empty when it can.
     QString Problem() const { return Trouble; }
@@ -61,6 +64,7 @@ private:
     bool Removed = false; // the file went while it was open
     QString Trouble;
     std::vector<std::pair<std::string, PlantFill>> Waiting;
+    std::vector<std::pair<std::string, PlantFill>> Conflicts;
 };
 
 } // namespace brimora

@@ -1373,6 +1373,18 @@ Das Programm startet mit den Standardeinstellungen und überschreibt sie nicht.<
         <source>Batch %1 of machine %2, from the plant&apos;s broker and history; as of %3.</source>
         <translation>Charge %1 der Maschine %2, aus Broker und Verlauf des Werks; Stand %3.</translation>
     </message>
+    <message>
+        <source>%1, connection %2, seq %3</source>
+        <translation>%1, Verbindung %2, Nr. %3</translation>
+    </message>
+    <message>
+        <source>; %1 fills came again with other values than those stored (the first kept; the last: %2)</source>
+        <translation>; %1 Füllungen kamen erneut mit anderen Werten als den gespeicherten (die erste bleibt; zuletzt: %2)</translation>
+    </message>
+    <message>
+        <source>%1 + %2 not counted</source>
+        <translation>%1 + %2 nicht gezählt</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

@@ -1373,6 +1373,18 @@ El programa arranca con los ajustes por defecto y no lo sobrescribirá.</transla
         <source>Batch %1 of machine %2, from the plant&apos;s broker and history; as of %3.</source>
         <translation>Lote %1 de la máquina %2, del broker y el historial de la planta; a fecha de %3.</translation>
     </message>
+    <message>
+        <source>%1, connection %2, seq %3</source>
+        <translation>%1, conexión %2, n.º %3</translation>
+    </message>
+    <message>
+        <source>; %1 fills came again with other values than those stored (the first kept; the last: %2)</source>
+        <translation>; %1 llenados llegaron de nuevo con otros valores que los guardados (se conserva el primero; el último: %2)</translation>
+    </message>
+    <message>
+        <source>%1 + %2 not counted</source>
+        <translation>%1 + %2 no contados</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

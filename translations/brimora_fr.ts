@@ -421,7 +421,7 @@ Redémarrez le datalogger pour que ce changement prenne effet</translation>
     </message>
     <message>
         <source>Takes the selected offline machine off the list (its fills stay in the history; it comes back with its next message)</source>
-        <translation>Retire de la liste la machine hors ligne sélectionnée (ses remplissages restent dans l'historique ; elle revient à son prochain message)</translation>
+        <translation>Retire de la liste la machine hors ligne sélectionnée (ses remplissages restent dans l&apos;historique ; elle revient à son prochain message)</translation>
     </message>
 </context>
 <context>
@@ -1355,7 +1355,7 @@ Le programme démarre avec les réglages par défaut et ne l&apos;écrasera pas.
     </message>
     <message>
         <source>the history cannot be read now: %1</source>
-        <translation>l'historique ne peut pas être lu maintenant : %1</translation>
+        <translation>l&apos;historique ne peut pas être lu maintenant : %1</translation>
     </message>
     <message>
         <source>Open machine</source>
@@ -1371,7 +1371,19 @@ Le programme démarre avec les réglages par défaut et ne l&apos;écrasera pas.
     </message>
     <message>
         <source>Batch %1 of machine %2, from the plant&apos;s broker and history; as of %3.</source>
-        <translation>Lot %1 de la machine %2, d'après le broker et l'historique de l'usine ; état au %3.</translation>
+        <translation>Lot %1 de la machine %2, d&apos;après le broker et l&apos;historique de l&apos;usine ; état au %3.</translation>
+    </message>
+    <message>
+        <source>%1, connection %2, seq %3</source>
+        <translation>%1, connexion %2, n° %3</translation>
+    </message>
+    <message>
+        <source>; %1 fills came again with other values than those stored (the first kept; the last: %2)</source>
+        <translation>; %1 remplissages sont revenus avec d'autres valeurs que celles enregistrées (le premier est gardé ; le dernier : %2)</translation>
+    </message>
+    <message>
+        <source>%1 + %2 not counted</source>
+        <translation>%1 + %2 non comptés</translation>
     </message>
 </context>
 <context>

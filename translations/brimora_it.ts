@@ -421,7 +421,7 @@ Riavviare il datalogger perché la modifica abbia effetto</translation>
     </message>
     <message>
         <source>Takes the selected offline machine off the list (its fills stay in the history; it comes back with its next message)</source>
-        <translation>Toglie dall'elenco la macchina offline selezionata (i suoi riempimenti restano nello storico; torna con il suo prossimo messaggio)</translation>
+        <translation>Toglie dall&apos;elenco la macchina offline selezionata (i suoi riempimenti restano nello storico; torna con il suo prossimo messaggio)</translation>
     </message>
 </context>
 <context>
@@ -1372,6 +1372,18 @@ Il programma parte con le impostazioni predefinite e non lo sovrascriverà.</tra
     <message>
         <source>Batch %1 of machine %2, from the plant&apos;s broker and history; as of %3.</source>
         <translation>Lotto %1 della macchina %2, dal broker e dallo storico dello stabilimento; aggiornato al %3.</translation>
+    </message>
+    <message>
+        <source>%1, connection %2, seq %3</source>
+        <translation>%1, connessione %2, n. %3</translation>
+    </message>
+    <message>
+        <source>; %1 fills came again with other values than those stored (the first kept; the last: %2)</source>
+        <translation>; %1 riempimenti sono arrivati di nuovo con valori diversi da quelli salvati (resta il primo; l'ultimo: %2)</translation>
+    </message>
+    <message>
+        <source>%1 + %2 not counted</source>
+        <translation>%1 + %2 non contati</translation>
     </message>
 </context>
 <context>

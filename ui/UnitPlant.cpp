@@ -163,6 +163,13 @@ void TFormPlant::TakeArrived(double now) {
 
 void TFormPlant::TakeHistory() {
     HistoryKeeper::News news = Keeper->Take();
+    // A fill under a key already stored, with other values: the first is kept, and it is said.
+    for (const auto &[machine, fill] : news.Conflicts) {
+        ++Conflicting;
+        LastConflict = tr("%1, connection %2, seq %3")
+                           .arg(QString::fromStdString(machine), QString::fromStdString(fill.Connection))
+                           .arg(fill.Sequence);
+    }
     if (news.Loaded) {
         Plant.LoadHistory(*news.Loaded);
         for (const auto &[machine, fill] : BeforeLoad)
@@ -258,10 +265,15 @@ void TFormPlant::Refresh() {
              : QString()));
     const QString problem = Keeper->Problem();
     ui->LabelHistory->setText(
-        !ReadOnly.isEmpty()  ? ReadOnly
-        : !problem.isEmpty() ? tr("History NOT SAVED (%1); %2 fills wait in memory").arg(problem).arg(Keeper->Held())
-        : !Loaded            ? tr("History: %1 (reading)").arg(Keeper->Path())
-                             : tr("History: %1").arg(Keeper->Path()));
+        (!ReadOnly.isEmpty()  ? ReadOnly
+         : !problem.isEmpty() ? tr("History NOT SAVED (%1); %2 fills wait in memory").arg(problem).arg(Keeper->Held())
+         : !Loaded            ? tr("History: %1 (reading)").arg(Keeper->Path())
+                              : tr("History: %1").arg(Keeper->Path())) +
+        (Conflicting > 0
+             ? tr("; %1 fills came again with other values than those stored (the first kept; the last: %2)")
+                   .arg(Conflicting)
+                   .arg(LastConflict)
+             : QString()));
 
     // Every machine's cells, then those listed, in the order asked for.
     const std::vector<std::string> machines = Plant.Machines();
@@ -320,6 +332,15 @@ void TFormPlant::Refresh() {
         const BatchVerdict verdict = VerdictOfBatch(report);
         // The gaps are said once the history is read: before, its fills are not counted yet.
         const uint64_t missing = Loaded ? m.Missing : 0;
+        // Counted as the report counts them; the aborted and interrupted ones, not counted, beside.
+        size_t counted = 0, uncounted = 0;
+        for (const TargetReport &t : report) {
+            counted += t.Count;
+            uncounted += t.Aborted + t.Interrupted;
+        }
+        const QString fills = report.empty() ? QString::number(m.Fills)
+                              : uncounted > 0 ? tr("%1 + %2 not counted").arg(counted).arg(uncounted)
+                                              : QString::number(counted);
         Shown row;
         const QString cells[Count] = {QString::fromStdString(m.Id),
                                       state,
@@ -328,8 +349,7 @@ void TFormPlant::Refresh() {
                                       containers,
                                       Bounded(m.Batch),
                                       Bounded(m.Article),
-                                      missing > 0 ? tr("%1 (%2 missing)").arg(m.Fills).arg(missing)
-                                                  : QString::number(m.Fills),
+                                      missing > 0 ? tr("%1 (%2 missing)").arg(fills).arg(missing) : fills,
                                       m.Fills > 0 && !report.empty() ? verdict.Text : QString(),
                                       Bounded(m.LastFillTime)};
         std::vector<std::string> text;

@@ -103,6 +103,8 @@ private:
     int SortColumn = Machine;
     bool SortDescending = false;
     std::vector<std::string> Rows; // the machine of each row on screen
+    uint64_t Conflicting = 0;      // fills that came again with other values
+    QString LastConflict;
     const std::string TopicPrefix;
     QElapsedTimer Clock;
     QString BrokerText;

@@ -94,12 +94,22 @@ TEST(PlantHistoryTest, FillsOutliveARestartAndCountOnce) {
     EXPECT_EQ(restarted.Machine("line-1")->Fills, fills.size());
     EXPECT_EQ(Lines(restarted.BatchReport("line-1", "L-17")), Lines(ReportByTarget(batch)));
     EXPECT_EQ(FillsTable(*restarted.BatchFills("line-1", "L-17")), FillsTable(batch));
-    // Received again after the restart (a reconnect's redelivery): still once.
+    // Received again after the restart (a reconnect's redelivery): still once. Another fill under
+    // a stored key keeps the stored one, and is said.
     again.Keep("line-1", fills[3]);
+    PlantFill other = fills[4];
+    other.Record.FinalNet += 7;
+    again.Keep("line-1", other);
+    ASSERT_TRUE(again.Retry());
+    const auto conflicts = again.TakeConflicts();
+    ASSERT_EQ(conflicts.size(), 1u);
+    EXPECT_EQ(conflicts[0].second.Sequence, fills[4].Sequence);
+    EXPECT_TRUE(again.TakeConflicts().empty());
     PlantBook third;
     PlantHistory reread(file);
     ASSERT_TRUE(reread.Open());
     EXPECT_EQ(reread.LoadInto(third), fills.size() + 1);
+    EXPECT_EQ(FillsTable(*third.BatchFills("line-1", "L-17")), FillsTable(batch)) << "the first one kept";
 }
 
 // A database that cannot be opened is said, and nothing received is dropped while it waits.
@@ -636,6 +646,8 @@ TEST(PlantHistoryTest, ALockedOrRemovedHistoryNeverStopsTheWindow) {
     ASSERT_TRUE(Settle(late));
     ASSERT_NE(late.Book().Machine("line-9"), nullptr);
     EXPECT_EQ(late.Book().Machine("line-9")->Fills, BatchOfTwoTargets().size());
+    // Counted as its report counts them: the aborted one beside.
+    EXPECT_EQ(late.findChild<QTableWidget *>("TablePlant")->item(0, TFormPlant::Fills)->text(), "40 + 1 not counted");
     EXPECT_EQ(late.HistoryText(), "History: " + earlier);
     other.close();
 }
