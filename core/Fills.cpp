@@ -658,6 +658,83 @@ std::string FillsTable(const std::vector<FillRecord> &fills) {
     return out;
 }
 
+std::string FillsExportTable(const std::vector<FillRecord> &fills, const std::string &machine) {
+    std::string header = FillsHeaderLine();
+    header.insert(header.size() - 2, ",UNITS,MACHINE");
+    std::string out = header;
+    const std::string machineCell = CsvText(machine);
+    for (const FillRecord &f : fills) {
+        std::string row = FillsRowLine(f);
+        row.insert(row.size() - 2, "," + CsvText(f.Units) + "," + machineCell);
+        out += row;
+    }
+    return out;
+}
+
+bool IsFillsHeader(std::string_view line) {
+    const std::string header = FillsHeaderLine();
+    const std::string_view columns(header.data(), header.size() - 2); // without its CR LF
+    return line.substr(0, columns.size()) == columns;
+}
+
+bool FillsRowComplete(std::string_view row) { return std::count(row.begin(), row.end(), '"') % 2 == 0; }
+
+std::string ReadFillsRow(std::string_view row, FillRecord &out) {
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (size_t i = 0; i < row.size(); ++i) {
+        const char c = row[i];
+        if (quoted) {
+            if (c != '"') {
+                cells.back() += c;
+            } else if (i + 1 < row.size() && row[i + 1] == '"') {
+                cells.back() += '"'; // a quote doubled in a quoted cell
+                ++i;
+            } else {
+                quoted = false;
+            }
+        } else if (c == '"' && cells.back().empty()) {
+            quoted = true;
+        } else if (c == ',') {
+            cells.emplace_back();
+        } else {
+            cells.back() += c;
+        }
+    }
+    if (quoted)
+        return "a quoted cell that does not end";
+    if (cells.size() < 12)
+        return "a fills row has 12 columns or more, this one " + std::to_string(cells.size());
+    auto whole = [](const std::string &cell, int64_t &value) {
+        const char *end = cell.data() + cell.size();
+        const auto [at, error] = std::from_chars(cell.data(), end, value);
+        return error == std::errc() && at == end && !cell.empty();
+    };
+    auto flag = [](const std::string &cell, bool &value) {
+        value = cell == "true";
+        return value || cell == "false";
+    };
+    FillRecord r;
+    int64_t target = 0;
+    r.EndTime = cells[0];
+    if (!whole(cells[1], r.Container) || !whole(cells[3], target) || !Fits32(target) ||
+        !whole(cells[4], r.Duration) || !whole(cells[5], r.NetAtStop) || !whole(cells[6], r.FinalNet) ||
+        !PlausibleTared(r.NetAtStop) || !PlausibleTared(r.FinalNet))
+        return "a number out of place or out of range";
+    if (cells[2] != "Automatic" && cells[2] != "Manual")
+        return "KIND is Automatic or Manual, not \"" + cells[2].substr(0, 40) + "\"";
+    r.Automatic = cells[2] == "Automatic";
+    r.Target = int32_t(target);
+    if (!flag(cells[8], r.Aborted) || !flag(cells[9], r.Interrupted))
+        return "ABORTED and INTERRUPTED are true or false";
+    r.Batch = cells[10];
+    r.Article = cells[11];
+    if (cells.size() > 12 && (cells[12] == "gr" || cells[12] == "dg"))
+        r.Units = cells[12];
+    out = std::move(r);
+    return std::string();
+}
+
 std::string FillCountsLine(const std::vector<FillRecord> &fills) {
     BatchTally tally;
     for (const FillRecord &f : fills)

@@ -236,6 +236,17 @@ LogSamples ReadLogSamples(const std::string &text);
 
 // The fills as the fills file has them: the header, then a line per record.
 std::string FillsTable(const std::vector<FillRecord> &fills);
+// A batch exported from the plant view: the fills file's columns, then each fill's unit and the
+// machine, so that the file says what it holds and `--fills` reads it back.
+std::string FillsExportTable(const std::vector<FillRecord> &fills, const std::string &machine);
+
+// Reading a fills file (or an export) back: whether a first line is its header, and one row of
+// it into a record (the unit from the row when it has one); empty when good, else why not.
+bool IsFillsHeader(std::string_view line);
+std::string ReadFillsRow(std::string_view row, FillRecord &out);
+// Whether a row's quotes are all closed: a quoted cell may hold a line end, and then the row
+// goes on in the next line.
+bool FillsRowComplete(std::string_view row);
 // "Fills: <counted> (<n> aborted, <n> interrupted, not counted)", the first line of every report.
 std::string FillCountsLine(const std::vector<FillRecord> &fills);
 // The summary of `--fills`: the counts, then one line per (unit, target) with its verdict.

@@ -19,7 +19,7 @@ bool EndsWith(const std::string &text, const std::string &end) {
 // The unit the logger put into the file name, or empty.
 std::string UnitsOfName(const std::string &file) {
     for (const char *units : {"gr", "dg"})
-        if (EndsWith(file, std::string("-") + units + ".csv"))
+        if (EndsWith(file, std::string("-") + units + ".csv") || EndsWith(file, std::string("-") + units + "-fills.csv"))
             return units;
     return {};
 }
@@ -87,10 +87,17 @@ bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err,
             continue;
         }
         const std::string units = UnitsOfName(file);
-        if (units.empty())
-            err << file
-                << ": the name does not end in -gr.csv or -dg.csv, so the unit is not known; its fills "
-                   "are listed but not checked\n";
+        // Said once the first line tells what the file is: an export names the unit of each fill.
+        bool fillsFile = false, unitsSaid = false;
+        std::string pending; // a fills row whose quoted cell goes on in the next line
+        size_t pendingLine = 0;
+        auto sayUnits = [&] {
+            if (units.empty() && !unitsSaid)
+                err << file
+                    << ": the name does not end in -gr.csv or -dg.csv, so the unit is not known; its fills "
+                       "are listed but not checked\n";
+            unitsSaid = true;
+        };
         // One pass over the file in blocks: only a partial last line is carried over, never the text.
         LogLineReader reader;
         FillTracker tracker(units); // each file is one connection: a fill never spans two of them
@@ -114,8 +121,53 @@ bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err,
                 report();
                 return;
             }
+            const std::string_view raw = text; // with its CR: a quoted cell keeps its line ends
             if (!text.empty() && text.back() == '\r')
                 text.remove_suffix(1);
+            // A fills file or a plant view's export: its fills as they are, no frames to follow.
+            if (lineNumber == 1 && IsFillsHeader(text)) {
+                fillsFile = true;
+                if (text.find(",UNITS") == std::string_view::npos)
+                    sayUnits();
+                return;
+            }
+            if (fillsFile) {
+                if (!pending.empty() || !FillsRowComplete(text)) {
+                    if (pending.empty())
+                        pendingLine = lineNumber;
+                    if (pending.size() + raw.size() > MaxLogLineBytes) {
+                        errors.push_back({pendingLine, "a quoted cell longer than " +
+                                                           std::to_string(MaxLogLineBytes) + " bytes"});
+                        pending.clear();
+                        report();
+                        return;
+                    }
+                    if (!pending.empty())
+                        pending += '\n';
+                    pending += raw;
+                    if (!FillsRowComplete(pending))
+                        return;
+                    if (pending.back() == '\r')
+                        pending.pop_back();
+                    text = pending;
+                }
+                FillRecord record;
+                const bool blank = text.empty();
+                const std::string wrong = blank ? std::string() : ReadFillsRow(text, record);
+                pending.clear();
+                if (!wrong.empty()) {
+                    errors.push_back({lineNumber, wrong});
+                    report();
+                } else if (!blank) {
+                    if (record.Units.empty())
+                        record.Units = units;
+                    ++samples;
+                    found(std::move(record));
+                }
+                return;
+            }
+            if (lineNumber == 1)
+                sayUnits();
             const bool row = reader.Read(text, lineNumber, sample, errors);
             if (!errors.empty())
                 report();
@@ -157,6 +209,10 @@ bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err,
         }
         if (!carry.empty() || overlong)
             line(carry);
+        if (!pending.empty()) {
+            errors.push_back({pendingLine, "a quoted cell that does not end"});
+            report();
+        }
         if (std::optional<FillRecord> last = tracker.Finish())
             found(std::move(*last));
         if (failed)

@@ -564,12 +564,13 @@ QString TFormPlant::ExportBatch(const QString &machine, const QString &path, con
     return QString();
 }
 
-QString TFormPlant::WriteExport(const QString &, const QString &path, const std::string &,
+QString TFormPlant::WriteExport(const QString &machine, const QString &path, const std::string &,
                                 const std::vector<FillRecord> &fills) const {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QStringLiteral("%1: %2").arg(path, file.errorString());
-    const std::string text = FillsTable(fills);
+    // With each fill's unit and the machine: `--fills` and "Open logs..." read it back.
+    const std::string text = FillsExportTable(fills, machine.toStdString());
     if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush())
         return QStringLiteral("%1: %2").arg(path, file.errorString());
     return QString();

@@ -2,6 +2,7 @@
 #include "CsvLog.h"
 #include "FillsCommand.h"
 #include "TestFiles.h"
+#include "BatchLog.h"
 
 #include <sstream>
 
@@ -566,4 +567,61 @@ TEST(Fills, ALogTornInItsLastLineIsStillRead) {
     EXPECT_EQ(RunFillsCommand({file}, out, err), 0);
     EXPECT_NE(err.str().find(file + ":6: "), std::string::npos) << err.str();
     EXPECT_NE(out.str().find(",497,503,"), std::string::npos) << out.str();
+}
+
+// A fills file and a plant view's export read back by the command: the same fills, the same
+// report as the log they came from; the export carries each fill's unit and the machine, so its
+// name need not give the unit; texts with commas, quotes and line ends survive; broken rows are
+// said by their line.
+TEST(Fills, FillsFilesAndExportsAreReadBack) {
+    const ScratchDirectory dir;
+    std::vector<FillRecord> fills = BatchOfTwoTargets();
+    fills[3].Batch = "L-17, \"second\"";
+    fills[4].Article = "Oil\r\nextra";
+    for (FillRecord &f : fills)
+        f.Units = "gr";
+    WriteFile(dir.File("2026-12-16-10-00-00-gr-fills.csv"), FillsTable(fills));
+    WriteFile(dir.File("line-1-fills.csv"), FillsExportTable(fills, "line-1"));
+    EXPECT_EQ(FillsExportTable({fills[0]}, "line-1"),
+              "END TIME,CONTAINER NUMBER,KIND,TARGET,DURATION,NET AT STOP,FINAL NET,DEVIATION,ABORTED,INTERRUPTED,"
+              "BATCH,ARTICLE,UNITS,MACHINE\r\n"
+              "2026/12/16 10:00:00.000,1,Manual,1000,0,1000,1000,0,false,false,L-17,Sunflower oil 1 l,gr,line-1\r\n");
+    std::string report;
+    for (const TargetReport &t : ReportByTarget(fills))
+        report += t.Line() + "\n";
+    for (const std::string name : {"2026-12-16-10-00-00-gr-fills.csv", "line-1-fills.csv"}) {
+        std::ostringstream out, err;
+        std::vector<FillRecord> kept;
+        EXPECT_EQ(RunFillsCommand({dir.File(name)}, out, err, &kept), 0) << name;
+        EXPECT_EQ(out.str(), FillsTable(fills)) << name;
+        EXPECT_EQ(err.str().find("unit is not known"), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(report), std::string::npos) << err.str();
+        ASSERT_EQ(kept.size(), fills.size());
+        EXPECT_EQ(kept[4].Article, "Oil\r\nextra");
+        EXPECT_EQ(kept[3].Batch, "L-17, \"second\"");
+    }
+    // Broken rows, said by their line; the rest is read.
+    const std::string header = FillsHeaderLine();
+    const struct {
+        const char *Row;
+        const char *Says;
+    } broken[] = {
+        {"2026/12/16 10:00:00.000,1,Manual,1000,0,1000,1000,0,false,false,L-17\r\n", "12 columns or more, this one 11"},
+        {"2026/12/16 10:00:00.000,x,Manual,1000,0,1000,1000,0,false,false,L-17,A\r\n", "a number out of place"},
+        {"2026/12/16 10:00:00.000,1,Manual,99999999999,0,1000,1000,0,false,false,L-17,A\r\n", "out of range"},
+        {"2026/12/16 10:00:00.000,1,Robot,1000,0,1000,1000,0,false,false,L-17,A\r\n", "KIND is Automatic or Manual"},
+        {"2026/12/16 10:00:00.000,1,Manual,1000,0,1000,1000,0,yes,false,L-17,A\r\n", "true or false"},
+        {"2026/12/16 10:00:00.000,1,Manual,1000,0,1000,1000,0,false,false,\"L-17,A\r\n", "does not end"},
+    };
+    for (const auto &b : broken) {
+        WriteFile(dir.File("x-gr-fills.csv"), header + b.Row + FillsRowLine(fills[0]));
+        std::ostringstream out, err;
+        std::vector<FillRecord> kept;
+        RunFillsCommand({dir.File("x-gr-fills.csv")}, out, err, &kept);
+        EXPECT_NE(err.str().find(b.Says), std::string::npos) << b.Row << err.str();
+        EXPECT_NE(err.str().find("x-gr-fills.csv:2: "), std::string::npos) << err.str();
+        if (std::string(b.Says) != "does not end") {
+            EXPECT_EQ(kept.size(), 1u) << b.Row;
+        }
+    }
 }

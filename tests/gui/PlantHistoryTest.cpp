@@ -210,7 +210,7 @@ TEST(PlantHistoryTest, EarlierBatchesAreChosenFromTheHistory) {
     ASSERT_TRUE(Settle(plant));
     QFile read(exported);
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
-    EXPECT_EQ(read.readAll().toStdString(), FillsTable(first));
+    EXPECT_EQ(read.readAll().toStdString(), FillsExportTable(first, "line-1"));
     EXPECT_EQ(plant.ExportBatch("line-1", dir.filePath("x.csv"), "L-99"), "no batch L-99 of line-1 is known");
 }
 

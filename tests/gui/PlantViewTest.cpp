@@ -214,7 +214,7 @@ TEST(PlantViewTest, ThreeMachinesOneView) {
     const QString exported = dir.filePath("line-2-export.csv");
     EXPECT_EQ(again->ExportBatch("line-2", exported), QString());
     const PlantMachine *second = again->Book().Machine("line-2");
-    EXPECT_EQ(Read(exported.toStdString()), FillsTable(*again->Book().BatchFills("line-2", second->Batch)));
+    EXPECT_EQ(Read(exported.toStdString()), FillsExportTable(*again->Book().BatchFills("line-2", second->Batch), "line-2"));
     EXPECT_NE(again->ExportBatch("line-2", dir.filePath("missing/x.csv")), QString());
     for (auto &sim : sims)
         sim->Signal(SIGTERM);
