@@ -1,5 +1,7 @@
 #include "MqttLogin.h"
 
+#include "TlsProbe.h"
+
 #include <mqtt/exception.h>
 #include <mqtt/ssl_options.h>
 
@@ -17,7 +19,12 @@ void AddLoginAndTls(mqtt::connect_options_builder &builder, const std::string &a
     }
 }
 
-std::string ConnectFailure(const mqtt::token &token) {
+std::string ConnectFailure(const mqtt::token &token, const std::string &address, const std::string &caFile) {
+    if (token.get_return_code() == -1 && address.rfind("ssl://", 0) == 0) {
+        const std::string why = ProbeTls(address, caFile);
+        if (!why.empty())
+            return "cannot connect (TLS handshake failed: " + why + ")";
+    }
     switch (token.get_return_code()) {
     case 0:
         return "no answer";

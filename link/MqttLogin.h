@@ -12,8 +12,10 @@ namespace brimora {
 void AddLoginAndTls(mqtt::connect_options_builder &builder, const std::string &address, const std::string &user,
                     const std::string &password, const std::string &caFile);
 
-// Why a connect failed, in words: a refused connection carries the broker's answer; the library's
-// own codes say less.
-std::string ConnectFailure(const mqtt::token &token);
+// Why a connect to `address` failed, in words: a refused connection carries the broker's answer;
+// the library's own codes say less, and a TLS connection that cannot be made is tried once more
+// on its own to say why (see ProbeTls: it may take up to 2 s).
+std::string ConnectFailure(const mqtt::token &token, const std::string &address = {},
+                           const std::string &caFile = {});
 
 } // namespace brimora

@@ -108,7 +108,7 @@ public:
         if (token.get_user_context())
             Answer(token, false);
         else
-            Owner.OnConnectFailed(ConnectFailure(token));
+            Owner.OnConnectFailed(ConnectFailure(token, Owner.Settings.Address, Owner.Settings.CaFile));
     }
     uint64_t Epoch = 0; // guarded by the owner's lock
 

@@ -43,9 +43,12 @@ public:
         Owner.Arrived(message->get_topic(), message->get_payload_str());
     }
     void on_failure(const mqtt::token &token) override {
+        // Worked out before the gate: a failed TLS connection is tried again to say why, and Stop
+        // does not wait for that.
+        const std::string why = ConnectFailure(token, Owner.Settings.Address, Owner.Settings.CaFile);
         std::lock_guard<std::mutex> gate(Owner.Gate);
         if (!Owner.Closing)
-            Owner.SetConnected(false, ConnectFailure(token));
+            Owner.SetConnected(false, why);
     }
     void on_success(const mqtt::token &) override {}
 
@@ -190,6 +193,11 @@ std::vector<MqttSubscriber::Message> MqttSubscriber::Take() {
     return taken;
 }
 
+std::string MqttSubscriber::Problem() const {
+    std::lock_guard<std::mutex> guard(Lock);
+    return Trouble;
+}
+
 bool MqttSubscriber::Connected() const {
     std::lock_guard<std::mutex> guard(Lock);
     return Up;
@@ -201,6 +209,7 @@ void MqttSubscriber::SetConnected(bool connected, const std::string &why) {
         std::lock_guard<std::mutex> guard(Lock);
         changed = Up != connected;
         Up = connected;
+        Trouble = connected ? std::string() : why;
     }
     if (changed && LogEvent)
         LogEvent(connected ? "MQTT broker up" : "MQTT broker down (" + why + ")");

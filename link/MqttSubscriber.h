@@ -61,6 +61,8 @@ public:
     // frame of each machine that sent one.
     std::vector<Message> Take();
     bool Connected() const;
+    // Why the broker cannot be reached (the last failure), or empty.
+    std::string Problem() const;
     // Everything taken so far is stored: the inbox on disk keeps only what came since.
     void Settled();
     // Why the inbox cannot be written, or empty.
@@ -86,6 +88,7 @@ private:
     std::vector<Message> Received;                   // status and fills, in their order
     std::map<std::string, std::string> LatestFrames; // topic -> the latest frame or state
     bool Up = false;
+    std::string Trouble; // under Lock
     FillInbox Inbox;                           // under Lock
     std::vector<FillInbox::Record> SinceTake;  // fills in the inbox that the caller has not taken
     bool Unsettled = false;                    // fills were taken that the inbox still holds

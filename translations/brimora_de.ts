@@ -1385,6 +1385,10 @@ Das Programm startet mit den Standardeinstellungen und überschreibt sie nicht.<
         <source>%1 + %2 not counted</source>
         <translation>%1 + %2 nicht gezählt</translation>
     </message>
+    <message>
+        <source> (not connected: %1)</source>
+        <translation> (nicht verbunden: %1)</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

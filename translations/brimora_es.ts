@@ -1385,6 +1385,10 @@ El programa arranca con los ajustes por defecto y no lo sobrescribirá.</transla
         <source>%1 + %2 not counted</source>
         <translation>%1 + %2 no contados</translation>
     </message>
+    <message>
+        <source> (not connected: %1)</source>
+        <translation> (no conectado: %1)</translation>
+    </message>
 </context>
 <context>
     <name>brimora::Usage</name>

@@ -1379,11 +1379,15 @@ Le programme démarre avec les réglages par défaut et ne l&apos;écrasera pas.
     </message>
     <message>
         <source>; %1 fills came again with other values than those stored (the first kept; the last: %2)</source>
-        <translation>; %1 remplissages sont revenus avec d'autres valeurs que celles enregistrées (le premier est gardé ; le dernier : %2)</translation>
+        <translation>; %1 remplissages sont revenus avec d&apos;autres valeurs que celles enregistrées (le premier est gardé ; le dernier : %2)</translation>
     </message>
     <message>
         <source>%1 + %2 not counted</source>
         <translation>%1 + %2 non comptés</translation>
+    </message>
+    <message>
+        <source> (not connected: %1)</source>
+        <translation> (non connecté : %1)</translation>
     </message>
 </context>
 <context>

@@ -1379,11 +1379,15 @@ Il programma parte con le impostazioni predefinite e non lo sovrascriverà.</tra
     </message>
     <message>
         <source>; %1 fills came again with other values than those stored (the first kept; the last: %2)</source>
-        <translation>; %1 riempimenti sono arrivati di nuovo con valori diversi da quelli salvati (resta il primo; l'ultimo: %2)</translation>
+        <translation>; %1 riempimenti sono arrivati di nuovo con valori diversi da quelli salvati (resta il primo; l&apos;ultimo: %2)</translation>
     </message>
     <message>
         <source>%1 + %2 not counted</source>
         <translation>%1 + %2 non contati</translation>
+    </message>
+    <message>
+        <source> (not connected: %1)</source>
+        <translation> (non connesso: %1)</translation>
     </message>
 </context>
 <context>

@@ -259,7 +259,10 @@ void TFormPlant::Refresh() {
     if (ReadOnly.isEmpty() && Keeper->Held() == 0)
         Reader.Settled();
     ui->LabelBroker->setText(
-        BrokerText + (Reader.Connected() ? tr(" (connected)") : tr(" (not connected)")) +
+        BrokerText +
+        (Reader.Connected()             ? tr(" (connected)")
+         : Reader.Problem().empty() ? tr(" (not connected)")
+                                    : tr(" (not connected: %1)").arg(QString::fromStdString(Reader.Problem()))) +
         (Plant.Refused() > 0
              ? tr("; more than %1 machines: %2 messages of the others not shown").arg(PlantBook::MaxMachines).arg(Plant.Refused())
              : QString()));

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -175,6 +176,15 @@ TEST(PlantHistoryTest, EarlierBatchesAreChosenFromTheHistory) {
     const MqttSubscriber::Config config{"tcp://127.0.0.1:1", "brimora-plant-test", "", "", "", "", ""};
     TFormPlant plant(config, file);
     ASSERT_TRUE(Settle(plant));
+    // Why the broker is not reached is said beside it.
+    auto *broker = plant.findChild<QLabel *>("LabelBroker");
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            plant.Refresh();
+            return broker->text().contains("(not connected: cannot connect");
+        },
+        10000))
+        << broker->text().toStdString();
     auto *choice = plant.findChild<QComboBox *>("ComboBatch");
     ASSERT_NE(choice, nullptr);
     EXPECT_FALSE(choice->isEnabled()); // no machine selected

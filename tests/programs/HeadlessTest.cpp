@@ -503,9 +503,12 @@ protected:
             " && chmod 644 server.key passwords";
         ASSERT_EQ(std::system((make + " >/dev/null 2>&1").c_str()), 0) << make;
         TlsPort = FreeLocalPort();
-        Server.MoreListeners = "listener " + std::to_string(TlsPort) + " 127.0.0.1\ncafile " + d +
-                               "/ca.crt\ncertfile " + d + "/server.crt\nkeyfile " + d +
-                               "/server.key\nallow_anonymous false\npassword_file " + d + "/passwords\n";
+        // The same certificate on another loopback address, which it does not name.
+        OtherNamePort = FreeLocalPort();
+        const std::string settings = "cafile " + d + "/ca.crt\ncertfile " + d + "/server.crt\nkeyfile " + d +
+                                     "/server.key\nallow_anonymous false\npassword_file " + d + "/passwords\n";
+        Server.MoreListeners = "listener " + std::to_string(TlsPort) + " 127.0.0.1\n" + settings + "listener " +
+                               std::to_string(OtherNamePort) + " 127.0.0.2\n" + settings;
         ASSERT_TRUE(Server.Start()) << ReadFile(Dir.File("mosquitto.log"));
         Consumer = std::make_unique<Subscriber>(Server.Address(), std::string("brimora/") + Machine + "/#");
         ASSERT_TRUE(Consumer->Connect());
@@ -520,7 +523,7 @@ protected:
     }
 
     const std::string Password = "pl4nt-s3cret";
-    int TlsPort = -1;
+    int TlsPort = -1, OtherNamePort = -1;
     Broker Server{Dir.Dir()};
     std::unique_ptr<Subscriber> Consumer;
 };
@@ -545,9 +548,18 @@ TEST_F(PlantTlsTest, PublishesOverTlsWithALoginAndNeverShowsThePassword) {
     EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
     EXPECT_EQ(LoggerText().find(Password), std::string::npos) << LoggerText();
 
-    // A broker whose certificate the trust store does not vouch for is refused.
+    // A broker whose certificate the trust store does not vouch for is refused, and why is said;
+    // so is one whose certificate is for another name.
     StartLogger({"--mqtt", "mqtts://127.0.0.1:" + std::to_string(TlsPort), "--machine", "other"}, line.SlavePath());
-    ASSERT_TRUE(LogSays("TLS handshake failed")) << LoggerText();
+    ASSERT_TRUE(LogSays("TLS handshake failed: the broker's certificate is not signed by an authority this PC trusts"))
+        << LoggerText();
+    Logger->Signal(SIGTERM);
+    EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
+    StartLogger({"--mqtt", "mqtts://127.0.0.2:" + std::to_string(OtherNamePort), "--mqtt-ca", Dir.File("ca.crt"),
+                 "--machine", "other"},
+                line.SlavePath());
+    ASSERT_TRUE(LogSays("TLS handshake failed: the broker's certificate is for another host name than 127.0.0.2"))
+        << LoggerText();
     Logger->Signal(SIGTERM);
     EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
 }
