@@ -255,6 +255,7 @@ void TFormPlant::Refresh() {
     TakeArrived(now);
     TakeHistory();
     FollowFrames(now);
+    RefreshReports(now);
     // Everything taken is on disk: the inbox lets go of it.
     if (ReadOnly.isEmpty() && Keeper->Held() == 0)
         Reader.Settled();
@@ -542,7 +543,33 @@ TFormFills *TFormPlant::ShowReport(const QString &machine, const std::string &sh
         source += QLatin1Char(' ') + MissingDescription(Plant.Missing(m->Id));
     report->ShowBatch(QString::fromStdString(shown), QString::fromStdString(article), machine, source, fills);
     report->show();
+    Reports.push_back({report, machine, shown, fills.size(), Now()});
     return report;
+}
+
+void TFormPlant::RefreshReports(double now) {
+    for (auto r = Reports.begin(); r != Reports.end();) {
+        if (!r->Window) {
+            r = Reports.erase(r);
+            continue;
+        }
+        // Only a batch whose fills are here can grow; shown again at most every 2 s.
+        const std::vector<FillRecord> *fills = Plant.BatchFills(r->Machine.toStdString(), r->Batch);
+        if (fills && fills->size() != r->Shown && now - r->At >= 2.0) {
+            const PlantMachine *m = Plant.Machine(r->Machine.toStdString());
+            QString source = tr("Batch %1 of machine %2, from the plant's broker and history; as of %3.")
+                                 .arg(QString::fromStdString(r->Batch), r->Machine,
+                                      QDateTime::currentDateTime().toString(Qt::ISODate));
+            if (m && m->Missing > 0)
+                source += QLatin1Char(' ') + MissingDescription(Plant.Missing(m->Id));
+            r->Window->ShowBatch(QString::fromStdString(r->Batch),
+                                 QString::fromStdString(fills->empty() ? std::string() : fills->back().Article),
+                                 r->Machine, source, *fills);
+            r->Shown = fills->size();
+            r->At = now;
+        }
+        ++r;
+    }
 }
 
 void TFormPlant::ButtonOpenMachineClick() {

@@ -5,6 +5,7 @@
 #include "PlantView.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QLockFile>
 #include <QWidget>
 
@@ -103,6 +104,16 @@ private:
     int SortColumn = Machine;
     bool SortDescending = false;
     std::vector<std::string> Rows; // the machine of each row on screen
+    // Reports open on a current batch: shown again as its fills come, every few seconds at most.
+    struct OpenReport {
+        QPointer<TFormFills> Window;
+        QString Machine;
+        std::string Batch;
+        size_t Shown = 0;
+        double At = 0;
+    };
+    std::vector<OpenReport> Reports;
+    void RefreshReports(double now);
     uint64_t Conflicting = 0;      // fills that came again with other values
     QString LastConflict;
     const std::string TopicPrefix;

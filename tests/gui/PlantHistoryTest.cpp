@@ -713,6 +713,30 @@ TEST(PlantHistoryTest, StateOrFramesAndTheRowsAsAskedFor) {
     EXPECT_EQ(table->item(first, TFormPlant::Display)->text(), "Automatic fill | 500 gr");
     EXPECT_EQ(table->item(1, TFormPlant::Containers)->text(), "7");
 
+    // A report open on a current batch follows its fills.
+    const std::vector<FillRecord> batch = BatchOfTwoTargets();
+    for (uint64_t n = 1; n <= 2; ++n)
+        client.publish("brimora/line-2/fill", FillJson(n, batch[n], "c1", "gr"), 1, false)->wait();
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            plant.Refresh();
+            return plant.Book().Machine("line-2")->Fills == 2;
+        },
+        10000));
+    TFormFills *report = plant.OpenMachine("line-2");
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->ShownFills().size(), 2u);
+    client.publish("brimora/line-2/fill", FillJson(3, batch[3], "c1", "gr"), 1, false)->wait();
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            plant.Refresh();
+            return report->ShownFills().size() == 3;
+        },
+        10000));
+    report->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    plant.Refresh();
+
     // By containers, by value: 7 before 42, no count last; clicked again, the other way.
     table->setCurrentCell(0, TFormPlant::Machine); // line-1 selected: the selection follows it
     emit table->horizontalHeader()->sectionClicked(TFormPlant::Containers);
