@@ -19,7 +19,18 @@ QStringList TranslationFolders(const QString &programFolder) {
             QDir::cleanPath(program.filePath(QStringLiteral("../share/brimora-datalogger/translations")))};
 }
 
+namespace {
+
+// Where the program reads its translations, as its start chose them.
+QStringList &ChosenFolders() {
+    static QStringList folders;
+    return folders;
+}
+
+} // namespace
+
 QString UseLanguage(const std::string &language, const QStringList &folders) {
+    ChosenFolders() = folders;
     if (language == SourceLanguage)
         return QString();
     const QString code = QString::fromStdString(language);
@@ -42,6 +53,22 @@ QString UseLanguage(const std::string &language, const QStringList &folders) {
     else
         delete qt;
     return QString();
+}
+
+QStringList EveryTranslation(const char *context, const char *source, const QStringList &given) {
+    const QStringList &folders = !given.isEmpty() ? given : !ChosenFolders().isEmpty() ? ChosenFolders() : TranslationFolders();
+    QStringList texts{QString::fromUtf8(source)};
+    for (const std::string &language : TranslatedLanguages()) {
+        QTranslator translator;
+        for (const QString &folder : folders)
+            if (translator.load(QStringLiteral("brimora_") + QString::fromStdString(language), folder)) {
+                const QString text = translator.translate(context, source);
+                if (!text.isEmpty() && !texts.contains(text))
+                    texts << text;
+                break;
+            }
+    }
+    return texts;
 }
 
 std::string ChosenLanguage(const std::vector<std::string> &arguments, const QString &settingsFile) {

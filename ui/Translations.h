@@ -20,6 +20,11 @@ QStringList TranslationFolders(const QString &programFolder = QString());
 // done, else why not (the windows then stay in English).
 QString UseLanguage(const std::string &language, const QStringList &folders = TranslationFolders());
 
+// What `source` (a text of `context`) reads in every language that has a translation in `folders`
+// (empty: where UseLanguage last looked, else TranslationFolders), English first: a setting written
+// translated by an earlier version is known by any of them.
+QStringList EveryTranslation(const char *context, const char *source, const QStringList &folders = {});
+
 // The language chosen: `--language` among `arguments`, else the Language key of the settings file
 // in the working folder, else the desktop's.
 std::string ChosenLanguage(const std::vector<std::string> &arguments, const QString &settingsFile);

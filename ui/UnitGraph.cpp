@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 #include "IniFile.h"
 #include "LogRow.h"
+#include "Translations.h"
 #include "UiHelpers.h"
 
 #include <QCloseEvent>
@@ -22,6 +23,10 @@
 namespace brimora {
 
 namespace {
+
+// The toggle's two captions: shown translated, always written to the settings file in English.
+const char *const ShowSettings = QT_TRANSLATE_NOOP("brimora::TFormGraph", "Show settings");
+const char *const HideSettings = QT_TRANSLATE_NOOP("brimora::TFormGraph", "Hide settings");
 
 // Points come at up to the line's rate; the chart is drawn at most twice a second, always with the
 // latest points, so a burst costs one redraw instead of one per point.
@@ -228,18 +233,18 @@ void TFormGraph::ButtonClearGraphClick() {
 }
 
 void TFormGraph::BitBtnToggleSettingsClick() {
-    if (ui->BitBtnToggleSettings->text() == tr("Show settings")) {
+    if (ui->BitBtnToggleSettings->text() == tr(ShowSettings)) {
         setMinimumHeight(240);
         if (height() < 240)
             resize(width(), 240);
         ui->PanelSettings->setFixedHeight(70);
         ui->PanelSettings->show();
-        ui->BitBtnToggleSettings->setText(tr("Hide settings"));
+        ui->BitBtnToggleSettings->setText(tr(HideSettings));
     } else {
         setMinimumHeight(170);
         ui->PanelSettings->setFixedHeight(0);
         ui->PanelSettings->hide();
-        ui->BitBtnToggleSettings->setText(tr("Show settings"));
+        ui->BitBtnToggleSettings->setText(tr(ShowSettings));
     }
 }
 
@@ -267,7 +272,15 @@ void TFormGraph::LoadSettings(const QString &fileName) {
             return false;
         if (!r.Text("FormGraph", "SettingsCaption", "\"Hide settings\"", text))
             return false;
-        ui->BitBtnToggleSettings->setText(QString::fromStdString(text));
+        // The file holds the caption in English; one an earlier version wrote in another
+        // language is known by what it names. The button shows it in the window's language.
+        const QString stored = QString::fromStdString(text);
+        if (EveryTranslation("brimora::TFormGraph", ShowSettings).contains(stored))
+            ui->BitBtnToggleSettings->setText(tr(ShowSettings));
+        else if (EveryTranslation("brimora::TFormGraph", HideSettings).contains(stored))
+            ui->BitBtnToggleSettings->setText(tr(HideSettings));
+        else
+            ui->BitBtnToggleSettings->setText(stored);
         if (!r.Integer("FormGraph", "Constraints.MinHeight", "0", number))
             return false;
         setMinimumHeight(std::max(0, number));
@@ -291,7 +304,12 @@ SettingsSave TFormGraph::SaveSettings(const QString &fileName) {
         return {SettingsSave::Unreadable, QString::fromLocal8Bit(unreadable.c_str())};
     auto number = [](int value) { return std::to_string(value); };
     SaveWindowGeometry(ini, "FormGraph", this);
-    ini.WriteString("FormGraph", "SettingsCaption", QuotedIni(ToStd(ui->BitBtnToggleSettings->text())));
+    // Never a text in the window's language: the same file serves every language.
+    const QString caption = ui->BitBtnToggleSettings->text();
+    ini.WriteString("FormGraph", "SettingsCaption",
+                    QuotedIni(caption == tr(ShowSettings)   ? std::string(ShowSettings)
+                              : caption == tr(HideSettings) ? std::string(HideSettings)
+                                                            : ToStd(caption)));
     ini.WriteString("FormGraph", "Constraints.MinHeight", number(minimumHeight()));
     ini.WriteString("FormGraph", "PanelSettings.Height", number(ui->PanelSettings->minimumHeight()));
     ini.WriteString("FormGraph", "SpinEditMaxXValues", number(ui->SpinEditMaxXValues->value()));

@@ -222,6 +222,7 @@ TEST_F(LanguageTest, FilesAreTheSameInEveryLanguage) {
         Pump(100);
         Disconnect();
         ASSERT_EQ(Main->SaveSettings(QDir(folder).filePath("Settings.ini")).Result, SettingsSave::Saved);
+        ASSERT_EQ(Graph->SaveSettings(QDir(folder).filePath("Settings.ini")).Result, SettingsSave::Saved);
         for (const QString &name : QDir(folder).entryList(QDir::Files)) {
             std::string text = ReadAll(QDir(folder).filePath(name));
             // Times aside: the rows' and fills' times, and the folder in the settings.
@@ -243,6 +244,35 @@ TEST_F(LanguageTest, FilesAreTheSameInEveryLanguage) {
         EXPECT_EQ(text.find("Verbinden"), std::string::npos);
     }
     EXPECT_NE(written[0]["fills"].find("END TIME,CONTAINER NUMBER"), std::string::npos);
+    EXPECT_NE(written[0]["Settings.ini"].find("SettingsCaption=\"Hide settings\""), std::string::npos);
+}
+
+// A graph caption an earlier version stored in the language of its day is read as the state it
+// names, and shown in today's language; what is written back is English.
+TEST_F(LanguageTest, ACaptionStoredTranslatedIsReadAsItsState) {
+    const struct {
+        const char *Language, *Stored, *Shown;
+    } cases[] = {
+        {"en", "Einstellungen an", "Show settings"},
+        {"en", "Masquer", "Hide settings"},
+        {"de", "Show settings", "Einstellungen an"},
+        {"de", "Einstellungen aus", "Einstellungen aus"},
+        {"en", "Something else", "Something else"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(UseLanguage(c.Language, {Translations}), QString());
+        Create();
+        const QString file = QDir(Dir()).filePath("Settings.ini");
+        WriteText(file, QByteArray("[FormGraph]\r\nSettingsCaption=\"") + c.Stored + "\"\r\n");
+        Graph->LoadSettings(file);
+        EXPECT_EQ(Child<QPushButton>(Graph.get(), "BitBtnToggleSettings")->text(), QString::fromUtf8(c.Shown))
+            << c.Stored;
+        ASSERT_EQ(Graph->SaveSettings(file).Result, SettingsSave::Saved);
+        const std::string saved = ReadAll(file);
+        EXPECT_EQ(saved.find("Einstellungen"), std::string::npos) << saved;
+        DestroyWindows();
+        BackToEnglish();
+    }
 }
 
 // The translations that ship are complete: every text the program shows has a finished
