@@ -13,6 +13,10 @@
 #include <QDir>
 
 #include <csignal>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -24,15 +28,27 @@ namespace brimora {
 namespace {
 
 std::mutex LogLock;
+bool ToJournal = false; // set once at the start, before any other thread
 
-// One line per event on standard error, with the local time: the publisher's events come from
-// its own threads.
+// One line per event on standard error, with the local time unless journald reads it (it stamps
+// every line itself): the publisher's events come from its own threads.
 void LogEvent(const std::string &text) {
     const std::string stamp =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+        ToJournal ? std::string()
+                  : QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")).toStdString();
     std::lock_guard<std::mutex> guard(LogLock);
-    std::fprintf(stderr, "%s %s\n", stamp.c_str(), text.c_str());
+    std::fprintf(stderr, "%s%s\n", stamp.c_str(), text.c_str());
     std::fflush(stderr);
+}
+
+bool StandardErrorIsJournal() {
+#ifdef _WIN32
+    return false;
+#else
+    struct stat own {};
+    return fstat(STDERR_FILENO, &own) == 0 &&
+           WritesToJournal(std::getenv("JOURNAL_STREAM"), uint64_t(own.st_dev), uint64_t(own.st_ino));
+#endif
 }
 
 int BadArguments(const std::string &program, const std::string &message) {
@@ -44,6 +60,7 @@ int BadArguments(const std::string &program, const std::string &message) {
 
 int RunHeadless(int argc, char *argv[]) {
     MqttPublisher::PasswordFromEnvironment(); // out of the environment at once
+    ToJournal = StandardErrorIsJournal();
     // A full disk (or a file-size limit) fails a write, from the first check of the output
     // folder on, instead of ending the program.
     IgnoreWriteSignals();

@@ -11,6 +11,7 @@
 #include "Texts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -544,6 +545,21 @@ std::string HeadlessUsage(const std::string &program, const Translation &transla
     u.Line(u.T(QT_TRANSLATE_NOOP(
         "brimora::Usage", "Exit codes: 0 after a signal, 1 when the program could not go on, 2 for bad arguments.")));
     return u.Out;
+}
+
+bool WritesToJournal(const char *journalStream, uint64_t device, uint64_t inode) {
+    if (!journalStream)
+        return false;
+    const std::string_view text(journalStream);
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    uint64_t d = 0, i = 0;
+    const auto first = std::from_chars(text.data(), text.data() + colon, d);
+    const auto second = std::from_chars(text.data() + colon + 1, text.data() + text.size(), i);
+    return first.ec == std::errc() && first.ptr == text.data() + colon && second.ec == std::errc() &&
+           second.ptr == text.data() + text.size() && colon > 0 && colon + 1 < text.size() && d == device &&
+           i == inode;
 }
 
 } // namespace brimora

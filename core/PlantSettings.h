@@ -152,4 +152,9 @@ std::string ResolveHeadlessSettings(const HeadlessArguments &arguments, const In
 // The text of --help.
 std::string HeadlessUsage(const std::string &program, const Translation &translate = {});
 
+// Whether standard error is the stream journald reads: `journalStream` is the JOURNAL_STREAM
+// variable ("DEVICE:INODE", which the service manager sets), the other two standard error's own.
+// Then an event line needs no time of its own: the journal stamps every line.
+bool WritesToJournal(const char *journalStream, uint64_t device, uint64_t inode);
+
 } // namespace brimora

@@ -64,6 +64,9 @@ sed "s|^ExecStart=/usr/bin/brimora-datalogger|ExecStart=$build/app/brimora-datal
     "$work/root/usr/lib/systemd/system/brimora-datalogger@.service" >"$unit"
 grep -q "^ExecStart=$build/app/brimora-datalogger " "$unit" || { echo "the unit does not start /usr/bin/brimora-datalogger"; exit 1; }
 systemd-analyze verify --man=no "$unit"
+# A configuration it cannot run with (exit 2) is tried once; the instance name is the machine's id.
+grep -qx "RestartPreventExitStatus=2" "$unit" || { echo "the unit restarts a configuration that cannot run"; exit 1; }
+grep -q "^ExecStart=.* --machine %i \$OPTIONS$" "$unit" || { echo "the unit does not name the machine after its instance"; exit 1; }
 score=$(systemd-analyze security --offline=yes "$unit" 2>&1 | sed -n 's/.*Overall exposure level for .*: \([0-9.]*\) .*/\1/p')
 echo "service exposure: $score"
 awk -v s="$score" 'BEGIN { exit !(s != "" && s <= 2.0) }' || { echo "exposure above 2.0"; exit 1; }

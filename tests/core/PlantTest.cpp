@@ -618,3 +618,16 @@ TEST(PlantSettingsTest, AHeadlessBatchIsKeptUntilChanged) {
     EXPECT_EQ(ReadKeptBatch(file)->Batch, "L \"3\"");
     EXPECT_FALSE(ReadKeptBatch(IniFile()));
 }
+
+// Standard error is journald's only when JOURNAL_STREAM names its own device and inode.
+TEST(PlantSettingsTest, EventLinesGoToTheJournalWithoutATimeOfTheirOwn) {
+    const struct {
+        const char *Variable;
+        bool Journal;
+    } cases[] = {
+        {"8:12345", true},  {nullptr, false},  {"", false},        {"8:12346", false}, {"9:12345", false},
+        {"8:", false},      {":12345", false}, {"8:12345x", false}, {"x8:12345", false}, {"8-12345", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WritesToJournal(c.Variable, 8, 12345), c.Journal) << (c.Variable ? c.Variable : "(unset)");
+}
