@@ -1195,6 +1195,10 @@ The program starts with the default settings and will not save over it.</source>
         <translation>Die Einstellungsdatei „%1“ konnte nicht gelesen werden: %2
 Das Programm startet mit den Standardeinstellungen und überschreibt sie nicht.</translation>
     </message>
+    <message>
+        <source>Choose the machine&apos;s port</source>
+        <translation>Die Schnittstelle der Maschine wählen</translation>
+    </message>
 </context>
 <context>
     <name>brimora::TFormMqtt</name>

@@ -1195,6 +1195,10 @@ The program starts with the default settings and will not save over it.</source>
         <translation>No se pudo leer el archivo de ajustes «%1»: %2
 El programa arranca con los ajustes por defecto y no lo sobrescribirá.</translation>
     </message>
+    <message>
+        <source>Choose the machine&apos;s port</source>
+        <translation>Elija el puerto de la máquina</translation>
+    </message>
 </context>
 <context>
     <name>brimora::TFormMqtt</name>

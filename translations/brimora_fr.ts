@@ -1195,6 +1195,10 @@ The program starts with the default settings and will not save over it.</source>
         <translation>Le fichier de réglages « %1 » n&apos;a pas pu être lu : %2
 Le programme démarre avec les réglages par défaut et ne l&apos;écrasera pas.</translation>
     </message>
+    <message>
+        <source>Choose the machine&apos;s port</source>
+        <translation>Choisissez le port de la machine</translation>
+    </message>
 </context>
 <context>
     <name>brimora::TFormMqtt</name>

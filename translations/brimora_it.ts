@@ -1195,6 +1195,10 @@ The program starts with the default settings and will not save over it.</source>
         <translation>Non è stato possibile leggere il file delle impostazioni «%1»: %2
 Il programma parte con le impostazioni predefinite e non lo sovrascriverà.</translation>
     </message>
+    <message>
+        <source>Choose the machine&apos;s port</source>
+        <translation>Scegliere la porta della macchina</translation>
+    </message>
 </context>
 <context>
     <name>brimora::TFormMqtt</name>

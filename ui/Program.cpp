@@ -20,6 +20,8 @@ void PrepareApplication() {
     // take the rows in memory with it.
     IgnoreWriteSignals();
     QApplication::setApplicationName(QStringLiteral("Brimora-Data-logger"));
+    // The desktop matches the windows to their menu entry (its name and icon) by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("brimora-datalogger"));
     QApplication::setWindowIcon(QIcon(DrawLogo(64)));
 }
 
@@ -30,6 +32,7 @@ int RunProgram(const std::function<void(TFormMain &, TFormGraph &, TFormAbout &)
                          &formMain);
     TFormAbout formAbout(&formMain);
     TFormFills formFills(&formMain);
+    formFills.SetFolder([&formMain] { return formMain.OutputPath(); });
     formMain.SetGraphWindow(&formGraph);
     formMain.SetAboutWindow(&formAbout);
     formMain.SetFillsWindow(&formFills);

@@ -31,6 +31,15 @@ void SettingsPanel::BitBtnToggleSettingsClick() {
     }
 }
 
+bool SettingsPanel::AskForPort() {
+    if (!ui.EditPort->currentText().trimmed().isEmpty())
+        return false;
+    if (ui.BitBtnToggleSettings->text() == QLatin1String("<<"))
+        BitBtnToggleSettingsClick();
+    ui.EditPort->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 void SettingsPanel::SpinEditFontSizeChange() {
     QFont font = ui.LabelScreen->font();
     font.setPointSize(ui.SpinEditFontSize->value());

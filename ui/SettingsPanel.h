@@ -40,6 +40,8 @@ public:
     LinkOptions ForLink() const;
     QString UseDgOrGr() const;
     QString OutputPath() const;
+    // No port chosen: the panel unfolds on the port field, and true (the caller says what to do).
+    bool AskForPort();
 
 private:
     Ui::TFormMain &ui;

@@ -5,6 +5,7 @@
 #include "OpenLink.h"
 #include "UiHelpers.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -88,6 +89,15 @@ void TFormAbout::BitBtnDownloadLatestVersionClick() {
 
 void TFormAbout::BitBtnDocumentationClick() {
     TOpenLink::Open(this, Address(ProductPath + QStringLiteral("?page=Documentation")));
+}
+
+void TFormAbout::keyPressEvent(QKeyEvent *event) {
+    // Escape closes it, as it closes any small window of information.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace brimora

@@ -28,6 +28,9 @@ public:
     static QString MakerHost();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

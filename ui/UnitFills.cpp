@@ -233,7 +233,7 @@ const std::vector<FillRecord> &TFormFills::ShownFills() const {
 }
 
 void TFormFills::ButtonOpenLogsClick() {
-    const QStringList files = QFileDialog::getOpenFileNames(this, tr("Open logs"), QDir::currentPath(),
+    const QStringList files = QFileDialog::getOpenFileNames(this, tr("Open logs"), StartFolder(),
                                                             tr("CSV logs (*.csv);;All files (*)"));
     if (!files.isEmpty())
         OpenLogs(files);
@@ -322,11 +322,16 @@ void TFormFills::ShowSource() {
 
 QString TFormFills::SourceText() const { return ui->LabelSource->text(); }
 
+QString TFormFills::StartFolder() const {
+    const QString folder = Folder ? Folder() : QString();
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::currentPath();
+}
+
 void TFormFills::ButtonSaveReportClick() {
     QString name = Batch();
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Save report"), QDir::home().filePath(name + QStringLiteral("-report.pdf")), tr("PDF (*.pdf)"));
+        this, tr("Save report"), QDir(StartFolder()).filePath(name + QStringLiteral("-report.pdf")), tr("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     const QString error = SaveReport(path);

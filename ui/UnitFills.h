@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     bool ShowsLogs() const { return !OtherBatch.isEmpty(); }
     // A window for reports only (the plant's): no current batch of its own to fill or go back to.
     void ReportOnly();
+    // Where the report's save dialog and "Open logs..." start: the logs' folder (empty: the
+    // working folder).
+    void SetFolder(std::function<QString()> folder) { Folder = std::move(folder); }
     // Another batch's fills, read elsewhere (a machine's batch from the plant's history), shown
     // as opened logs are: `batch` names it in the report, `source` says where it comes from.
     void ShowBatch(const QString &batch, const QString &article, const QString &machine, const QString &source,
@@ -107,6 +111,8 @@ private:
     bool Dirty = false;
     bool Shown = false;
     bool Reporting = false; // ReportOnly
+    std::function<QString()> Folder;
+    QString StartFolder() const;
 };
 
 } // namespace brimora

@@ -178,6 +178,10 @@ void TFormMain::ButtonConnectDisconnectClick() {
     if (caption == ConsoleFace::tr("Connect")) {
         if (Machine->State() != Connection::Phase::Idle)
             return; // the previous connection has not finished closing
+        if (Panel->AskForPort()) { // a port left empty names no device: where to choose one is shown
+            ShowMessage(this, tr("Choose the machine's port"));
+            return;
+        }
         if (ui->CheckBoxEnableLogging->isChecked()) {
             const QString dir = ui->EditOutputPath->text();
             if (dir.isEmpty() || !QDir(dir).exists()) {

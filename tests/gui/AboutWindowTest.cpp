@@ -42,4 +42,9 @@ TEST_F(ConsoleTest, AboutWindow) {
                                    site + "/hardware/Brimora.php?page=Documentation"}));
     EXPECT_TRUE(About->isVisible());
     TOpenLink::SetOpener({});
+    // Escape closes it; any other key leaves it.
+    QTest::keyClick(About.get(), Qt::Key_A);
+    EXPECT_TRUE(About->isVisible());
+    QTest::keyClick(About.get(), Qt::Key_Escape);
+    EXPECT_FALSE(About->isVisible());
 }

@@ -155,6 +155,17 @@ TEST_F(ConsoleTest, ConnectRefusals) {
     QComboBox *port = M<QComboBox>("EditPort");
     QLineEdit *output = M<QLineEdit>("EditOutputPath");
     QPushButton *connect = Button("ButtonConnectDisconnect");
+    // No port yet, the panel folded: it opens on the port field.
+    port->setCurrentText("  ");
+    if (Button("BitBtnToggleSettings")->text() == ">>")
+        Button("BitBtnToggleSettings")->click();
+    ASSERT_EQ(Button("BitBtnToggleSettings")->text(), "<<");
+    connect->click();
+    EXPECT_EQ(Messages, QStringList({"Choose the machine's port"}));
+    EXPECT_EQ(Button("BitBtnToggleSettings")->text(), ">>");
+    EXPECT_EQ(Main->focusWidget(), port);
+    EXPECT_FALSE(probe::PortOpen(*Main));
+    Messages.clear();
     port->setCurrentText(QString::fromStdString(Machine->SlavePath()));
 
     output->setText(Dir() + "/missing");
