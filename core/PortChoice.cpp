@@ -35,4 +35,16 @@ std::string ChooseReconnectPort(const PortDescription &lost, const std::vector<P
     return found ? (found->Location.empty() ? found->Name : found->Location) : std::string();
 }
 
+std::string PortLabel(const PortDescription &port) {
+    std::string label = port.Location.empty() ? port.Name : port.Location;
+    std::string what = port.Description;
+    if (!port.Manufacturer.empty() && what.find(port.Manufacturer) == std::string::npos)
+        what += what.empty() ? port.Manufacturer : " (" + port.Manufacturer + ")";
+    if (!what.empty())
+        label += " - " + what;
+    if (!port.SerialNumber.empty())
+        label += (what.empty() ? " - serial " : ", serial ") + port.SerialNumber;
+    return label;
+}
+
 } // namespace brimora

@@ -14,7 +14,13 @@ struct PortDescription {
     bool HasIds = false; // vendor and product id known
     uint16_t VendorId = 0;
     uint16_t ProductId = 0;
+    std::string Description;  // "FT232R USB UART", as the system names the adapter
+    std::string Manufacturer; // "FTDI"
 };
+
+// A port as the port list shows it: what is opened, then what the adapter is and its serial
+// number when the system knows them ("/dev/ttyUSB0 - FT232R USB UART (FTDI), serial A1B2C3D4").
+std::string PortLabel(const PortDescription &port);
 
 // The port to reconnect to after `lost` went away, among the ports present now; empty: keep
 // waiting. The old name coming back wins. Otherwise a USB adapter may come back under another

@@ -16,19 +16,27 @@ std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
 PortDescription Describe(const QSerialPortInfo &info) {
     return {ToStd(info.portName()),     ToStd(info.systemLocation()),
             ToStd(info.serialNumber()), info.hasVendorIdentifier() && info.hasProductIdentifier(),
-            info.vendorIdentifier(),    info.productIdentifier()};
+            info.vendorIdentifier(),    info.productIdentifier(),
+            ToStd(info.description()),  ToStd(info.manufacturer())};
 }
 
 } // namespace
 
 PortDescription DescribePort(const QString &name) {
-    PortDescription port{ToStd(name), ToStd(name), std::string(), false, 0, 0};
+    PortDescription port{ToStd(name), ToStd(name), std::string(), false, 0, 0, "", ""};
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
         if (info.portName() == name || info.systemLocation() == name) {
             port = Describe(info);
             break;
         }
     return port;
+}
+
+std::vector<PortDescription> ListPorts() {
+    std::vector<PortDescription> ports;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+        ports.push_back(Describe(info));
+    return ports;
 }
 
 bool NeedsPortList(const PortDescription &lost) {
@@ -50,7 +58,7 @@ QString FindReturnedPort(const PortDescription &lost, bool listPorts) {
     const QString location = QString::fromStdString(lost.Location);
     if (QFileInfo::exists(location) ||
         (!location.contains(QLatin1Char('/')) && QFileInfo::exists(QStringLiteral("/dev/") + location)))
-        present.push_back({lost.Name, lost.Location, std::string(), false, 0, 0});
+        present.push_back({lost.Name, lost.Location, std::string(), false, 0, 0, "", ""});
     return QString::fromStdString(ChooseReconnectPort(lost, present));
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class QTimer;
 
@@ -13,6 +14,8 @@ namespace brimora {
 
 // How the system describes a port now; a port it does not list is known by its name only.
 PortDescription DescribePort(const QString &name);
+// Every port the system lists now.
+std::vector<PortDescription> ListPorts();
 
 // Where a lost machine is now: the port to open, or empty while it is not back. `listPorts` asks
 // the system's port list, which takes milliseconds; without it only the old name is looked at.

@@ -3,11 +3,11 @@
 #include "ui_UnitMain.h"
 
 #include "LogRow.h"
+#include "SettingsPanel.h"
 #include "UiHelpers.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
-#include <QSerialPortInfo>
 #include <QStyle>
 
 #include <algorithm>
@@ -75,18 +75,12 @@ void DressMainWindow(Ui::TFormMain &ui, QWidget *window) {
     ui.ImageSettings->setPixmap(style->standardIcon(QStyle::SP_ComputerIcon).pixmap(26, 26));
     ui.ImageLog->setPixmap(style->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(26, 26));
 
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        ui.EditPort->addItem(info.systemLocation());
     ui.EditPort->setCurrentText(QStringLiteral("COM1"));
-    // A whole "/dev/ttyUSB0" or "COM10" in the field, and the longest name the system lists in its
-    // drop-down.
+    FillPortList(ui.EditPort);
+    // A whole "/dev/ttyUSB0" or "COM10" in the field; the drop-down as wide as its entries.
     // (Average characters are narrower than a device name's: a few more of them.)
     ui.EditPort->setMinimumContentsLength(int(std::strlen("/dev/ttyUSB0")) + 3);
     ui.EditPort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    int longest = 0;
-    for (int i = 0; i < ui.EditPort->count(); ++i)
-        longest = std::max(longest, ui.EditPort->fontMetrics().horizontalAdvance(ui.EditPort->itemText(i)));
-    ui.EditPort->view()->setMinimumWidth(longest + 4 * ui.EditPort->fontMetrics().averageCharWidth());
 
     ui.SplitterBottom->setStretchFactor(0, 0);
     ui.SplitterBottom->setStretchFactor(1, 1);

@@ -4,11 +4,37 @@
 #include "Dialogs.h"
 #include "UiHelpers.h"
 
+#include "PortWatch.h"
+
+#include <QAbstractItemView>
 #include <QDir>
+#include <QKeyEvent>
 
 namespace brimora {
 
+void FillPortList(QComboBox *ports) {
+    const QString text = ports->currentText();
+    const QSignalBlocker quiet(ports);
+    ports->clear();
+    for (const PortDescription &port : ListPorts())
+        ports->addItem(QString::fromStdString(PortLabel(port)), QString::fromStdString(port.Location));
+    ports->setCurrentIndex(-1);
+    ports->setEditText(text);
+    // The drop-down as wide as its longest entry.
+    int longest = 0;
+    for (int i = 0; i < ports->count(); ++i)
+        longest = std::max(longest, ports->fontMetrics().horizontalAdvance(ports->itemText(i)));
+    ports->view()->setMinimumWidth(longest + 4 * ports->fontMetrics().averageCharWidth());
+}
+
 SettingsPanel::SettingsPanel(Ui::TFormMain &form, QWidget *window) : QObject(window), ui(form), Window(window) {
+    ui.EditPort->installEventFilter(this);
+    // An entry names the adapter; the field takes what is opened.
+    connect(ui.EditPort, &QComboBox::activated, this, [this](int index) {
+        const QString location = ui.EditPort->itemData(index).toString();
+        if (!location.isEmpty())
+            ui.EditPort->setEditText(location);
+    });
     connect(ui.BitBtnToggleSettings, &QPushButton::clicked, this, &SettingsPanel::BitBtnToggleSettingsClick);
     connect(ui.SpinEditFontSize, &QSpinBox::valueChanged, this, &SettingsPanel::SpinEditFontSizeChange);
     // The rules follow the state however it changes: mouse, keyboard, an assistive tool, the settings.
@@ -29,6 +55,19 @@ void SettingsPanel::BitBtnToggleSettingsClick() {
         ui.BitBtnToggleSettings->setToolTip(tr("Hide settings"));
         ui.GroupBoxSettings->show();
     }
+}
+
+bool SettingsPanel::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == ui.EditPort && ui.EditPort->isEnabled()) {
+        const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+        const bool opens = event->type() == QEvent::MouseButtonPress ||
+                           (key && (key->key() == Qt::Key_F4 ||
+                                    ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) &&
+                                     (key->modifiers() & Qt::AltModifier))));
+        if (opens)
+            FillPortList(ui.EditPort);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool SettingsPanel::AskForPort() {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+class QComboBox;
 class QWidget;
 
 namespace Ui {
@@ -13,6 +14,10 @@ class TFormMain;
 }
 
 namespace brimora {
+
+// The ports the system lists now, each named with what it is and its serial number; choosing one
+// puts what is opened in the field, whose text stays otherwise.
+void FillPortList(QComboBox *ports);
 
 // The main window's settings panel: its fold, its controls and their rules, the settings it loads
 // and saves, and what a connection takes from it.
@@ -42,6 +47,10 @@ public:
     QString OutputPath() const;
     // No port chosen: the panel unfolds on the port field, and true (the caller says what to do).
     bool AskForPort();
+
+protected:
+    // The port list is made again each time it is opened: an adapter plugged in meanwhile is in it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Ui::TFormMain &ui;

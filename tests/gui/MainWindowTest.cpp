@@ -1,8 +1,10 @@
 #include "ConsoleFixture.h"
+#include "PortWatch.h"
 #include "WindowProbe.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QMouseEvent>
 #include <QStyle>
 
 #include <QGroupBox>
@@ -148,6 +150,27 @@ TEST_F(ConsoleTest, OutputDirectoryDialog) {
     ChosenDirectory.clear();
     Button("ButtonOutputPath")->click();
     EXPECT_EQ(M<QLineEdit>("EditOutputPath")->text(), "/somewhere/chosen");
+}
+
+// The port list is made again when it is opened, each entry naming its adapter; the field keeps
+// its text, and an entry chosen puts what is opened in it.
+TEST_F(ConsoleTest, ThePortListIsMadeWhenItOpens) {
+    Create();
+    QComboBox *port = M<QComboBox>("EditPort");
+    port->setCurrentText("/dev/typed-by-hand");
+    port->clear(); // as if the list were from before the adapter came
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(port->width() - 5, port->height() / 2),
+                      port->mapToGlobal(QPointF(port->width() - 5, port->height() / 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(port, &press);
+    port->hidePopup();
+    EXPECT_EQ(port->currentText(), "/dev/typed-by-hand");
+    EXPECT_EQ(port->count(), int(ListPorts().size()));
+    for (int i = 0; i < port->count(); ++i) {
+        EXPECT_TRUE(port->itemText(i).startsWith(port->itemData(i).toString())) << port->itemText(i).toStdString();
+        emit port->activated(i);
+        EXPECT_EQ(port->currentText(), port->itemData(i).toString());
+    }
 }
 
 TEST_F(ConsoleTest, ConnectRefusals) {
