@@ -128,6 +128,8 @@ public:
     const std::string &Batch() const { return BatchName; }
     const std::string &Article() const { return ArticleText; }
     void Hold() { HoldMark = true; }
+    // The next log row takes the mark (it has not yet).
+    bool HoldPending() const { return HoldMark; }
 
     // The connection ends: the settling fill completes, every fill and row is saved (with logging
     // on, a connection without rows still gets its file with the header line).

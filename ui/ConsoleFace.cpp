@@ -132,8 +132,10 @@ void ConsoleFace::BytesDropped(size_t count) {
 void ConsoleFace::FrameDone(const LineOutcome &out, const DeviceStatus &status) {
     MirrorDisplay(out.Frame);
     UpdateKeyButtons(out.Frame.Keys);
-    if (out.Logged)
+    if (out.Logged) {
         Ui.View->RowsAdded();
+        Ui.Form->BitBtnHold->setChecked(false); // the row took the mark
+    }
     if (GraphOn && Graph)
         Graph->AddGraphPoint(status);
 }

@@ -71,6 +71,7 @@ void DressMainWindow(Ui::TFormMain &ui, QWidget *window) {
     ui.ButtonConnectDisconnect->setIcon(style->standardIcon(QStyle::SP_DriveNetIcon));
     ui.ButtonShowGraph->setIcon(style->standardIcon(QStyle::SP_FileDialogContentsView));
     ui.BitBtnHold->setIcon(style->standardIcon(QStyle::SP_DialogYesButton));
+    ui.BitBtnHold->setCheckable(true); // down while the next row is to take the mark
     ui.BitBtnInfo->setIcon(style->standardIcon(QStyle::SP_MessageBoxInformation));
     ui.ImageSettings->setPixmap(style->standardIcon(QStyle::SP_ComputerIcon).pixmap(26, 26));
     ui.ImageLog->setPixmap(style->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(26, 26));

@@ -319,7 +319,10 @@ void TFormMain::BitBtnSetPressAction() {
         AskKey(SetKeyForTicks(0));
 }
 
-void TFormMain::BitBtnHoldClick() { Machine->Run().Hold(); }
+void TFormMain::BitBtnHoldClick() {
+    Machine->Run().Hold();
+    ui->BitBtnHold->setChecked(true); // shown held until a row takes the mark
+}
 
 bool TFormMain::SetButtonEvent(QEvent *event) {
     QPushButton *set = ui->BitBtnSet;

@@ -472,15 +472,20 @@ TEST_F(ConsoleTest, SelfCheckNoticeAndButtons) {
 
 TEST_F(ConsoleTest, HoldMarksOneRowEvenAcrossAReconnect) {
     Connect();
+    // Held down from the click until a row takes the mark, however often it is clicked.
     Button("BitBtnHold")->click();
+    Button("BitBtnHold")->click();
+    EXPECT_TRUE(Button("BitBtnHold")->isChecked());
     Disconnect();
     Connect();
+    EXPECT_TRUE(Button("BitBtnHold")->isChecked());
     FrameFields f;
     Send(f.Line());
     Send(f.Line());
     ASSERT_TRUE(WaitUntil([&] { return Rows() == 2; }));
     EXPECT_EQ(probe::LogModel(*Main).Rows()[0][9], "true");
     EXPECT_EQ(probe::LogModel(*Main).Rows()[1][9], "false");
+    EXPECT_FALSE(Button("BitBtnHold")->isChecked());
     Disconnect();
 }
 
