@@ -173,7 +173,7 @@
     </message>
     <message>
         <source>Menu</source>
-        <translation>Menü</translation>
+        <translation>Menu</translation>
     </message>
     <message>
         <source>Set</source>
@@ -279,7 +279,7 @@ Damit die Änderung wirkt, muss der Datalogger neu gestartet werden</translation
     </message>
     <message>
         <source>Hold</source>
-        <translation>Halten</translation>
+        <translation>Markieren</translation>
     </message>
     <message>
         <source>Info</source>
@@ -515,11 +515,11 @@ Sie bleiben erhalten und werden geschrieben, sobald der Datenträger sie annimmt
     </message>
     <message>
         <source>Stop</source>
-        <translation>Stopp</translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>Abort</source>
-        <translation>Abbruch</translation>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>

@@ -71,7 +71,7 @@
     </message>
     <message>
         <source>&amp;Open logs...</source>
-        <translation>&amp;Abrir registros...</translation>
+        <translation>Abrir &amp;registros...</translation>
     </message>
     <message>
         <source>The report of CSV logs written before; the current batch goes on meanwhile</source>
@@ -169,15 +169,15 @@
     </message>
     <message>
         <source>Start</source>
-        <translation>Iniciar</translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>Menu</source>
-        <translation>Menú</translation>
+        <translation>Menu</translation>
     </message>
     <message>
         <source>Set</source>
-        <translation>Ajustar</translation>
+        <translation>Set</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -279,7 +279,7 @@ Reinicie el datalogger para que este cambio tenga efecto</translation>
     </message>
     <message>
         <source>Hold</source>
-        <translation>Retener</translation>
+        <translation>Marcar</translation>
     </message>
     <message>
         <source>Info</source>
@@ -451,7 +451,7 @@ Reinicie el datalogger para que este cambio tenga efecto</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation>Iniciar</translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>Status : LOG NOT SAVED (%1)</source>
@@ -515,11 +515,11 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation>Parar</translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>Abort</source>
-        <translation>Anular</translation>
+        <translation>Interrumpir</translation>
     </message>
 </context>
 <context>

@@ -79,7 +79,7 @@
     </message>
     <message>
         <source>&amp;Current batch</source>
-        <translation>Lot &amp;en cours</translation>
+        <translation>Lot en &amp;cours</translation>
     </message>
     <message>
         <source>Back to the batch being filled now</source>
@@ -169,7 +169,7 @@
     </message>
     <message>
         <source>Start</source>
-        <translation>Départ</translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>Menu</source>
@@ -177,7 +177,7 @@
     </message>
     <message>
         <source>Set</source>
-        <translation>Régler</translation>
+        <translation>Set</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -279,7 +279,7 @@ Redémarrez le datalogger pour que ce changement prenne effet</translation>
     </message>
     <message>
         <source>Hold</source>
-        <translation>Figer</translation>
+        <translation>Marquer</translation>
     </message>
     <message>
         <source>Info</source>
@@ -451,7 +451,7 @@ Redémarrez le datalogger pour que ce changement prenne effet</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation>Départ</translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>Status : LOG NOT SAVED (%1)</source>
@@ -515,11 +515,11 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation>Arrêt</translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>Abort</source>
-        <translation>Annuler</translation>
+        <translation>Interrompre</translation>
     </message>
 </context>
 <context>

@@ -71,7 +71,7 @@
     </message>
     <message>
         <source>&amp;Open logs...</source>
-        <translation>&amp;Apri registri...</translation>
+        <translation>Apri &amp;registri...</translation>
     </message>
     <message>
         <source>The report of CSV logs written before; the current batch goes on meanwhile</source>
@@ -169,7 +169,7 @@
     </message>
     <message>
         <source>Start</source>
-        <translation>Avvio</translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>Menu</source>
@@ -177,7 +177,7 @@
     </message>
     <message>
         <source>Set</source>
-        <translation>Imposta</translation>
+        <translation>Set</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -279,7 +279,7 @@ Riavviare il datalogger perché la modifica abbia effetto</translation>
     </message>
     <message>
         <source>Hold</source>
-        <translation>Blocca</translation>
+        <translation>Segna</translation>
     </message>
     <message>
         <source>Info</source>
@@ -451,7 +451,7 @@ Riavviare il datalogger perché la modifica abbia effetto</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation>Avvio</translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>Status : LOG NOT SAVED (%1)</source>
@@ -519,7 +519,7 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
     </message>
     <message>
         <source>Abort</source>
-        <translation>Annulla</translation>
+        <translation>Interrompi</translation>
     </message>
 </context>
 <context>

@@ -83,6 +83,35 @@ std::string CutCaptions(QWidget *window, QWidget *part = nullptr) {
     return cut.join(QLatin1Char('\n')).toStdString();
 }
 
+// The accelerators of a window's controls (the letter after a single "&"), each used once: a
+// clash makes Alt+letter reach only one of them. "letter: text, text" for each one used twice.
+std::string ClashingAccelerators(QWidget *window) {
+    std::map<QChar, QStringList> used;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->window() != window)
+            continue; // another window's, which has its own
+        QString text;
+        if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+            text = button->text();
+        else if (const auto *label = qobject_cast<const QLabel *>(w); label && label->buddy())
+            text = label->text();
+        else if (const auto *group = qobject_cast<const QGroupBox *>(w))
+            text = group->title();
+        for (int i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != QLatin1Char('&'))
+                continue;
+            if (text[i + 1] != QLatin1Char('&'))
+                used[text[i + 1].toLower()] << text;
+            ++i;
+        }
+    }
+    std::string clashes;
+    for (const auto &[letter, texts] : used)
+        if (texts.size() > 1)
+            clashes += QStringLiteral("%1: %2\n").arg(letter, texts.join(QStringLiteral(", "))).toStdString();
+    return clashes;
+}
+
 struct Expected {
     const char *Language;
     const char *Connect, *Disconnect, *Status, *Connected, *Passes, *LogCaption, *FillsTitle, *PlantMachine;
@@ -126,6 +155,9 @@ TEST_F(LanguageTest, TheWindowsInEveryLanguage) {
         Fills->show();
         EXPECT_EQ(Fills->OverallText().toStdString(), e.Passes);
         EXPECT_EQ(Fills->windowTitle().toStdString(), e.FillsTitle);
+        for (QWidget *window : {static_cast<QWidget *>(Main.get()), static_cast<QWidget *>(Graph.get()),
+                                static_cast<QWidget *>(Fills.get()), static_cast<QWidget *>(About.get())})
+            EXPECT_EQ(ClashingAccelerators(window), "") << window->objectName().toStdString();
         // Qt's own buttons (a message box's) in the same language.
         EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes") == QLatin1String("&Yes"),
                   std::string(e.Language) == "en");
@@ -187,6 +219,7 @@ TEST_F(LanguageTest, TheWindowsInEveryLanguage) {
             EXPECT_EQ(Child<QTableWidget>(&plant, "TablePlant")->horizontalHeaderItem(0)->text().toStdString(),
                       e.PlantMachine);
             EXPECT_EQ(CutCaptions(&plant), "") << "Plant";
+            EXPECT_EQ(ClashingAccelerators(&plant), "") << "Plant";
         }
         DestroyWindows();
         BackToEnglish();
