@@ -181,7 +181,7 @@ int main(int argc, char *argv[]) {
         return 2;
     }
     if (const std::string info = brimora::WindowInfoText(arguments, Program, BRIMORA_VERSION,
-                                                         brimora::CommandLineTranslation(arguments, argv[0]));
+                                                         brimora::CommandLineTranslation(arguments, argv[0]), false);
         !info.empty()) {
         std::cout << info;
         return 0;

@@ -345,7 +345,7 @@ std::string WithValue(std::string text, const std::string &value) {
     return text;
 }
 
-std::string DataloggerUsage(const std::string &program, const Translation &translate) {
+std::string DataloggerUsage(const std::string &program, const Translation &translate, bool launcher) {
     const std::string lead = "       " + program;
     UsageText u(translate, lead.size() + 17);
     u.Entry("usage: " + program,
@@ -354,8 +354,9 @@ std::string DataloggerUsage(const std::string &program, const Translation &trans
             WithValue(u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the window working in ~/%1 (made when missing),\n"
                                                               "as a start from the desktop menu does")),
                       HomeFolderName));
-    u.Entry(lead + " --headless ...",
-            u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the logger without a window (--headless --help)")));
+    if (launcher) // the window program leaves it to the launcher, which needs no display library
+        u.Entry(lead + " --headless ...",
+                u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the logger without a window (--headless --help)")));
     u.Entry(lead + " --plant ...",
             u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the plant window, every machine on a broker (--plant --help)")));
     u.Line(lead + " --fills LOG.csv [LOG2.csv ...] [--pdf REPORT.pdf]");
@@ -380,10 +381,10 @@ std::string DataloggerUsage(const std::string &program, const Translation &trans
 }
 
 std::string WindowInfoText(const std::vector<std::string> &arguments, const std::string &program,
-                           const std::string &version, const Translation &translate) {
+                           const std::string &version, const Translation &translate, bool launcher) {
     switch (FindInfoRequest(arguments)) {
     case InfoRequest::Help:
-        return DataloggerUsage(program, translate);
+        return DataloggerUsage(program, translate, launcher);
     case InfoRequest::Version:
         return "brimora-datalogger " + version + "\n";
     case InfoRequest::None:

@@ -64,12 +64,13 @@ InfoRequest FindInfoRequest(const std::vector<std::string> &arguments);
 std::string CommandName(const char *argv0, const char *fallback);
 
 // The usage of brimora-datalogger (and of the window program started by it), named `program`.
-std::string DataloggerUsage(const std::string &program, const Translation &translate = {});
+// `launcher` false: the window program's own, which does not run the logger without a window.
+std::string DataloggerUsage(const std::string &program, const Translation &translate = {}, bool launcher = true);
 
 // What the window's command line asks to be printed instead of running: the usage or the version
 // line (`version` is the program's version), or "" to run.
 std::string WindowInfoText(const std::vector<std::string> &arguments, const std::string &program,
-                           const std::string &version, const Translation &translate = {});
+                           const std::string &version, const Translation &translate = {}, bool launcher = true);
 
 // The command line of the headless logger. Every value is optional here; what is missing comes
 // from Settings.ini, then from the defaults.

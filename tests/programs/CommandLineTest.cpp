@@ -169,6 +169,11 @@ TEST_F(HeadlessTest, HelpVersionAndErrorsOfEveryProgram) {
         ASSERT_TRUE(WIFEXITED(status)) << c.Command;
         EXPECT_EQ(WEXITSTATUS(status), c.Code) << c.Command << "\n" << ReadFile(err);
         const std::string said = ReadFile(out), complained = ReadFile(err);
+        // Each program's usage lists only what it takes: the window program leaves --headless to
+        // the launcher, which refuses it there.
+        if (c.Command == "'" + window + "' --help") {
+            EXPECT_EQ(said.find("--headless"), std::string::npos) << said;
+        }
         if (*c.Out) {
             EXPECT_NE(said.find(c.Out), std::string::npos) << c.Command << ": " << said;
         } else {
