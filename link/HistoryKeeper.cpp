@@ -52,12 +52,15 @@ void HistoryKeeper::Keep(const std::string &machine, const PlantFill &fill) {
     Wake.notify_all();
 }
 
-void HistoryKeeper::Ask(const std::string &machine, const std::string &batch) {
+uint64_t HistoryKeeper::Ask(const std::string &machine, const std::string &batch) {
+    uint64_t id = 0;
     {
         std::lock_guard<std::mutex> guard(Lock);
-        Asked.emplace_back(machine, batch);
+        id = ++LastId;
+        Asked.push_back({id, machine, batch});
     }
     Wake.notify_all();
+    return id;
 }
 
 HistoryKeeper::News HistoryKeeper::Take() {
@@ -135,11 +138,11 @@ void HistoryKeeper::Run() {
             writeProblem.clear();
         }
         while (!Asked.empty() && !last) {
-            const auto [machine, name] = Asked.front();
+            const Question asked = Asked.front();
             Asked.erase(Asked.begin());
             guard.unlock();
-            Batch answer{machine, name, false, {}};
-            answer.Read = history.ReadBatch(machine, name, answer.Fills);
+            Batch answer{asked.Id, asked.Machine, asked.Name, false, {}};
+            answer.Read = history.ReadBatch(asked.Machine, asked.Name, answer.Fills);
             guard.lock();
             readProblem = answer.Read ? QString() : history.Problem();
             Ready.Batches.push_back(std::move(answer));

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ namespace brimora {
 class HistoryKeeper {
 public:
     struct Batch {
+        uint64_t Id = 0; // as Ask gave it
         std::string Machine, Name;
         bool Read = false; // false: the history could not be read (Problem says why)
         std::vector<PlantFill> Fills;
@@ -46,8 +48,9 @@ public:
     // Reads the history, and goes on reading it until it can.
     void Start();
     void Keep(const std::string &machine, const PlantFill &fill);
-    // The fills of one batch, answered in a later Take.
-    void Ask(const std::string &machine, const std::string &batch);
+    // The fills of one batch, answered in a later Take under the id this gives: two asks of one
+    // batch are two answers, each as the history was when it was read.
+    uint64_t Ask(const std::string &machine, const std::string &batch);
     News Take();
     // Fills handed over that are not on disk yet: 0 means all of them are.
     size_t Held() const;
@@ -64,7 +67,12 @@ private:
     bool Stopping = false;
     bool Started = false;
     std::vector<std::pair<std::string, PlantFill>> Waiting; // handed over, not on disk
-    std::vector<std::pair<std::string, std::string>> Asked;
+    struct Question {
+        uint64_t Id;
+        std::string Machine, Name;
+    };
+    std::vector<Question> Asked;
+    uint64_t LastId = 0;
     News Ready;
     QString Trouble;
     // A request for the session id, answered by the thread.

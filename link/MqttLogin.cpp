@@ -19,6 +19,15 @@ void AddLoginAndTls(mqtt::connect_options_builder &builder, const std::string &a
     }
 }
 
+std::string BrokerHost(const std::string &address) {
+    const size_t scheme = address.find("://");
+    std::string host = scheme == std::string::npos ? address : address.substr(scheme + 3);
+    if (!host.empty() && host.front() == '[')
+        return host.substr(1, host.find(']') == std::string::npos ? std::string::npos : host.find(']') - 1);
+    const size_t colon = host.rfind(':');
+    return colon == std::string::npos ? host : host.substr(0, colon);
+}
+
 std::string ConnectFailure(const mqtt::token &token, const std::string &address, const std::string &caFile) {
     if (token.get_return_code() == -1 && address.rfind("ssl://", 0) == 0) {
         const std::string why = ProbeTls(address, caFile);

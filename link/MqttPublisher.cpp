@@ -46,15 +46,6 @@ constexpr uint64_t IdMask = (uint64_t(1) << IdBits) - 1;
 void *Context(uint64_t id, uint64_t epoch) { return reinterpret_cast<void *>(uintptr_t((epoch << IdBits) | id)); }
 
 // The host of a broker address as the client library takes it (tcp://host:port, ssl://[v6]:port).
-std::string HostOf(const std::string &address) {
-    const size_t scheme = address.find("://");
-    std::string host = scheme == std::string::npos ? address : address.substr(scheme + 3);
-    if (!host.empty() && host.front() == '[')
-        return host.substr(1, host.find(']') == std::string::npos ? std::string::npos : host.find(']') - 1);
-    const size_t colon = host.rfind(':');
-    return colon == std::string::npos ? host : host.substr(0, colon);
-}
-
 // Why the broker's name leads nowhere, or "" when it resolves: the library says only that it
 // cannot connect, which sends the user looking for a broker that is not down.
 std::string NameProblem(const std::string &host) {
@@ -721,7 +712,7 @@ void MqttPublisher::OnConnectFailed(const std::string &reason) {
     }
     if (report) {
         // Once per time the broker goes: a name that leads nowhere is said as such.
-        const std::string name = NameProblem(HostOf(Settings.Address));
+        const std::string name = NameProblem(BrokerHost(Settings.Address));
         Log("MQTT broker down (" + Settings.Address + ": " + (name.empty() ? reason : name) +
             "); messages are kept until it is back");
     }

@@ -1,11 +1,14 @@
 #include "TlsProbe.h"
 
+#include "MqttLogin.h"
+
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
 #include <QSslSocket>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -14,17 +17,12 @@ namespace brimora {
 namespace {
 
 std::string Handshake(const std::string &address, const std::string &caFile) {
-    constexpr std::string_view scheme = "ssl://";
-    if (address.compare(0, scheme.size(), scheme) != 0)
+    // ssl://HOST:PORT, as the broker address is made: the port is always given.
+    const size_t colon = address.rfind(':');
+    if (address.rfind("ssl://", 0) != 0 || colon == std::string::npos || colon + 1 >= address.size())
         return std::string();
-    const std::string rest = address.substr(scheme.size());
-    const size_t colon = rest.rfind(':');
-    if (colon == std::string::npos)
-        return std::string();
-    std::string host = rest.substr(0, colon);
-    if (host.size() > 1 && host.front() == '[' && host.back() == ']')
-        host = host.substr(1, host.size() - 2);
-    const quint16 port = quint16(std::stoi(rest.substr(colon + 1)));
+    const std::string host = BrokerHost(address);
+    const quint16 port = quint16(std::strtoul(address.c_str() + colon + 1, nullptr, 10));
 
     QSslSocket socket;
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();

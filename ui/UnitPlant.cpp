@@ -179,18 +179,18 @@ void TFormPlant::TakeHistory() {
         BatchesOf.clear(); // the batch choice is made again
     }
     for (HistoryKeeper::Batch &batch : news.Batches) {
-        const auto key = std::make_pair(batch.Machine, batch.Name);
-        if (Wanted.count(key)) {
+        const auto wanted = Wanted.find({batch.Machine, batch.Name});
+        if (wanted != Wanted.end() && wanted->second == batch.Id) {
             if (batch.Read) {
-                Wanted.erase(key);
+                Wanted.erase(wanted);
                 Plant.TakeBatchFills(batch.Machine, batch.Name, batch.Fills);
             } else {
-                Keeper->Ask(batch.Machine, batch.Name); // again, at the history's pace
+                wanted->second = Keeper->Ask(batch.Machine, batch.Name); // again, at the history's pace
             }
         }
         const QString machine = QString::fromStdString(batch.Machine);
         for (auto r = Requests.begin(); r != Requests.end();) {
-            if (r->Machine != machine || r->Batch != batch.Name) {
+            if (r->Id != batch.Id) {
                 ++r;
                 continue;
             }
@@ -215,8 +215,8 @@ void TFormPlant::TakeHistory() {
         }
     }
     for (const auto &want : Plant.TakeWanted())
-        if (Wanted.insert(want).second)
-            Keeper->Ask(want.first, want.second);
+        if (!Wanted.count(want))
+            Wanted[want] = Keeper->Ask(want.first, want.second);
 }
 
 void TFormPlant::FollowFrames(double now) {
@@ -285,7 +285,7 @@ void TFormPlant::Refresh() {
     const double hideAfter = ui->CheckHideOffline->isChecked() ? ui->SpinOfflineMinutes->value() * 60.0 : -1;
     struct Shown {
         QString Cells[Count];
-        QColor StateColour;
+        QColor StateColour, VerdictColour;
         bool Missing = false;
     };
     std::vector<Shown> shown;
@@ -346,6 +346,7 @@ void TFormPlant::Refresh() {
                               : uncounted > 0 ? tr("%1 + %2 not counted").arg(counted).arg(uncounted)
                                               : QString::number(counted);
         Shown row;
+        row.VerdictColour = verdict.Colour;
         const QString cells[Count] = {QString::fromStdString(m.Id),
                                       state,
                                       lastFrame,
@@ -405,11 +406,9 @@ void TFormPlant::Refresh() {
             fillsItem->setToolTip(missing > 0 ? MissingDescription(Plant.Missing(id)) : QString());
             fillsItem->setForeground(missing > 0 ? QColor(190, 0, 0) : QColor(Qt::black));
         }
-        const PlantMachine &m = *Plant.Machine(id);
         QTableWidgetItem *verdictItem = ui->TablePlant->item(int(row), Verdict);
         const bool judged = !r.Cells[Verdict].isEmpty();
-        verdictItem->setBackground(judged ? VerdictOfBatch(Plant.BatchReport(m.Id, m.Batch)).Colour
-                                          : QColor(Qt::transparent));
+        verdictItem->setBackground(judged ? r.VerdictColour : QColor(Qt::transparent));
         verdictItem->setForeground(judged ? QColor(Qt::white) : QColor(Qt::black));
         ui->TablePlant->item(int(row), State)->setForeground(r.StateColour);
     }
@@ -520,8 +519,7 @@ TFormFills *TFormPlant::OpenMachine(const QString &machine, const QString &batch
     if (!Plant.HasBatch(m->Id, shown) && !shown.empty())
         return nullptr;
     // An earlier batch is read from the history; the report opens when it is.
-    Requests.push_back({machine, shown, QString(), false});
-    Keeper->Ask(m->Id, shown);
+    Requests.push_back({Keeper->Ask(m->Id, shown), machine, shown, QString(), false});
     return nullptr;
 }
 
@@ -535,16 +533,21 @@ TFormFills *TFormPlant::ShowReport(const QString &machine, const std::string &sh
     report->setAttribute(Qt::WA_DeleteOnClose);
     report->ReportOnly();
     report->setWindowTitle(tr("Fills of %1").arg(machine));
-    QString source = tr("Batch %1 of machine %2, from the plant's broker and history; as of %3.")
-                         .arg(QString::fromStdString(shown), machine,
-                              QDateTime::currentDateTime().toString(Qt::ISODate));
-    // Fills the view never received are said where the report is read, not only on the row.
-    if (m && m->Missing > 0)
-        source += QLatin1Char(' ') + MissingDescription(Plant.Missing(m->Id));
-    report->ShowBatch(QString::fromStdString(shown), QString::fromStdString(article), machine, source, fills);
+    report->ShowBatch(QString::fromStdString(shown), QString::fromStdString(article), machine,
+                      ReportSource(machine, shown), fills);
     report->show();
     Reports.push_back({report, machine, shown, fills.size(), Now()});
     return report;
+}
+
+QString TFormPlant::ReportSource(const QString &machine, const std::string &batch) const {
+    QString source = tr("Batch %1 of machine %2, from the plant's broker and history; as of %3.")
+                         .arg(QString::fromStdString(batch), machine, QDateTime::currentDateTime().toString(Qt::ISODate));
+    // Fills the view never received are said where the report is read, not only on the row.
+    const PlantMachine *m = Plant.Machine(machine.toStdString());
+    if (m && m->Missing > 0)
+        source += QLatin1Char(' ') + MissingDescription(Plant.Missing(m->Id));
+    return source;
 }
 
 void TFormPlant::RefreshReports(double now) {
@@ -556,15 +559,9 @@ void TFormPlant::RefreshReports(double now) {
         // Only a batch whose fills are here can grow; shown again at most every 2 s.
         const std::vector<FillRecord> *fills = Plant.BatchFills(r->Machine.toStdString(), r->Batch);
         if (fills && fills->size() != r->Shown && now - r->At >= 2.0) {
-            const PlantMachine *m = Plant.Machine(r->Machine.toStdString());
-            QString source = tr("Batch %1 of machine %2, from the plant's broker and history; as of %3.")
-                                 .arg(QString::fromStdString(r->Batch), r->Machine,
-                                      QDateTime::currentDateTime().toString(Qt::ISODate));
-            if (m && m->Missing > 0)
-                source += QLatin1Char(' ') + MissingDescription(Plant.Missing(m->Id));
             r->Window->ShowBatch(QString::fromStdString(r->Batch),
                                  QString::fromStdString(fills->empty() ? std::string() : fills->back().Article),
-                                 r->Machine, source, *fills);
+                                 r->Machine, ReportSource(r->Machine, r->Batch), *fills);
             r->Shown = fills->size();
             r->At = now;
         }
@@ -589,8 +586,7 @@ QString TFormPlant::ExportBatch(const QString &machine, const QString &path, con
         emit Exported(path, error);
         return error;
     }
-    Requests.push_back({machine, name, path, false});
-    Keeper->Ask(m->Id, name);
+    Requests.push_back({Keeper->Ask(m->Id, name), machine, name, path, false});
     return QString();
 }
 

@@ -71,6 +71,8 @@ private:
     // What the history answered: its content at the start, batches asked for.
     void TakeHistory();
     TFormFills *ShowReport(const QString &machine, const std::string &batch, const std::vector<FillRecord> &fills);
+    // What a report of a batch says it was made from, and when.
+    QString ReportSource(const QString &machine, const std::string &batch) const;
     QString WriteExport(const QString &machine, const QString &path, const std::string &batch,
                         const std::vector<FillRecord> &fills) const;
     // Follows the frames of machines that do not say their state.
@@ -91,13 +93,16 @@ private:
     std::vector<std::pair<std::string, PlantFill>> BeforeLoad;
     // What waits for a batch from the history: a report (no path), an export (a path).
     struct Request {
+        uint64_t Id = 0; // the history's answer to it
         QString Machine;
         std::string Batch;
         QString Path;
         bool Interactive = false; // a failure is told in a message box
     };
     std::vector<Request> Requests;
-    std::set<std::pair<std::string, std::string>> Wanted; // batches the book asked for, not answered yet
+    // Batches the book asked for, by the id of the ask whose answer it takes: an answer read before
+    // it (a report's) may lack fills that came between.
+    std::map<std::pair<std::string, std::string>, uint64_t> Wanted;
     std::map<std::string, double> FirstSeen;              // per machine, on the view's clock
     std::map<std::string, double> OfflineSince;
     std::set<std::string> FramesFollowed;
