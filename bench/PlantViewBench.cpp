@@ -59,6 +59,7 @@ int main(int argc, char *argv[]) {
         f.Target = 500;
         f.Article = "Sunflower oil 0.5 l";
         const long perMachine = historyFills / machines;
+        std::vector<std::pair<std::string, brimora::PlantFill>> made;
         for (long i = 0; i < perMachine; ++i)
             for (int m = 0; m < machines; ++m) {
                 brimora::PlantFill fill;
@@ -69,11 +70,13 @@ int main(int argc, char *argv[]) {
                 fill.Record.Container = i + 1;
                 fill.Record.NetAtStop = fill.Record.FinalNet = 500 + i % 5;
                 fill.Record.Batch = "H-" + std::to_string(m) + "-" + std::to_string(i / 500);
-                history.Keep("m" + std::to_string(m), fill);
-                if ((i * machines + m) % 20000 == 0)
-                    history.Retry();
+                made.emplace_back("m" + std::to_string(m), fill);
+                if (made.size() == 20000) {
+                    history.Store(made);
+                    made.clear();
+                }
             }
-        history.Retry();
+        history.Store(made);
         // What a view reads of it at its start, timed here on its own.
         const auto reading = std::chrono::steady_clock::now();
         brimora::HistorySummary summary;
@@ -175,10 +178,14 @@ int main(int argc, char *argv[]) {
     window.Signal(SIGTERM);
     window.Wait(10000);
 
-    // The history: every fill once.
+    // The history: every fill once, counted as a view reads it at its start.
     brimora::PlantHistory history(QString::fromStdString(dir.File("plant.sqlite")));
-    brimora::PlantBook book;
-    const size_t kept = history.Open() ? history.LoadInto(book) : 0;
+    brimora::HistorySummary summary;
+    size_t kept = 0;
+    if (history.Load(summary))
+        for (const auto &[id, held] : summary)
+            for (const brimora::HistoryMachine::Batch &b : held.Batches)
+                kept += b.Count;
     std::printf("%d machines, %d frames/s each, a state and a fill a second each, %.0f s\n", machines, rate, wall);
     std::printf("plant_window_start            %8.2f s  (history of %ld fills)\n", startSeconds, historyFills);
     std::printf("plant_window_cpu_idle         %8.2f %%\n", idleCpu);

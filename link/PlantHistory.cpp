@@ -34,9 +34,6 @@ PlantHistory::PlantHistory(QString path) : File(std::move(path)) {
 }
 
 PlantHistory::~PlantHistory() {
-    // What waits is written before the history goes.
-    if (!Waiting.empty())
-        Retry();
     {
         QSqlDatabase db = QSqlDatabase::database(Connection, false);
         if (db.isValid())
@@ -107,23 +104,6 @@ std::string PlantHistory::SessionId(const std::string &existing, const std::stri
     keep.bindValue(0, Text(chosen));
     keep.exec();
     return chosen;
-}
-
-size_t PlantHistory::LoadInto(PlantBook &book) {
-    if (!Opened)
-        return 0;
-    QSqlQuery query(QSqlDatabase::database(Connection, false));
-    // rowid: the order they were received in.
-    if (!query.exec(QStringLiteral("SELECT %1 FROM fills ORDER BY rowid").arg(QLatin1String(Columns)))) {
-        Trouble = QStringLiteral("%1: %2").arg(File, query.lastError().text());
-        return 0;
-    }
-    size_t count = 0;
-    while (query.next()) {
-        const std::string machine = query.value(0).toString().toStdString();
-        count += book.AddFill(machine, FillAt(query, 1)) ? 1 : 0;
-    }
-    return count;
 }
 
 PlantFill PlantHistory::FillAt(const QSqlQuery &query, int first) const {
@@ -255,18 +235,6 @@ bool PlantHistory::ReadBatch(const std::string &machine, const std::string &batc
         out.clear();
         return false;
     }
-    return true;
-}
-
-void PlantHistory::Keep(const std::string &machine, const PlantFill &fill) {
-    // Written by the next Retry, all that came meanwhile in one transaction.
-    Waiting.emplace_back(machine, fill);
-}
-
-bool PlantHistory::Retry() {
-    if (!Store(Waiting))
-        return false;
-    Waiting.clear();
     return true;
 }
 

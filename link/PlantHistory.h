@@ -13,8 +13,9 @@ namespace brimora {
 
 // The plant view's history: every fill received, kept in an SQLite database so that the batches
 // and their verdicts outlive a restart. A fill is keyed by machine, connection and sequence number:
-// one delivered twice, or received again after a reconnect, is stored once. A database that cannot
-// be opened or written drops nothing: the fills wait in memory and are written when it can be.
+// one delivered twice, or received again after a reconnect, is stored once. Used on one thread
+// (the view's HistoryKeeper): a database that cannot be opened or written drops nothing there, the
+// keeper holds the fills until it can be.
 class PlantHistory {
 public:
     explicit PlantHistory(QString path);
@@ -28,8 +29,6 @@ public:
     // has, else for a history that already holds fills `existing` (the id it was read with
     // before), else `fresh`. Empty when the history is not open.
     std::string SessionId(const std::string &existing, const std::string &fresh);
-    // Every stored fill into `book`, in the order they were received; how many.
-    size_t LoadInto(PlantBook &book);
     // What a view needs at its start (each machine's batches and sequence numbers, the fills of its
     // current batch), opening the database first when it is not open; false when it cannot be
     // read now. Its cost grows with the machines and batches, not with the fills of the past.
@@ -37,18 +36,13 @@ public:
     // The fills of one batch of a machine, in the order they were received; false when they
     // cannot be read now.
     bool ReadBatch(const std::string &machine, const std::string &batch, std::vector<PlantFill> &out);
-    // A fill received now: held, and written by the next Retry.
-    void Keep(const std::string &machine, const PlantFill &fill);
-    // Writes what is held in one transaction (opening the database first when it is not open,
-    // or again when its file was removed); never waits for a lock another program holds. True
-    // when nothing is held any more.
-    bool Retry();
-    // The same for fills held by the caller: true when all of them are on disk.
+    // Writes `fills` in one transaction (opening the database first when it is not open, or again
+    // when its file was removed); never waits for a lock another program holds. True when all of
+    // them are on disk; false with Problem() set, and then none is (the caller keeps them).
     bool Store(const std::vector<std::pair<std::string, PlantFill>> &fills);
     // Fills that came again with other values than those stored under their key (the stored one
     // is kept), since the last call: machine and fill as it came the second time.
     std::vector<std::pair<std::string, PlantFill>> TakeConflicts();
-    size_t Held() const { return Waiting.size(); }
     // Why the database cannot be used now; empty when it can.
     QString Problem() const { return Trouble; }
     QString Path() const { return File; }
@@ -63,7 +57,6 @@ private:
     bool Opened = false;
     bool Removed = false; // the file went while it was open
     QString Trouble;
-    std::vector<std::pair<std::string, PlantFill>> Waiting;
     std::vector<std::pair<std::string, PlantFill>> Conflicts;
 };
 

@@ -1,4 +1,5 @@
 #include "PlantHistory.h"
+#include "HistoryKeeper.h"
 #include "BatchLog.h"
 #include "Broker.h"
 #include "MqttSubscriber.h"
@@ -46,6 +47,36 @@ std::vector<PlantFill> Published(const std::vector<FillRecord> &fills, const std
     return out;
 }
 
+// Writes `fills` of `machine` into the history as the view's keeper does: all in one transaction.
+bool StoreAll(PlantHistory &history, const std::string &machine, const std::vector<PlantFill> &fills) {
+    std::vector<std::pair<std::string, PlantFill>> batch;
+    for (const PlantFill &f : fills)
+        batch.emplace_back(machine, f);
+    return history.Store(batch);
+}
+
+// The history as a view reads it at its start.
+HistorySummary ReadAtStart(const QString &file) {
+    PlantHistory history(file);
+    HistorySummary summary;
+    EXPECT_TRUE(history.Load(summary)) << history.Problem().toStdString();
+    return summary;
+}
+
+// The fills a history holds, each (machine, connection, seq) once; 0 while it cannot be read
+// (not made yet, or a view writing it at that instant).
+size_t StoredFills(const QString &file) {
+    PlantHistory history(file);
+    HistorySummary summary;
+    if (!history.Load(summary))
+        return 0;
+    size_t count = 0;
+    for (const auto &[machine, held] : summary)
+        for (const HistoryMachine::Batch &b : held.Batches)
+            count += b.Count;
+    return count;
+}
+
 // The view has read its history (on its own thread) and answered every request.
 bool Settle(TFormPlant &plant) {
     return PollUntil(
@@ -77,65 +108,67 @@ TEST(PlantHistoryTest, FillsOutliveARestartAndCountOnce) {
     {
         PlantHistory history(file);
         ASSERT_TRUE(history.Open()) << history.Problem().toStdString();
+        std::vector<std::pair<std::string, PlantFill>> received;
         for (size_t i = 0; i < fills.size(); ++i)
             for (int copy = 0; copy < (i % 5 == 0 ? 2 : 1); ++copy) { // some delivered twice
                 live.AddFill("line-1", fills[i]);
-                history.Keep("line-1", fills[i]);
+                received.emplace_back("line-1", fills[i]);
             }
-        history.Keep("line-2", fills[0]);
-        EXPECT_TRUE(history.Retry()) << "all that came in one transaction";
-        EXPECT_EQ(history.Held(), 0u);
+        received.emplace_back("line-2", fills[0]);
+        EXPECT_TRUE(history.Store(received)) << "all that came in one transaction";
         EXPECT_TRUE(history.Problem().isEmpty());
+        EXPECT_TRUE(history.TakeConflicts().empty()) << "the same fill twice is no conflict";
     }
     PlantHistory again(file);
     ASSERT_TRUE(again.Open());
     PlantBook restarted;
-    EXPECT_EQ(again.LoadInto(restarted), fills.size() + 1);
+    restarted.LoadHistory(ReadAtStart(file));
+    EXPECT_EQ(StoredFills(file), fills.size() + 1);
     EXPECT_EQ(restarted.Machines(), (std::vector<std::string>{"line-1", "line-2"}));
     EXPECT_EQ(restarted.Machine("line-1")->Fills, fills.size());
     EXPECT_EQ(Lines(restarted.BatchReport("line-1", "L-17")), Lines(ReportByTarget(batch)));
     EXPECT_EQ(FillsTable(*restarted.BatchFills("line-1", "L-17")), FillsTable(batch));
     // Received again after the restart (a reconnect's redelivery): still once. Another fill under
     // a stored key keeps the stored one, and is said.
-    again.Keep("line-1", fills[3]);
     PlantFill other = fills[4];
     other.Record.FinalNet += 7;
-    again.Keep("line-1", other);
-    ASSERT_TRUE(again.Retry());
+    ASSERT_TRUE(StoreAll(again, "line-1", {fills[3], other}));
     const auto conflicts = again.TakeConflicts();
     ASSERT_EQ(conflicts.size(), 1u);
     EXPECT_EQ(conflicts[0].second.Sequence, fills[4].Sequence);
     EXPECT_TRUE(again.TakeConflicts().empty());
     PlantBook third;
-    PlantHistory reread(file);
-    ASSERT_TRUE(reread.Open());
-    EXPECT_EQ(reread.LoadInto(third), fills.size() + 1);
+    third.LoadHistory(ReadAtStart(file));
+    EXPECT_EQ(StoredFills(file), fills.size() + 1);
     EXPECT_EQ(FillsTable(*third.BatchFills("line-1", "L-17")), FillsTable(batch)) << "the first one kept";
 }
 
-// A database that cannot be opened is said, and nothing received is dropped while it waits.
+// A database that cannot be opened is said, and nothing received is dropped while it waits: the
+// keeper holds the fills and writes them once it can.
 TEST(PlantHistoryTest, ADatabaseThatCannotBeUsedDropsNothing) {
     QTemporaryDir dir;
     const QString folder = dir.filePath("history");
     const QString file = folder + "/plant.sqlite";
     const std::vector<PlantFill> fills = Published(BatchOfTwoTargets(), "c1");
-    PlantHistory history(file);
-    EXPECT_FALSE(history.Open());
-    EXPECT_TRUE(history.Problem().contains("its folder does not exist")) << history.Problem().toStdString();
-    for (const PlantFill &f : fills)
-        history.Keep("line-1", f);
-    EXPECT_EQ(history.Held(), fills.size());
-    EXPECT_FALSE(history.Retry());
-    EXPECT_EQ(history.Held(), fills.size());
-
-    ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(history.Retry());
-    EXPECT_EQ(history.Held(), 0u);
-    EXPECT_TRUE(history.Problem().isEmpty());
-    PlantHistory reread(file);
-    ASSERT_TRUE(reread.Open());
-    PlantBook book;
-    EXPECT_EQ(reread.LoadInto(book), fills.size());
+    {
+        PlantHistory history(file);
+        EXPECT_FALSE(history.Open());
+        EXPECT_TRUE(history.Problem().contains("its folder does not exist")) << history.Problem().toStdString();
+        EXPECT_FALSE(StoreAll(history, "line-1", fills));
+    }
+    {
+        HistoryKeeper keeper(file, true);
+        keeper.Start();
+        for (const PlantFill &f : fills)
+            keeper.Keep("line-1", f);
+        ASSERT_TRUE(PollUntil([&] { return keeper.Problem().contains("its folder does not exist"); }, 5000))
+            << keeper.Problem().toStdString();
+        EXPECT_EQ(keeper.Held(), fills.size());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(PollUntil([&] { return keeper.Held() == 0; }, 5000));
+        EXPECT_TRUE(PollUntil([&] { return keeper.Problem().isEmpty(); }, 5000)) << keeper.Problem().toStdString();
+    }
+    EXPECT_EQ(StoredFills(file), fills.size());
 
     // A file that is no database: said, and the fills wait.
     const QString notDatabase = dir.filePath("not-a-database.sqlite");
@@ -147,8 +180,12 @@ TEST(PlantHistoryTest, ADatabaseThatCannotBeUsedDropsNothing) {
     PlantHistory broken(notDatabase);
     EXPECT_FALSE(broken.Open());
     EXPECT_FALSE(broken.Problem().isEmpty());
-    broken.Keep("line-1", fills[0]);
-    EXPECT_EQ(broken.Held(), 1u);
+    HistoryKeeper keeper(notDatabase, true);
+    keeper.Start();
+    keeper.Keep("line-1", fills[0]);
+    ASSERT_TRUE(PollUntil([&] { return !keeper.Problem().isEmpty(); }, 5000));
+    EXPECT_EQ(keeper.Held(), 1u);
+    EXPECT_FALSE(keeper.Finish()) << "what could not be written is said at the end";
 }
 
 // An earlier batch kept in the history is chosen in the window, opened and exported, as the
@@ -167,10 +204,8 @@ TEST(PlantHistoryTest, EarlierBatchesAreChosenFromTheHistory) {
     {
         PlantHistory history(file);
         ASSERT_TRUE(history.Open());
-        for (const PlantFill &f : Published(first, "c1"))
-            history.Keep("line-1", f);
-        for (const PlantFill &f : Published(second, "c2"))
-            history.Keep("line-1", f);
+        ASSERT_TRUE(StoreAll(history, "line-1", Published(first, "c1")));
+        ASSERT_TRUE(StoreAll(history, "line-1", Published(second, "c2")));
     }
     // No broker answers there: the window shows what the history holds.
     const MqttSubscriber::Config config{"tcp://127.0.0.1:1", "brimora-plant-test", "", "", "", "", ""};
@@ -330,17 +365,7 @@ public:
         return View->Wait(20000);
     }
     // The fills in the history, each (connection, seq) once.
-    size_t Stored() const {
-        PlantHistory history(QString::fromStdString(Folder + "/plant.sqlite"));
-        PlantBook book;
-        if (!history.Open())
-            return 0;
-        history.LoadInto(book);
-        size_t fills = 0;
-        for (const std::string &batch : book.Batches("line-1"))
-            fills += book.BatchFills("line-1", batch)->size();
-        return fills;
-    }
+    size_t Stored() const { return StoredFills(QString::fromStdString(Folder + "/plant.sqlite")); }
 
 private:
     std::string Url, Folder;
@@ -419,11 +444,13 @@ TEST(PlantHistoryTest, MissingFillsAreShownOnTheMachinesRow) {
         PlantHistory history(file);
         ASSERT_TRUE(history.Open());
         const std::vector<FillRecord> batch = BatchOfTwoTargets();
+        std::vector<PlantFill> some;
         for (const uint64_t seq : {1, 2, 5, 6}) {
             PlantFill f;
             ASSERT_EQ(ReadFillMessage(FillJson(seq, batch[seq % batch.size()], "c1", "gr"), f), "");
-            history.Keep("line-1", f);
+            some.push_back(f);
         }
+        ASSERT_TRUE(StoreAll(history, "line-1", some));
     }
     TFormPlant plant({"tcp://127.0.0.1:1", "brimora-plant-gaps", "", "", "", "", ""}, file);
     ASSERT_TRUE(Settle(plant));
@@ -467,8 +494,7 @@ TEST(PlantHistoryTest, OneViewPerHistoryAndASessionOfItsOwn) {
     ASSERT_TRUE(before.Open());
     PlantFill f;
     ASSERT_EQ(ReadFillMessage(FillJson(1, BatchOfTwoTargets().front(), "c1", "gr"), f), "");
-    before.Keep("line-1", f);
-    ASSERT_TRUE(before.Retry());
+    ASSERT_TRUE(StoreAll(before, "line-1", {f}));
     EXPECT_EQ(before.SessionId("old", "new-3"), "old") << "a history with fills keeps the session it was read with";
 }
 
@@ -523,7 +549,7 @@ TEST(PlantHistoryTest, TextsAndMachinesFromTheBrokerAreBounded) {
         fill.Batch = std::string(1 << 20, 'B');
         PlantFill f;
         ASSERT_EQ(ReadFillMessage(FillJson(1, fill, "c1", "gr"), f), "");
-        history.Keep("line-1", f);
+        ASSERT_TRUE(StoreAll(history, "line-1", {f}));
     }
     TFormPlant plant({"tcp://127.0.0.1:1", "brimora-plant-bounds", "", "", "", "", ""}, file);
     ASSERT_TRUE(Settle(plant));
@@ -602,12 +628,7 @@ TEST(PlantHistoryTest, ALockedOrRemovedHistoryNeverStopsTheWindow) {
         },
         5000))
         << plant.HistoryText().toStdString();
-    {
-        PlantHistory reread(file);
-        ASSERT_TRUE(reread.Open());
-        PlantBook book;
-        EXPECT_EQ(reread.LoadInto(book), 20u);
-    }
+    EXPECT_EQ(StoredFills(file), 20u);
     // Removed: made again at the next fill, and said until then.
     ASSERT_TRUE(QFile::remove(file));
     {
@@ -625,18 +646,14 @@ TEST(PlantHistoryTest, ALockedOrRemovedHistoryNeverStopsTheWindow) {
                    plant.HistoryText() == "History: " + file;
         },
         10000));
-    PlantHistory made(file);
-    ASSERT_TRUE(made.Open());
-    PlantBook book;
-    EXPECT_EQ(made.LoadInto(book), 1u);
+    EXPECT_EQ(StoredFills(file), 1u);
 
     // Locked before a view starts: it says so, shows what comes, and reads the history once it can.
     const QString earlier = dir.filePath("earlier.sqlite");
     {
         PlantHistory history(earlier);
         ASSERT_TRUE(history.Open());
-        for (const PlantFill &f : Published(BatchOfTwoTargets(), "c1"))
-            history.Keep("line-9", f);
+        ASSERT_TRUE(StoreAll(history, "line-9", Published(BatchOfTwoTargets(), "c1")));
     }
     QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-program"));
     other.setDatabaseName(earlier);
@@ -799,13 +816,14 @@ TEST(PlantHistoryTest, TheStartReadsOnlyTheCurrentBatches) {
     {
         PlantHistory history(file);
         ASSERT_TRUE(history.Open());
+        std::vector<PlantFill> first;
         for (uint64_t seq = 1; seq <= 40; ++seq)
             if (seq != 17)
-                history.Keep("line-1", fill("2026-12-16-10-00-00", seq, seq <= 30 ? "L-1" : "L-2"));
+                first.push_back(fill("2026-12-16-10-00-00", seq, seq <= 30 ? "L-1" : "L-2"));
+        ASSERT_TRUE(StoreAll(history, "line-1", first));
         // Stored late (an inbox read again), but older: not the current batch.
-        history.Keep("line-1", fill("2026-12-16-09-00-00", 1, "L-0"));
-        history.Keep("line-2", fill("2026-12-16-10-00-00", 1, "L-9"));
-        ASSERT_TRUE(history.Retry());
+        ASSERT_TRUE(StoreAll(history, "line-1", {fill("2026-12-16-09-00-00", 1, "L-0")}));
+        ASSERT_TRUE(StoreAll(history, "line-2", {fill("2026-12-16-10-00-00", 1, "L-9")}));
     }
     PlantHistory history(file);
     HistorySummary summary;
