@@ -7,13 +7,16 @@ set(CMAKE_C_COMPILER ${triple}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${triple}-g++-posix)
 set(CMAKE_RC_COMPILER ${triple}-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/${triple})
+# The libraries scripts/windows-deps.sh built (Qt, SQLite, QCustomPlot), when there are any.
+if(DEFINED ENV{BRIMORA_WINDOWS_PREFIX})
+    list(APPEND CMAKE_FIND_ROOT_PATH $ENV{BRIMORA_WINDOWS_PREFIX})
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# The C and C++ runtimes go into the programs, so that Wine (or a bare Windows PC) needs no DLLs
-# of the compiler's.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# The C++ runtime is the compiler's DLL (libstdc++-6.dll), in the programs as in Qt's libraries:
+# one runtime in a process. The installer and the tests' WINEPATH carry the compiler's DLLs.
 find_program(BRIMORA_WINE wine)
 if(BRIMORA_WINE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${BRIMORA_WINE})

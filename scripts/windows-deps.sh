@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Builds the libraries the Windows programs need (Qt, SQLite, QCustomPlot) with MinGW-w64, from
+# the source tarballs Debian's archive serves, into a cache folder keyed by the versions and the
+# options of the build. Prints the prefix the libraries are installed in.
+#
+# Every download is checked: the archive's InRelease by its signature (Debian's keyring), the
+# source index by the hash InRelease gives, each tarball by the hash the index gives.
+#
+# Usage: scripts/windows-deps.sh            (prints the prefix; builds what the cache lacks)
+# The cache: $BRIMORA_WINDOWS_CACHE, else $XDG_CACHE_HOME/brimora-windows, else ~/.cache/...
+set -euo pipefail
+cd "$(dirname "$0")/.."
+project=$PWD
+
+# The sources, by package and upstream version (the orig tarball's name in the archive).
+sources=(
+    "qt6-base 6.4.2+dfsg"
+    "sqlite3 3.40.1"
+    "qcustomplot 2.1.0+dfsg1"
+)
+mirror=${BRIMORA_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+suite=bookworm
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+
+cache=${BRIMORA_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brimora-windows}
+downloads=$cache/downloads
+mkdir -p "$downloads"
+
+# The key: everything that changes what is built. A new key builds afresh beside the old one.
+key=$( {
+    printf '%s\n' "${sources[@]}"
+    cat scripts/windows-deps.sh cmake/mingw-w64.cmake cmake/qcustomplot/CMakeLists.txt
+    x86_64-w64-mingw32-g++-posix --version | head -1
+} | sha256sum | cut -c1-16)
+prefix=$cache/$key/prefix
+if [ -f "$cache/$key/done" ]; then
+    echo "$prefix"
+    exit 0
+fi
+work=$cache/$key/work
+rm -rf "$work" "$prefix"
+mkdir -p "$work" "$prefix"
+log=$cache/$key/build.log
+: >"$log"
+say() { echo "windows-deps: $*" >&2; }
+step() {
+    say "$1"
+    shift
+    if ! "$@" >>"$log" 2>&1; then
+        tail -40 "$log" >&2
+        say "failed; the whole log: $log"
+        exit 1
+    fi
+}
+
+# The archive's index of source packages, checked against the signed release file.
+index=$downloads/Sources-$suite
+if [ ! -f "$index" ] || [ -n "$(find "$index" -mmin +1440)" ]; then
+    say "reading the archive's index of sources ($mirror, $suite)"
+    curl -fsS --retry 3 -o "$downloads/InRelease" "$mirror/dists/$suite/InRelease"
+    gpgv --keyring "$keyring" "$downloads/InRelease" 2>/dev/null ||
+        { say "the archive's InRelease does not carry a good signature"; exit 1; }
+    want=$(awk '/^SHA256:/{s=1; next} /^[^ ]/{s=0} s && $3=="main/source/Sources.xz"{print $1}' "$downloads/InRelease")
+    curl -fsS --retry 3 -o "$downloads/Sources.xz" "$mirror/dists/$suite/main/source/Sources.xz"
+    echo "$want  $downloads/Sources.xz" | sha256sum -c --quiet - ||
+        { say "Sources.xz does not match the hash its InRelease gives"; exit 1; }
+    xz -dc "$downloads/Sources.xz" >"$index.new"
+    mv "$index.new" "$index"
+fi
+
+# fetch PACKAGE UPSTREAM: downloads PACKAGE_UPSTREAM.orig.tar.* and prints its path.
+fetch() {
+    local package=$1 upstream=$2 line sum file dir
+    line=$(awk -v p="$package" -v u="$upstream" '
+        /^Package: /{pkg=$2; dir=""; s=0}
+        /^Directory: /{dir=$2}
+        /^Checksums-Sha256:/{s=1; next}
+        /^[^ ]/{s=0}
+        s && pkg==p && $3 ~ ("^" p "_" u "\\.orig\\.tar\\.[a-z0-9]+$") {name=$3; sum=$1; d=dir}
+        /^$/ && name!="" && d!="" {print sum, name, d; exit}
+        END {if (name!="" && d!="") print sum, name, d}' "$index" | head -1)
+    if [ -z "$line" ]; then
+        say "the archive has no source $package $upstream (is the version still in $suite?)"
+        exit 1
+    fi
+    read -r sum file dir <<<"$line"
+    if [ ! -f "$downloads/$file" ] || ! echo "$sum  $downloads/$file" | sha256sum -c --quiet - 2>/dev/null; then
+        say "fetching $file"
+        curl -fsS --retry 3 -o "$downloads/$file.part" "$mirror/$dir/$file"
+        echo "$sum  $downloads/$file.part" | sha256sum -c --quiet - ||
+            { say "$file does not match the hash the archive lists"; exit 1; }
+        mv "$downloads/$file.part" "$downloads/$file"
+    fi
+    echo "$downloads/$file"
+}
+
+unpack() {
+    mkdir -p "$work/$1"
+    tar -xf "$2" -C "$work/$1" --strip-components=1
+}
+for entry in "${sources[@]}"; do
+    read -r package upstream <<<"$entry"
+    unpack "$package" "$(fetch "$package" "$upstream")"
+done
+
+toolchain=$project/cmake/mingw-w64.cmake
+jobs=$(nproc)
+
+# SQLite: the amalgamation is made from the source tree by its own makefile (with tclsh), then
+# compiled for Windows as a static library for Qt's SQLite driver.
+sqlite_build() {
+    cd "$work/sqlite3"
+    ./configure --disable-tcl >/dev/null
+    make sqlite3.c
+    mkdir -p "$prefix/include" "$prefix/lib"
+    x86_64-w64-mingw32-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA \
+        -DSQLITE_OMIT_LOAD_EXTENSION -c sqlite3.c -o sqlite3.o
+    x86_64-w64-mingw32-ar rcs "$prefix/lib/libsqlite3.a" sqlite3.o
+    cp sqlite3.h sqlite3ext.h "$prefix/include/"
+}
+step "building SQLite" sqlite_build
+
+# Qt: the modules the programs and their tests use, shared, with the host's tools (moc, uic, rcc,
+# lrelease) from Debian's Qt of the same version. TLS through Windows' own Schannel.
+step "configuring Qt (about 1 minute)" cmake -S "$work/qt6-base" -B "$work/qt-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH=/usr -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF -DFEATURE_icu=OFF \
+    -DFEATURE_openssl=OFF -DFEATURE_schannel=ON \
+    -DFEATURE_sql_odbc=OFF -DFEATURE_sql_psql=OFF -DFEATURE_sql_mysql=OFF -DFEATURE_sql_sqlite=ON \
+    -DFEATURE_system_sqlite=ON -DSQLite3_INCLUDE_DIR="$prefix/include" \
+    -DSQLite3_LIBRARY="$prefix/lib/libsqlite3.a" \
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+    -DFEATURE_concurrent=OFF -DFEATURE_opengl=OFF
+step "building Qt (about $((30 * 2 / jobs + 1)) minutes on $jobs cores)" cmake --build "$work/qt-build" -j "$jobs"
+step "installing Qt" cmake --install "$work/qt-build"
+
+# QCustomPlot: its one source file as a shared library, with a CMake package of its own.
+step "building QCustomPlot" cmake -S "$project/cmake/qcustomplot" -B "$work/qcp-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DQCP_SOURCE="$work/qcustomplot"
+step "building QCustomPlot" cmake --build "$work/qcp-build" -j "$jobs"
+step "installing QCustomPlot" cmake --install "$work/qcp-build"
+
+# The sources stay in the downloads; what was built from them goes.
+rm -rf "$work"
+touch "$cache/$key/done"
+say "done: $prefix"
+echo "$prefix"
