@@ -12,7 +12,9 @@
 #include <vector>
 
 #ifdef _WIN32
-#include <process.h>
+#include "CommandLine.h"
+
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -67,11 +69,42 @@ int main(int argc, char *argv[]) {
     }
     const std::string window =
         (std::filesystem::path(brimora::ProgramFolder(argc > 0 ? argv[0] : "").toStdString()) / WindowProgram).string();
+#ifdef _WIN32
+    // Windows has no exec: the window program runs as a child with the same arguments, as the
+    // user wrote them, and its status is this program's.
+    (void)plant;
+    const std::wstring path = std::filesystem::path(window + ".exe").wstring();
+    std::wstring line = L"\"" + path + L"\"";
+    const std::wstring given_line = GetCommandLineW();
+    const int length = WideCharToMultiByte(CP_UTF8, 0, given_line.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(size_t(length > 0 ? length - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, given_line.c_str(), -1, utf8.data(), length, nullptr, nullptr);
+    const std::string tail = brimora::CommandLineTail(utf8);
+    if (!tail.empty()) {
+        const int wide = MultiByteToWideChar(CP_UTF8, 0, tail.c_str(), -1, nullptr, 0);
+        std::wstring tailWide(size_t(wide > 0 ? wide - 1 : 0), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, tail.c_str(), -1, tailWide.data(), wide);
+        line += L" " + tailWide;
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    if (CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child)) {
+        // Ctrl+C in the console reaches the child too; this one waits for it to end.
+        SetConsoleCtrlHandler(nullptr, TRUE);
+        CloseHandle(child.hThread);
+        WaitForSingleObject(child.hProcess, INFINITE);
+        DWORD status = 1;
+        GetExitCodeProcess(child.hProcess, &status);
+        CloseHandle(child.hProcess);
+        return int(status);
+    }
+    std::cerr << program << ": the window program " << window << ".exe could not be started: error "
+              << GetLastError() << "\n";
+    return 1;
+#else
     std::vector<char *> arguments(argv, argv + argc);
     arguments.push_back(nullptr);
-#ifdef _WIN32
-    _execv(window.c_str(), arguments.data());
-#else
     // The plant window takes an end (a logout, a kill) through its own path once it can: the mask
     // goes through the exec, so one that comes while its libraries load waits for it.
     sigset_t ending, before;
@@ -83,8 +116,8 @@ int main(int argc, char *argv[]) {
     execv(window.c_str(), arguments.data());
     if (plant)
         sigprocmask(SIG_SETMASK, &before, nullptr);
-#endif
     std::cerr << program << ": the window program " << window << " could not be started: " << std::strerror(errno)
               << "\n";
     return 1;
+#endif
 }

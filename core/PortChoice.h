@@ -28,4 +28,11 @@ std::string PortLabel(const PortDescription &port);
 // taken; two or more are not guessed between; a port without a USB identity is known by name only.
 std::string ChooseReconnectPort(const PortDescription &lost, const std::vector<PortDescription> &present);
 
+// What a Windows device instance id tells of a USB serial adapter: its vendor and product id and
+// its serial number, into `port`. "USB\VID_0403&PID_6001\A1B2C3D4" (a device with a serial number),
+// "FTDIBUS\VID_0403+PID_6001+A1B2C3D4A\0000" (FTDI's own driver, the port's letter after the serial
+// number), "USB\VID_1A86&PID_7523\5&2A8B4C2&0&2" (no serial number: the last part is made up by the
+// system, and is not taken). False, and `port` untouched, when the id is not a USB one.
+bool ParseUsbInstanceId(const std::string &id, PortDescription &port);
+
 } // namespace brimora

@@ -1,8 +1,12 @@
 #include "PortWatch.h"
 
 #include <QFileInfo>
-#include <QSerialPortInfo>
 #include <QTimer>
+#ifdef Q_OS_WIN
+#include "ComPort.h"
+#else
+#include <QSerialPortInfo>
+#endif
 
 namespace brimora {
 
@@ -13,6 +17,20 @@ constexpr int LookIntervalMs = 500;
 
 std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
 
+#ifdef Q_OS_WIN
+PortDescription Describe(const ComPortInfo &info) {
+    return {ToStd(info.Name),        ToStd(info.Name),      ToStd(info.SerialNumber),
+            info.HasIds,             info.VendorId,         info.ProductId,
+            ToStd(info.Description), ToStd(info.Manufacturer)};
+}
+
+std::vector<PortDescription> SystemPorts() {
+    std::vector<PortDescription> ports;
+    for (const ComPortInfo &info : ListComPorts())
+        ports.push_back(Describe(info));
+    return ports;
+}
+#else
 PortDescription Describe(const QSerialPortInfo &info) {
     return {ToStd(info.portName()),     ToStd(info.systemLocation()),
             ToStd(info.serialNumber()), info.hasVendorIdentifier() && info.hasProductIdentifier(),
@@ -20,24 +38,25 @@ PortDescription Describe(const QSerialPortInfo &info) {
             ToStd(info.description()),  ToStd(info.manufacturer())};
 }
 
-} // namespace
-
-PortDescription DescribePort(const QString &name) {
-    PortDescription port{ToStd(name), ToStd(name), std::string(), false, 0, 0, "", ""};
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        if (info.portName() == name || info.systemLocation() == name) {
-            port = Describe(info);
-            break;
-        }
-    return port;
-}
-
-std::vector<PortDescription> ListPorts() {
+std::vector<PortDescription> SystemPorts() {
     std::vector<PortDescription> ports;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
         ports.push_back(Describe(info));
     return ports;
 }
+#endif
+
+} // namespace
+
+PortDescription DescribePort(const QString &name) {
+    const std::string wanted = ToStd(name);
+    for (const PortDescription &port : SystemPorts())
+        if (port.Name == wanted || port.Location == wanted)
+            return port;
+    return {wanted, wanted, std::string(), false, 0, 0, "", ""};
+}
+
+std::vector<PortDescription> ListPorts() { return SystemPorts(); }
 
 bool NeedsPortList(const PortDescription &lost) {
 #ifdef Q_OS_UNIX
@@ -51,14 +70,15 @@ bool NeedsPortList(const PortDescription &lost) {
 QString FindReturnedPort(const PortDescription &lost, bool listPorts) {
     std::vector<PortDescription> present;
     if (listPorts)
-        for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-            present.push_back(Describe(info));
+        present = SystemPorts();
+#ifdef Q_OS_UNIX
     // Terminals the system does not list (a link to one, a pseudo-terminal) are back when their
     // name leads to a device again.
     const QString location = QString::fromStdString(lost.Location);
     if (QFileInfo::exists(location) ||
         (!location.contains(QLatin1Char('/')) && QFileInfo::exists(QStringLiteral("/dev/") + location)))
         present.push_back({lost.Name, lost.Location, std::string(), false, 0, 0, "", ""});
+#endif
     return QString::fromStdString(ChooseReconnectPort(lost, present));
 }
 

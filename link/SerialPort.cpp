@@ -19,6 +19,10 @@
 #include <unistd.h>
 #define BRIMORA_READER_THREAD 1
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#define BRIMORA_READER_THREAD 1
+#endif
 
 namespace brimora {
 
@@ -26,7 +30,7 @@ SerialPort::SerialPort(QObject *parent) : QObject(parent) {
 #ifndef BRIMORA_READER_THREAD
     // Every arrival is read at once into the lines: what the system holds for a port is dropped
     // when its device vanishes, what was read is not. Handling the lines is batched by the caller.
-    connect(&Port, &QSerialPort::readyRead, this, [this] {
+    connect(&Port, &PortDevice::readyRead, this, [this] {
         {
             std::lock_guard<std::recursive_mutex> lock(HeldLock);
             Gather();
@@ -35,22 +39,22 @@ SerialPort::SerialPort(QObject *parent) : QObject(parent) {
             ArrivalHook();
     });
 #endif
-    connect(&Port, &QSerialPort::errorOccurred, this, &SerialPort::OnError);
+    connect(&Port, &PortDevice::errorOccurred, this, &SerialPort::OnError);
 }
 
 SerialPort::~SerialPort() { Close(); }
 
-void SerialPort::Record(QSerialPort::SerialPortError error) {
+void SerialPort::Record(PortDevice::SerialPortError error) {
     LastPortError = error;
     LastErrorCode = int(error);
-    ErrorText = error == QSerialPort::NoError ? QString() : Port.errorString();
+    ErrorText = error == PortDevice::NoError ? QString() : Port.errorString();
 }
 
-void SerialPort::OnError(QSerialPort::SerialPortError error) {
-    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError)
+void SerialPort::OnError(PortDevice::SerialPortError error) {
+    if (error == PortDevice::NoError || error == PortDevice::TimeoutError)
         return;
     // Modem lines that a pseudo-terminal or a bare adapter does not have are not a fault.
-    if (error == QSerialPort::UnsupportedOperationError)
+    if (error == PortDevice::UnsupportedOperationError)
         return;
     Record(error);
     if (!DeviceGone(error)) {
@@ -67,7 +71,7 @@ void SerialPort::ReportLost(bool hungUp) {
     if (LostReported || !Port.isOpen())
         return;
     LostReported = true;
-    Record(QSerialPort::ResourceError);
+    Record(PortDevice::ResourceError);
     // The system's text of a vanished device may be left over from another fault (a full disk,
     // say): what happened is said plainly.
     ErrorText = hungUp ? QStringLiteral("the device hung up") : QStringLiteral("the device went away");
@@ -85,10 +89,10 @@ void SerialPort::ReportLost(bool hungUp) {
         Qt::QueuedConnection);
 }
 
-bool SerialPort::DeviceGone(QSerialPort::SerialPortError error) const {
-    if (error == QSerialPort::ReadError)
+bool SerialPort::DeviceGone(PortDevice::SerialPortError error) const {
+    if (error == PortDevice::ReadError)
         return true;
-    if (error != QSerialPort::ResourceError)
+    if (error != PortDevice::ResourceError)
         return false;
     // A machine that stops taking bytes makes a write fail (EAGAIN) with the same code as a device
     // that went away. Only a hang-up, or a fault met outside a write, means the device is gone.
@@ -169,8 +173,8 @@ dev_t DeviceOf(const QString &name) {
 
 void SerialPort::NoteBusy(const QString &name) {
     InUse = true;
-    LastPortError = QSerialPort::PermissionError;
-    LastErrorCode = int(QSerialPort::PermissionError);
+    LastPortError = PortDevice::PermissionError;
+    LastErrorCode = int(PortDevice::PermissionError);
 #ifdef Q_OS_LINUX
     Holder = HoldersOf(DeviceOf(name));
 #else
@@ -185,7 +189,7 @@ bool SerialPort::Open(const QString &name) {
     LostReported = false;
     InUse = false;
     Holder.clear();
-    Record(QSerialPort::NoError);
+    Record(PortDevice::NoError);
     Port.setPortName(name);
 #ifdef BRIMORA_READER_THREAD
     // Qt's port only writes: were it to read as well, its notification and the reader thread would
@@ -196,9 +200,14 @@ bool SerialPort::Open(const QString &name) {
 #endif
     if (!Port.open(mode)) {
         Record(Port.error());
+#ifdef Q_OS_WIN
+        // Windows refuses a port another program holds, and nothing else, with "access denied".
+        if (Port.error() == PortDevice::PermissionError)
+            NoteBusy(name);
+#endif
 #ifdef Q_OS_UNIX
         // Refused although the user may open the device: another program has it.
-        if (Port.error() == QSerialPort::PermissionError) {
+        if (Port.error() == PortDevice::PermissionError) {
             const QString path = name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
             if (::access(path.toLocal8Bit().constData(), R_OK | W_OK) == 0)
                 NoteBusy(name);
@@ -216,9 +225,9 @@ bool SerialPort::Open(const QString &name) {
         return false;
     }
 #endif
-    const bool configured = Port.setBaudRate(QSerialPort::Baud115200) && Port.setDataBits(QSerialPort::Data8) &&
-                            Port.setParity(QSerialPort::NoParity) && Port.setStopBits(QSerialPort::OneStop) &&
-                            Port.setFlowControl(QSerialPort::NoFlowControl);
+    const bool configured = Port.setBaudRate(PortDevice::Baud115200) && Port.setDataBits(PortDevice::Data8) &&
+                            Port.setParity(PortDevice::NoParity) && Port.setStopBits(PortDevice::OneStop) &&
+                            Port.setFlowControl(PortDevice::NoFlowControl);
     if (!configured) {
         Record(Port.error());
         Port.close();
@@ -227,7 +236,7 @@ bool SerialPort::Open(const QString &name) {
     Port.setDataTerminalReady(true);
     Port.setRequestToSend(false);
     Port.clearError();
-    Record(QSerialPort::NoError);
+    Record(PortDevice::NoError);
     if (!StartReader()) {
         Port.close();
         return false;
@@ -235,7 +244,56 @@ bool SerialPort::Open(const QString &name) {
     return true;
 }
 
-#ifdef BRIMORA_READER_THREAD
+#if defined(BRIMORA_READER_THREAD) && defined(Q_OS_WIN)
+bool SerialPort::StartReader() {
+    StopReading = false;
+    Reader = std::thread([this] { ReadLoop(); });
+    return true;
+}
+
+void SerialPort::StopReader() {
+    StopReading = true;
+    if (Reader.joinable())
+        Reader.join();
+}
+
+// Takes what the driver holds as it comes, until stopped or the device is gone. The driver is
+// looked at every millisecond or so (the system's timer may make it longer): its queue holds far
+// more than the line brings meanwhile.
+void SerialPort::ReadLoop() {
+    timeBeginPeriod(1);
+    while (!StopReading) {
+        bool full = false;
+        bool arrived = false;
+        bool gone = false;
+        {
+            std::lock_guard<std::recursive_mutex> lock(HeldLock);
+            full = Lines.Full();
+            if (!full) {
+                char chunk[16384];
+                const long got = Port.Read(chunk, long(sizeof chunk));
+                gone = got < 0;
+                if (got > 0) {
+                    Lines.Append(chunk, size_t(got), ArrivalTime::Now());
+                    BytesTaken += size_t(got);
+                    arrived = true;
+                }
+            }
+        }
+        if (gone) {
+            QMetaObject::invokeMethod(this, "ReportLost", Qt::QueuedConnection, Q_ARG(bool, false));
+            break;
+        }
+        if (arrived) {
+            if (ArrivalHook)
+                ArrivalHook();
+            continue; // more may be there already
+        }
+        Sleep(full ? 2 : 1);
+    }
+    timeEndPeriod(1);
+}
+#elif defined(BRIMORA_READER_THREAD)
 bool SerialPort::StartReader() {
     // The same device again, read-only, whatever name it was opened by. Qt's port holds it
     // exclusively, which shuts out every other opening but root's: that is lifted for this one.
@@ -247,8 +305,8 @@ bool SerialPort::StartReader() {
     if (ReadFd < 0 || ::pipe2(StopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         const int error = ReadFd < 0 ? openError : errno;
         StopReader();
-        Record(error == EACCES || error == EPERM || error == EBUSY ? QSerialPort::PermissionError
-                                                                   : QSerialPort::OpenError);
+        Record(error == EACCES || error == EPERM || error == EBUSY ? PortDevice::PermissionError
+                                                                   : PortDevice::OpenError);
         ErrorText = QString::fromLocal8Bit(std::strerror(error));
         return false;
     }
@@ -325,7 +383,20 @@ bool SerialPort::IsOpen() const { return Port.isOpen(); }
 void SerialPort::ReadPending(int quietMs) {
     if (!Port.isOpen())
         return;
-#ifdef BRIMORA_READER_THREAD
+#if defined(BRIMORA_READER_THREAD) && defined(Q_OS_WIN)
+    for (int round = 0; round < 10; ++round) {
+        const unsigned long long before = BytesTaken;
+        {
+            std::lock_guard<std::recursive_mutex> lock(HeldLock);
+            GatherAll();
+        }
+        Sleep(DWORD(quietMs));
+        std::lock_guard<std::recursive_mutex> lock(HeldLock);
+        GatherAll();
+        if (BytesTaken == before)
+            break;
+    }
+#elif defined(BRIMORA_READER_THREAD)
     for (int round = 0; round < 10; ++round) {
         {
             // Under the lock the reads of both threads keep their order.
@@ -353,7 +424,15 @@ void SerialPort::ReadPending(int quietMs) {
 size_t SerialPort::Gather() {
     if (Lines.Full())
         return 0; // taken once the consumer has caught up
-#ifdef BRIMORA_READER_THREAD
+#if defined(BRIMORA_READER_THREAD) && defined(Q_OS_WIN)
+    char chunk[16384];
+    const long got = Port.Read(chunk, long(sizeof chunk));
+    if (got <= 0)
+        return 0;
+    Lines.Append(chunk, size_t(got), ArrivalTime::Now());
+    BytesTaken += size_t(got);
+    return size_t(got);
+#elif defined(BRIMORA_READER_THREAD)
     if (ReadFd < 0)
         return 0;
     char chunk[16384];
@@ -414,7 +493,7 @@ bool SerialPort::TakeHeldLine(std::string &line, ArrivalTime *at) {
 size_t SerialPort::TakeLines(std::deque<ArrivedLine> &into, size_t limit, size_t &dropped) {
     dropped = 0;
     if (!Port.isOpen()) {
-        Record(QSerialPort::NotOpenError);
+        Record(PortDevice::NotOpenError);
         return 0;
     }
     std::lock_guard<std::recursive_mutex> lock(HeldLock);
@@ -432,7 +511,7 @@ size_t SerialPort::TakeLines(std::deque<ArrivedLine> &into, size_t limit, size_t
 
 std::string SerialPort::NextLine(ArrivalTime *at) {
     if (!Port.isOpen()) {
-        Record(QSerialPort::NotOpenError);
+        Record(PortDevice::NotOpenError);
         return std::string();
     }
     std::lock_guard<std::recursive_mutex> lock(HeldLock);
@@ -441,7 +520,7 @@ std::string SerialPort::NextLine(ArrivalTime *at) {
 #endif
     if (Lines.HasLine()) {
         if (!HasPortFault())
-            Record(QSerialPort::NoError);
+            Record(PortDevice::NoError);
         return Lines.TakeLine(at);
     }
     if (!HasPortFault()) {
@@ -457,7 +536,7 @@ bool SerialPort::WaitWritable(int) {
     // A write that could not complete earlier is history once the next one is tried.
     if (WriteFault) {
         WriteFault = false;
-        Record(QSerialPort::NoError);
+        Record(PortDevice::NoError);
     }
     // Pushing what is queued is all the waiting done here; see the note on the read side.
     Writing = true;
@@ -469,7 +548,7 @@ bool SerialPort::WaitWritable(int) {
 
 bool SerialPort::WriteByte(char byte) {
     if (!Port.isOpen()) {
-        Record(QSerialPort::NotOpenError);
+        Record(PortDevice::NotOpenError);
         return false;
     }
     Writing = true;
@@ -481,19 +560,19 @@ bool SerialPort::WriteByte(char byte) {
         Record(Port.error());
     if (Port.bytesToWrite() > 0 || WriteFault || !queued) {
         // A key that did not go out is dropped, not sent later at a moment nobody chose.
-        Port.clear(QSerialPort::Output);
+        Port.clear(PortDevice::Output);
         if (!HasPortFault())
-            Record(QSerialPort::WriteError);
+            Record(PortDevice::WriteError);
         return false;
     }
     if (!HasPortFault())
-        Record(QSerialPort::NoError);
+        Record(PortDevice::NoError);
     return !HasPortFault();
 }
 
 void SerialPort::Purge() {
     if (Port.isOpen())
-        Port.clear(QSerialPort::AllDirections);
+        Port.clear(PortDevice::AllDirections);
     // What was about to be taken goes too.
     std::lock_guard<std::recursive_mutex> lock(HeldLock);
     GatherAll();

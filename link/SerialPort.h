@@ -3,9 +3,14 @@
 #include "LineAssembler.h"
 
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
+#ifdef Q_OS_WIN
+#include "ComPort.h"
+#else
+#include <QSerialPort>
+#endif
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -14,7 +19,14 @@
 
 namespace brimora {
 
-// The blocking port operations the link is built on, over QSerialPort. Errors are recorded, never
+// The system's port: Qt's where Qt Serial Port reads, our own over the Win32 API on Windows.
+#ifdef Q_OS_WIN
+using PortDevice = ComPort;
+#else
+using PortDevice = QSerialPort;
+#endif
+
+// The blocking port operations the link is built on, over QSerialPort (ComPort on Windows). Errors are recorded, never
 // thrown: every operation leaves its outcome in LastError() (0 = success).
 class SerialPort : public QObject {
     Q_OBJECT
@@ -39,7 +51,7 @@ public:
     int LastError() const { return LastErrorCode; }
     QString LastErrorText() const { return ErrorText; }
     // The user may not open the device (not a port that another program holds).
-    bool PermissionDenied() const { return LastPortError == QSerialPort::PermissionError && !InUse; }
+    bool PermissionDenied() const { return LastPortError == PortDevice::PermissionError && !InUse; }
     // Another program holds the device, under this name or another; the text names it where the
     // system tells ("process 1234, brimora-datalogger").
     bool Busy() const { return InUse; }
@@ -50,8 +62,10 @@ public:
     // Bytes are read as they arrive, so that a device that vanishes takes nothing unread with it
     // (the system drops what it holds for a port whose device went away). On Linux a thread of the
     // port's own waits for them: a wake there is a context switch, where a round of the caller's
-    // event loop per frame costs the window more than the frame's own work. Elsewhere Qt's
-    // read notification gathers them on the caller's thread. Either way nothing here waits.
+    // event loop per frame costs the window more than the frame's own work. On Windows a thread
+    // of its own looks at the driver's queue every millisecond or so and takes what is there
+    // (Wine's serial events never reach the waits Qt's port uses). Elsewhere Qt's read
+    // notification gathers them on the caller's thread. Either way nothing here waits.
     // The next line without its CR LF, from what has arrived. When no whole line is there yet it
     // returns "" with TimeoutCode and keeps the partial line, which begins the next read.
     // HasDataWaiting() tells whether there is anything to take.
@@ -91,17 +105,17 @@ private:
     size_t Gather();
     // Gathers until nothing more has come. Held: HeldLock.
     void GatherAll();
-    void OnError(QSerialPort::SerialPortError error);
+    void OnError(PortDevice::SerialPortError error);
     // Called by name from the reader thread too (see HeadlessLogger::DrainSoon).
     Q_INVOKABLE void ReportLost(bool hungUp);
     bool StartReader();
     void StopReader();
     void ReadLoop();
-    void Record(QSerialPort::SerialPortError error);
-    bool DeviceGone(QSerialPort::SerialPortError error) const;
+    void Record(PortDevice::SerialPortError error);
+    bool DeviceGone(PortDevice::SerialPortError error) const;
     bool HungUp() const;
 
-    QSerialPort Port;
+    PortDevice Port;
     // The lines, shared with the reader thread. Recursive, as a fault met inside a port operation
     // is reported at once, on the same thread, and takes the lines' last bytes.
     void NoteBusy(const QString &name);
@@ -113,9 +127,12 @@ private:
     // The reader thread's own descriptor of the device, and the pipe that stops it.
     int ReadFd = -1;
     int StopPipe[2] = {-1, -1};
+    // Windows: the reader thread's stop, and a count of bytes taken that tells a quiet line.
+    std::atomic<bool> StopReading{false};
+    std::atomic<unsigned long long> BytesTaken{0};
     std::thread Reader;
     int LastErrorCode = 0;
-    QSerialPort::SerialPortError LastPortError = QSerialPort::NoError;
+    PortDevice::SerialPortError LastPortError = PortDevice::NoError;
     QString ErrorText;
     bool LostReported = false;
     bool Writing = false;    // inside a write or flush of ours

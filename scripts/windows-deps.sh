@@ -12,11 +12,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 project=$PWD
 
-# The sources, by package and upstream version (the orig tarball's name in the archive).
+# The sources, by package and upstream version (the orig tarball's name in the archive), and the
+# Debian revision whose patches are applied, where the library needs them (QCustomPlot's header
+# builds with Qt 6 only with Debian's fix, which its Linux package has too).
 sources=(
     "qt6-base 6.4.2+dfsg"
     "sqlite3 3.40.1"
-    "qcustomplot 2.1.0+dfsg1"
+    "qcustomplot 2.1.0+dfsg1 3.1"
 )
 mirror=${BRIMORA_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 suite=bookworm
@@ -68,19 +70,19 @@ if [ ! -f "$index" ] || [ -n "$(find "$index" -mmin +1440)" ]; then
     mv "$index.new" "$index"
 fi
 
-# fetch PACKAGE UPSTREAM: downloads PACKAGE_UPSTREAM.orig.tar.* and prints its path.
+# fetch PACKAGE NAME: downloads the file of PACKAGE whose name begins with NAME (the tarball's
+# name without its compression) and prints its path.
 fetch() {
-    local package=$1 upstream=$2 line sum file dir
-    line=$(awk -v p="$package" -v u="$upstream" '
-        /^Package: /{pkg=$2; dir=""; s=0}
+    local package=$1 start=$2 line sum file dir
+    line=$(awk -v p="$package" -v start="$start" '
+        /^Package: /{pkg=$2}
         /^Directory: /{dir=$2}
         /^Checksums-Sha256:/{s=1; next}
         /^[^ ]/{s=0}
-        s && pkg==p && $3 ~ ("^" p "_" u "\\.orig\\.tar\\.[a-z0-9]+$") {name=$3; sum=$1; d=dir}
-        /^$/ && name!="" && d!="" {print sum, name, d; exit}
-        END {if (name!="" && d!="") print sum, name, d}' "$index" | head -1)
+        s && pkg==p && index($3, start)==1 && $3 !~ /\.asc$/ {name=$3; sum=$1}
+        /^$/ {if (name!="") {print sum, name, dir; exit} pkg=""; dir=""; s=0}' "$index" | head -1)
     if [ -z "$line" ]; then
-        say "the archive has no source $package $upstream (is the version still in $suite?)"
+        say "the archive has no ${start}* of $package (is the version still in $suite?)"
         exit 1
     fi
     read -r sum file dir <<<"$line"
@@ -99,8 +101,17 @@ unpack() {
     tar -xf "$2" -C "$work/$1" --strip-components=1
 }
 for entry in "${sources[@]}"; do
-    read -r package upstream <<<"$entry"
-    unpack "$package" "$(fetch "$package" "$upstream")"
+    read -r package upstream revision <<<"$entry"
+    tarball=$(fetch "$package" "${package}_$upstream.orig.tar.")
+    unpack "$package" "$tarball"
+    if [ -n "${revision:-}" ]; then
+        tarball=$(fetch "$package" "${package}_$upstream-$revision.debian.tar.")
+        tar -xf "$tarball" -C "$work/$package"
+        while read -r patch _; do
+            case "$patch" in '' | '#'*) continue ;; esac
+            patch -d "$work/$package" -p1 --quiet <"$work/$package/debian/patches/$patch"
+        done <"$work/$package/debian/patches/series"
+    fi
 done
 
 toolchain=$project/cmake/mingw-w64.cmake
@@ -124,6 +135,7 @@ step "building SQLite" sqlite_build
 # lrelease) from Debian's Qt of the same version. TLS through Windows' own Schannel.
 step "configuring Qt (about 1 minute)" cmake -S "$work/qt6-base" -B "$work/qt-build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH=/usr -DCMAKE_BUILD_TYPE=Release \
+    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -print-multiarch)/cmake" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF -DFEATURE_icu=OFF \
@@ -133,13 +145,14 @@ step "configuring Qt (about 1 minute)" cmake -S "$work/qt6-base" -B "$work/qt-bu
     -DSQLite3_LIBRARY="$prefix/lib/libsqlite3.a" \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
     -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-    -DFEATURE_concurrent=OFF -DFEATURE_opengl=OFF
+    -DFEATURE_concurrent=OFF -DFEATURE_opengl=OFF \
+    -DFEATURE_tabletevent=OFF
 step "building Qt (about $((30 * 2 / jobs + 1)) minutes on $jobs cores)" cmake --build "$work/qt-build" -j "$jobs"
 step "installing Qt" cmake --install "$work/qt-build"
 
 # QCustomPlot: its one source file as a shared library, with a CMake package of its own.
 step "building QCustomPlot" cmake -S "$project/cmake/qcustomplot" -B "$work/qcp-build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DBRIMORA_WINDOWS_PREFIX="$prefix" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DQCP_SOURCE="$work/qcustomplot"
 step "building QCustomPlot" cmake --build "$work/qcp-build" -j "$jobs"
 step "installing QCustomPlot" cmake --install "$work/qcp-build"

@@ -61,3 +61,36 @@ TEST(PortChoice, EachPortIsNamedWithWhatItIs) {
     for (const auto &c : cases)
         EXPECT_EQ(PortLabel(c.Port), c.Label);
 }
+
+// A Windows COM port's identity comes from its device's instance id.
+TEST(PortChoice, UsbIdentityFromWindowsInstanceIds) {
+    struct Case {
+        const char *Id;
+        bool Usb;
+        uint16_t Vendor, Product;
+        const char *Serial;
+    };
+    const Case cases[] = {
+        {"USB\\VID_0403&PID_6001\\A1B2C3D4", true, 0x0403, 0x6001, "A1B2C3D4"},
+        {"usb\\vid_10c4&pid_ea60\\0001", true, 0x10C4, 0xEA60, "0001"},
+        {"FTDIBUS\\VID_0403+PID_6001+A50285BIA\\0000", true, 0x0403, 0x6001, "A50285BI"},
+        {"USB\\VID_1A86&PID_7523\\5&2A8B4C2&0&2", true, 0x1A86, 0x7523, ""}, // made up by Windows
+        {"USB\\VID_2341&PID_0043&MI_00\\6&1F2E3D&0&0000", true, 0x2341, 0x0043, ""},
+        {"ACPI\\PNP0501\\1", false, 0, 0, ""}, // a port on the board
+        {"USB\\VID_04G3&PID_6001\\X", false, 0, 0, ""},
+        {"USB\\VID_0403", false, 0, 0, ""},
+        {"", false, 0, 0, ""},
+    };
+    for (const Case &c : cases) {
+        PortDescription port{"COM3", "COM3", "untouched", false, 0, 0, "", ""};
+        EXPECT_EQ(ParseUsbInstanceId(c.Id, port), c.Usb) << c.Id;
+        if (!c.Usb) {
+            EXPECT_EQ(port.SerialNumber, "untouched") << c.Id;
+            continue;
+        }
+        EXPECT_TRUE(port.HasIds) << c.Id;
+        EXPECT_EQ(port.VendorId, c.Vendor) << c.Id;
+        EXPECT_EQ(port.ProductId, c.Product) << c.Id;
+        EXPECT_EQ(port.SerialNumber, c.Serial) << c.Id;
+    }
+}
