@@ -67,10 +67,16 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 
 // A program with windows (Qt's own hidden one among them) hears of a logout or a shutdown by the
 // messages to its top-level windows, not by console events: a hidden window of its own, on a
-// thread of its own, so that the reply can wait while the program's thread saves.
+// thread of its own, so that the reply can wait while the program's thread saves. It also takes
+// the request to close that `taskkill` sends.
 LRESULT CALLBACK OnSessionMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_QUERYENDSESSION)
         return TRUE;
+    // What `taskkill` without /F asks of a program: to end, by its own path.
+    if (message == WM_CLOSE) {
+        PostEnd(SIGTERM);
+        return 0;
+    }
     if (message == WM_ENDSESSION) {
         if (wParam) {
             ShutdownBlockReasonCreate(window, L"Saving the log");

@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""The Windows logger under Wine, fed by a pseudo-terminal behind Wine's COM1.
+
+hangup:   FRAMES frames at RATE frames/s, then the line hangs up: every frame is a row of the CSV
+          log, and the loss is said.
+taskkill: the rows held in memory (autosave 9999) are saved when `taskkill` asks the program to end.
+logoff:   the same when the session ends (`wineboot --end-session`).
+
+Usage: wine_line.py hangup|taskkill|logoff WINDOWS_BUILD_DIR [FRAMES] [RATE]
+The Wine prefix, WINEPATH and the display come from the environment (scripts/windows-test.sh).
+"""
+import os
+import pty
+import select
+import subprocess
+import sys
+import tempfile
+import time
+import glob
+import csv
+import threading
+
+
+def frame(i):
+    # A machine idle on its scale, the weight counting up so that every row is known by it.
+    fields = [1, 100 + i, 100, 500, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 500, 0, 0, 0, 0, 0]
+    return ("#" + ",".join(str(f) for f in fields) + "$\r\n").encode()
+
+
+def wine_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def open_line(prefix):
+    master, slave = pty.openpty()
+    name = os.ttyname(slave)
+    os.close(slave)  # opened again by Wine; the master keeps the terminal
+    # Raw: the bytes pass unchanged in both directions.
+    import termios
+    import tty
+    fd = os.open(name, os.O_RDWR | os.O_NOCTTY)
+    tty.setraw(fd)
+    # Wine makes COM1 of the device its Ports key names (else of /dev/ttyS0): a link of ours that
+    # leads to this run's terminal.
+    link = os.path.join(prefix, "com1-line")
+    if os.path.lexists(link):
+        os.unlink(link)
+    os.symlink(name, link)
+    subprocess.run(["wine", "reg", "add", "HKLM\\Software\\Wine\\Ports", "/v", "COM1", "/d", link, "/f"],
+                   check=True, capture_output=True)
+    # The devices are made again by a new Wine server: the one running now ends first.
+    subprocess.run(["wineserver", "-k"], capture_output=True)
+    subprocess.run(["wineserver", "-w"], capture_output=True)
+    subprocess.Popen(["wineserver", "-p5"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).wait()
+    return master, fd
+
+
+def wait_for(stream_lines, text, timeout):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if any(text in line for line in stream_lines):
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def read_rows(out):
+    rows = []
+    logs = [p for p in sorted(glob.glob(os.path.join(out, "*.csv"))) if not p.endswith("-fills.csv")]
+    for path in logs:
+        with open(path, newline="") as f:
+            rows += list(csv.reader(f))[1:]
+    return rows, logs
+
+
+def send(master, frames, rate, first=0):
+    period = 1.0 / rate
+    start = time.time()
+    for i in range(frames):
+        target = start + i * period
+        now = time.time()
+        if target > now:
+            time.sleep(target - now)
+        os.write(master, frame(first + i))
+
+
+def start_logger(build, out, autosave):
+    exe = os.path.join(build, "app", "brimora-datalogger.exe")
+    logger = subprocess.Popen(["wine", exe, "--headless", "--port", "COM1", "--output", wine_path(out),
+                               "--autosave", str(autosave)], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    lines = []
+
+    def read():
+        for raw in logger.stdout:
+            line = raw.decode(errors="replace").rstrip()
+            lines.append(line)
+            print("logger:", line, flush=True)
+
+    reader = threading.Thread(target=read, daemon=True)
+    reader.start()
+    if not wait_for(lines, "connected to COM1", 60):
+        logger.kill()
+        sys.exit("the logger did not connect to COM1")
+    return logger, lines, reader
+
+
+def end_logger(logger, how):
+    """Ends the logger as a Windows user or the system would, and returns its exit status."""
+    if how == "taskkill":
+        subprocess.run(["wine", "taskkill", "/im", "brimora-datalogger.exe"], capture_output=True)
+    elif how == "logoff":
+        subprocess.run(["wine", "wineboot", "--end-session"], capture_output=True)
+    try:
+        return logger.wait(30)
+    except subprocess.TimeoutExpired:
+        logger.kill()
+        sys.exit(f"the logger did not end by {how}")
+
+
+def check_rows(out, expected, what):
+    rows, logs = read_rows(out)
+    weights = [int(r[2]) for r in rows]
+    print(f"{what}: {len(rows)} rows in {len(logs)} files for {len(expected)} frames", flush=True)
+    if weights != expected:
+        missing = sorted(set(expected) - set(weights))
+        sys.exit(f"{what}: the rows do not match the frames: {len(missing)} missing, first {missing[:5]}")
+
+
+def hangup(build, frames, rate):
+    """Every frame a row, at the machine's fastest rate, and a hang-up said and lossless."""
+    out = tempfile.mkdtemp(prefix="brimora-wine-")
+    master, keep = open_line(os.environ["WINEPREFIX"])
+    logger, lines, reader = start_logger(build, out, 1)
+    send(master, frames, rate)
+    time.sleep(0.2)  # the last frames pass; then both ends of the terminal close
+    os.close(keep)
+    os.close(master)
+    if not wait_for(lines, "device lost", 20):
+        logger.kill()
+        sys.exit("the hang-up was not said")
+    end_logger(logger, "taskkill")
+    reader.join(5)
+    check_rows(out, [100 + i for i in range(frames)], "hang-up")
+
+
+def ending(build, frames, rate, how):
+    """The rows held in memory (a large autosave count) are saved when the program is ended."""
+    out = tempfile.mkdtemp(prefix="brimora-wine-")
+    master, keep = open_line(os.environ["WINEPREFIX"])
+    logger, lines, reader = start_logger(build, out, 9999)
+    send(master, frames, rate)
+    time.sleep(0.3)
+    status = end_logger(logger, how)
+    reader.join(5)
+    os.close(keep)
+    os.close(master)
+    if not any("stopped: " in line for line in lines):
+        sys.exit(f"{how}: the logger did not come to its own end (status {status})")
+    check_rows(out, [100 + i for i in range(frames)], how)
+
+
+def main():
+    mode, build = sys.argv[1], sys.argv[2]
+    frames = int(sys.argv[3]) if len(sys.argv) > 3 else 2000
+    rate = float(sys.argv[4]) if len(sys.argv) > 4 else 200
+    if mode == "hangup":
+        hangup(build, frames, rate)
+    elif mode in ("taskkill", "logoff"):
+        ending(build, frames, rate, mode)
+    else:
+        sys.exit("usage: wine_line.py hangup|taskkill|logoff BUILD [FRAMES] [RATE]")
+
+
+if __name__ == "__main__":
+    main()
