@@ -5,8 +5,10 @@ hangup:   FRAMES frames at RATE frames/s, then the line hangs up: every frame is
           log, and the loss is said.
 taskkill: the rows held in memory (autosave 9999) are saved when `taskkill` asks the program to end.
 logoff:   the same when the session ends (`wineboot --end-session`).
+window:   the window program (run by tests/windows/WindowDrive.cpp): Start, Menu and Set reach the
+          line as their bytes, and at the end of the session every frame is a row.
 
-Usage: wine_line.py hangup|taskkill|logoff WINDOWS_BUILD_DIR [FRAMES] [RATE]
+Usage: wine_line.py hangup|taskkill|logoff|window WINDOWS_BUILD_DIR [FRAMES] [RATE]
 The Wine prefix, WINEPATH and the display come from the environment (scripts/windows-test.sh).
 """
 import os
@@ -23,7 +25,7 @@ import threading
 
 def frame(i):
     # A machine idle on its scale, the weight counting up so that every row is known by it.
-    fields = [1, 100 + i, 100, 500, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 500, 0, 0, 0, 0, 0]
+    fields = [1, 100 + i, 100, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 500, 0, 0, 0, 0, 0]
     return ("#" + ",".join(str(f) for f in fields) + "$\r\n").encode()
 
 
@@ -159,16 +161,70 @@ def ending(build, frames, rate, how):
     check_rows(out, [100 + i for i in range(frames)], how)
 
 
+def read_keys(master, wanted, timeout):
+    got = b""
+    deadline = time.time() + timeout
+    while len(got) < wanted and time.time() < deadline:
+        ready, _, _ = select.select([master], [], [], 0.1)
+        if ready:
+            got += os.read(master, 64)
+    return got
+
+
+def window(build, frames, rate):
+    """The window: the keys reach the line as their bytes, every frame is a row, and the end of the
+    session saves every row held in memory."""
+    out = tempfile.mkdtemp(prefix="brimora-wine-")
+    master, keep = open_line(os.environ["WINEPREFIX"])
+    exe = os.path.join(build, "tests", "windows", "window_drive.exe")
+    drive = subprocess.Popen(["wine", exe, wine_path(out)], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    lines = []
+
+    def read():
+        for raw in drive.stdout:
+            line = raw.decode(errors="replace").rstrip()
+            lines.append(line)
+            print("window:", line, flush=True)
+
+    reader = threading.Thread(target=read, daemon=True)
+    reader.start()
+    if not wait_for(lines, "connected", 90):
+        drive.kill()
+        sys.exit("the window did not connect to COM1")
+    # The keys are offered once the machine's display is in: a first frame.
+    os.write(master, frame(0))
+    keys = read_keys(master, 3, 20)
+    print(f"keys on the line: {keys!r}", flush=True)
+    if keys != b"123":
+        drive.kill()
+        sys.exit(f"Start, Menu and Set did not reach the line as 1, 2, 3: {keys!r}")
+    send(master, frames - 1, rate, first=1)
+    time.sleep(0.5)
+    subprocess.run(["wine", "wineboot", "--end-session"], capture_output=True)
+    try:
+        status = drive.wait(60)
+    except subprocess.TimeoutExpired:
+        drive.kill()
+        sys.exit("the window did not end with the session")
+    reader.join(5)
+    os.close(keep)
+    os.close(master)
+    print(f"the window ended with status {status}", flush=True)
+    check_rows(out, [100 + i for i in range(frames)], "window")
+
+
 def main():
     mode, build = sys.argv[1], sys.argv[2]
     frames = int(sys.argv[3]) if len(sys.argv) > 3 else 2000
     rate = float(sys.argv[4]) if len(sys.argv) > 4 else 200
     if mode == "hangup":
         hangup(build, frames, rate)
+    elif mode == "window":
+        window(build, frames, rate)
     elif mode in ("taskkill", "logoff"):
         ending(build, frames, rate, mode)
     else:
-        sys.exit("usage: wine_line.py hangup|taskkill|logoff BUILD [FRAMES] [RATE]")
+        sys.exit("usage: wine_line.py hangup|taskkill|logoff|window BUILD [FRAMES] [RATE]")
 
 
 if __name__ == "__main__":
