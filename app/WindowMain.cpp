@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <csignal>
 #include <iostream>
@@ -68,8 +69,11 @@ int FillsPdf(int argc, char *argv[]) {
     if (const int code = brimora::RunFillsCommand(parsed.Logs, std::cout, std::cerr, &fills); code != 0)
         return code;
     // Nothing is shown: no display is needed to draw a PDF. Nor a desktop session: the toolkit's
-    // note that it has no runtime folder would only stand in the summary.
+    // note that it has no runtime folder would only stand in the summary. Windows always has its
+    // desktop, and its own platform is the one that knows its fonts.
+#ifndef _WIN32
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
         if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
             std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
@@ -188,7 +192,10 @@ int main(int argc, char *argv[]) {
     }
     if (brimora::AsksForHomeFolder(arguments)) {
 #ifdef _WIN32
-        const char *home = std::getenv("USERPROFILE");
+        // Windows keeps a user's files in Documents (wherever it is redirected to).
+        const std::string documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toUtf8().toStdString();
+        const char *home = documents.c_str();
 #else
         const char *home = std::getenv("HOME");
 #endif

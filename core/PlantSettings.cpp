@@ -295,13 +295,14 @@ bool AsksForHomeFolder(const std::vector<std::string> &arguments) {
 std::string EnterHomeFolder(const char *home) {
     if (!home || !*home)
         return "there is no home folder to work in (HOME is not set)";
-    const std::filesystem::path folder = std::filesystem::path(home) / HomeFolderName;
+    // UTF-8, as Windows' folder names may be anything (a narrow path there is the ANSI code page).
+    const std::filesystem::path folder = std::filesystem::u8path(home) / HomeFolderName;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!error)
         std::filesystem::current_path(folder, error);
     if (error)
-        return "the folder " + folder.string() + " cannot be worked in: " + error.message();
+        return "the folder " + folder.u8string() + " cannot be worked in: " + error.message();
     return std::string();
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the system packages the project needs: "demo" for what the window and the simulator need
 # to build and run (scripts/run.sh), nothing or "all" for everything the tests and the package
-# check use as well: the test servers, the Windows cross-build and Wine (scripts/test.sh).
+# check use as well: the test servers, the Windows cross-build (its sources fetched from Debian's
+# archive, SQLite's made with tclsh, the installer by NSIS) and Wine (scripts/test.sh).
 # Idempotent: does nothing (not even apt-get update) when everything is present.
 set -euo pipefail
 
@@ -24,6 +25,7 @@ all)
         poppler-utils
         lintian systemd appstream desktop-file-utils
         g++-mingw-w64-x86-64-posix wine wine64 googletest
+        curl ca-certificates gpgv debian-archive-keyring xz-utils tcl nsis zip python3
     )
     ;;
 *)

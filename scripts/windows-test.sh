@@ -15,5 +15,6 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBRIMORA_GTEST_SOURCE=/usr/src/googletest -Wno-dev >"$build/configure.log" 2>&1 ||
     { cat "$build/configure.log"; exit 1; }
 cmake --build "$build"
+cmake --build "$build" --target windows-installer
 # One Wine at a time: the tests share its prefix (in the build folder) and its COM1.
 ctest --test-dir "$build" --output-on-failure --timeout 600

@@ -29,6 +29,12 @@ def frame(i):
     return ("#" + ",".join(str(f) for f in fields) + "$\r\n").encode()
 
 
+def quiet(command, check=False):
+    # Not into pipes: a Wine process a command starts (the desktop, a service) keeps them open
+    # long after the command has ended.
+    return subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=check, timeout=120)
+
+
 def wine_path(path):
     return "Z:" + path.replace("/", "\\")
 
@@ -48,11 +54,10 @@ def open_line(prefix):
     if os.path.lexists(link):
         os.unlink(link)
     os.symlink(name, link)
-    subprocess.run(["wine", "reg", "add", "HKLM\\Software\\Wine\\Ports", "/v", "COM1", "/d", link, "/f"],
-                   check=True, capture_output=True)
+    quiet(["wine", "reg", "add", "HKLM\\Software\\Wine\\Ports", "/v", "COM1", "/d", link, "/f"], check=True)
     # The devices are made again by a new Wine server: the one running now ends first.
-    subprocess.run(["wineserver", "-k"], capture_output=True)
-    subprocess.run(["wineserver", "-w"], capture_output=True)
+    quiet(["wineserver", "-k"])
+    quiet(["wineserver", "-w"])
     subprocess.Popen(["wineserver", "-p5"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).wait()
     return master, fd
 
@@ -109,9 +114,9 @@ def start_logger(build, out, autosave):
 def end_logger(logger, how):
     """Ends the logger as a Windows user or the system would, and returns its exit status."""
     if how == "taskkill":
-        subprocess.run(["wine", "taskkill", "/im", "brimora-datalogger.exe"], capture_output=True)
+        quiet(["wine", "taskkill", "/im", "brimora-datalogger.exe"])
     elif how == "logoff":
-        subprocess.run(["wine", "wineboot", "--end-session"], capture_output=True)
+        quiet(["wine", "wineboot", "--end-session"])
     try:
         return logger.wait(30)
     except subprocess.TimeoutExpired:
@@ -200,7 +205,7 @@ def window(build, frames, rate):
         sys.exit(f"Start, Menu and Set did not reach the line as 1, 2, 3: {keys!r}")
     send(master, frames - 1, rate, first=1)
     time.sleep(0.5)
-    subprocess.run(["wine", "wineboot", "--end-session"], capture_output=True)
+    quiet(["wine", "wineboot", "--end-session"])
     try:
         status = drive.wait(60)
     except subprocess.TimeoutExpired:
