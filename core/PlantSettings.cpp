@@ -20,6 +20,18 @@
 
 namespace brimora {
 
+namespace {
+// What the usage shows of the system's names.
+#ifdef _WIN32
+const std::string HomeFolderShown = std::string("Documents\\") + HomeFolderName;
+const char *const PortExample = "COM3";
+#else
+const std::string HomeFolderShown = std::string("~/") + HomeFolderName;
+const char *const PortExample = "/dev/ttyUSB0, ttyUSB0";
+#endif
+} // namespace
+
+
 bool ReadMqttSettings(SettingsReader &r, MqttSettings &s) {
     int32_t limit = 0;
     if (!r.Boolean("Mqtt", "Enabled", "false", s.Enabled) || !r.Text("Mqtt", "Broker", "", s.Broker) ||
@@ -352,9 +364,9 @@ std::string DataloggerUsage(const std::string &program, const Translation &trans
     u.Entry("usage: " + program,
             u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the operator's window, working in the current folder")));
     u.Entry(lead + " --home-folder",
-            WithValue(u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the window working in ~/%1 (made when missing),\n"
+            WithValue(u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the window working in %1 (made when missing),\n"
                                                               "as a start from the desktop menu does")),
-                      HomeFolderName));
+                      HomeFolderShown));
     if (launcher) // the window program leaves it to the launcher, which needs no display library
         u.Entry(lead + " --headless ...",
                 u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the logger without a window (--headless --help)")));
@@ -497,7 +509,7 @@ std::string HeadlessUsage(const std::string &program, const Translation &transla
         "saving every row.\n"
         "Options not given come from Settings.ini in the working directory, when it exists.")));
     u.Line(std::string());
-    u.Entry("  --port PORT", u.T(QT_TRANSLATE_NOOP("brimora::Usage", "serial port (/dev/ttyUSB0, ttyUSB0)")));
+    u.Entry("  --port PORT", WithValue(u.T(QT_TRANSLATE_NOOP("brimora::Usage", "serial port (%1)")), PortExample));
     u.Entry("  --output DIR",
             u.T(QT_TRANSLATE_NOOP("brimora::Usage", "folder of the CSV files (default: the working directory)")));
     std::string autosave =

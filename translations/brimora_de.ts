@@ -1401,9 +1401,9 @@ Das Programm startet mit den Standardeinstellungen und überschreibt sie nicht.<
         <translation>das Fenster des Bedieners, im aktuellen Ordner</translation>
     </message>
     <message>
-        <source>the window working in ~/%1 (made when missing),
+        <source>the window working in %1 (made when missing),
 as a start from the desktop menu does</source>
-        <translation>das Fenster im Ordner ~/%1 (angelegt, wenn er fehlt),
+        <translation>das Fenster im Ordner %1 (angelegt, wenn er fehlt),
 wie beim Start aus dem Desktop-Menü</translation>
     </message>
     <message>
@@ -1501,8 +1501,8 @@ oder SIGQUIT und speichert dabei jede Zeile.
 Nicht angegebene Optionen kommen aus Settings.ini im Arbeitsordner, wenn es sie gibt.</translation>
     </message>
     <message>
-        <source>serial port (/dev/ttyUSB0, ttyUSB0)</source>
-        <translation>serielle Schnittstelle (/dev/ttyUSB0, ttyUSB0)</translation>
+        <source>serial port (%1)</source>
+        <translation>serielle Schnittstelle (%1)</translation>
     </message>
     <message>
         <source>folder of the CSV files (default: the working directory)</source>

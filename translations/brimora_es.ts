@@ -1401,9 +1401,9 @@ El programa arranca con los ajustes por defecto y no lo sobrescribirá.</transla
         <translation>la ventana del operador, en la carpeta actual</translation>
     </message>
     <message>
-        <source>the window working in ~/%1 (made when missing),
+        <source>the window working in %1 (made when missing),
 as a start from the desktop menu does</source>
-        <translation>la ventana en ~/%1 (creada si falta),
+        <translation>la ventana en %1 (creada si falta),
 como al iniciarla desde el menú del escritorio</translation>
     </message>
     <message>
@@ -1501,8 +1501,8 @@ SIGQUIT guardando cada fila.
 Las opciones no dadas vienen de Settings.ini en la carpeta de trabajo, si existe.</translation>
     </message>
     <message>
-        <source>serial port (/dev/ttyUSB0, ttyUSB0)</source>
-        <translation>puerto serie (/dev/ttyUSB0, ttyUSB0)</translation>
+        <source>serial port (%1)</source>
+        <translation>puerto serie (%1)</translation>
     </message>
     <message>
         <source>folder of the CSV files (default: the working directory)</source>

@@ -1401,9 +1401,9 @@ Le programme démarre avec les réglages par défaut et ne l&apos;écrasera pas.
         <translation>la fenêtre de l&apos;opérateur, dans le dossier courant</translation>
     </message>
     <message>
-        <source>the window working in ~/%1 (made when missing),
+        <source>the window working in %1 (made when missing),
 as a start from the desktop menu does</source>
-        <translation>la fenêtre dans ~/%1 (créé s&apos;il manque),
+        <translation>la fenêtre dans %1 (créé s&apos;il manque),
 comme un lancement depuis le menu du bureau</translation>
     </message>
     <message>
@@ -1501,8 +1501,8 @@ SIGTERM, SIGHUP ou SIGQUIT en enregistrant chaque ligne.
 Les options non données viennent de Settings.ini dans le dossier de travail, s&apos;il existe.</translation>
     </message>
     <message>
-        <source>serial port (/dev/ttyUSB0, ttyUSB0)</source>
-        <translation>port série (/dev/ttyUSB0, ttyUSB0)</translation>
+        <source>serial port (%1)</source>
+        <translation>port série (%1)</translation>
     </message>
     <message>
         <source>folder of the CSV files (default: the working directory)</source>

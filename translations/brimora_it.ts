@@ -1401,9 +1401,9 @@ Il programma parte con le impostazioni predefinite e non lo sovrascriverà.</tra
         <translation>la finestra dell&apos;operatore, nella cartella corrente</translation>
     </message>
     <message>
-        <source>the window working in ~/%1 (made when missing),
+        <source>the window working in %1 (made when missing),
 as a start from the desktop menu does</source>
-        <translation>la finestra in ~/%1 (creata se manca),
+        <translation>la finestra in %1 (creata se manca),
 come un avvio dal menu del desktop</translation>
     </message>
     <message>
@@ -1501,8 +1501,8 @@ SIGQUIT salvando ogni riga.
 Le opzioni non date vengono da Settings.ini nella cartella di lavoro, se esiste.</translation>
     </message>
     <message>
-        <source>serial port (/dev/ttyUSB0, ttyUSB0)</source>
-        <translation>porta seriale (/dev/ttyUSB0, ttyUSB0)</translation>
+        <source>serial port (%1)</source>
+        <translation>porta seriale (%1)</translation>
     </message>
     <message>
         <source>folder of the CSV files (default: the working directory)</source>
