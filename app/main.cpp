@@ -28,6 +28,11 @@ constexpr const char *WindowProgram = "brimora-datalogger-window";
 } // namespace
 
 int main(int argc, char *argv[]) {
+#ifdef _WIN32
+    // Every text of the program is UTF-8; a console shows it so only when told (its own code page
+    // is the DOS one, which would turn "Fülldateien" into mojibake).
+    SetConsoleOutputCP(CP_UTF8);
+#endif
     const std::string program = brimora::CommandName(argc > 0 ? argv[0] : nullptr, "brimora-datalogger");
     // The fill report of old logs needs no window and no display.
     // With --pdf the window program writes it (the PDF writer is in Qt's GUI library), still

@@ -22,11 +22,12 @@ PRODUCT = "Brimora Data logger"
 UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + PRODUCT
 
 
-def wine(*args, timeout=120, check=True):
+def wine(*args, timeout=120, check=True, env=None):
     # Into files, not pipes: a Wine process that a command starts (the desktop, a service) keeps
     # its output open long after the command has ended.
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        done = subprocess.run(["wine", *args], stdout=out, stderr=err, timeout=timeout)
+        done = subprocess.run(["wine", *args], stdout=out, stderr=err, timeout=timeout,
+                              env=dict(os.environ, **(env or {})))
         out.seek(0)
         err.seek(0)
         done.stdout, done.stderr = out.read(), err.read()
@@ -91,6 +92,11 @@ def main():
     wine(launcher, "--fills", "Z:" + os.path.abspath(log).replace("/", "\\"), "--pdf", pdf)
     if not os.path.getsize(os.path.join(out, "fills report.pdf")):
         fail("the report was not written through the launcher")
+    # The languages: on a German desktop (Wine takes it from LANG) the usage is German, from the
+    # translations installed beside the programs.
+    german = wine(launcher, "--headless", "--help", env={"LANG": "de_DE.UTF-8"}).stdout.decode("utf-8", errors="replace")
+    if "serielle Schnittstelle (COM3)" not in german:
+        fail("the German usage was not found:\n" + german[:400])
     status = wine(launcher, "--no-such-option", check=False).returncode
     if status != 2:
         fail(f"the launcher's status for a wrong option is {status}, not 2")
