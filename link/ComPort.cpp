@@ -126,26 +126,20 @@ bool ComPort::setParity(Parity) { return true; }
 bool ComPort::setStopBits(StopBits) { return true; }
 bool ComPort::setFlowControl(FlowControl) { return true; }
 
-bool ComPort::setDataTerminalReady(bool on) {
+// A port without modem lines refuses them; the caller accepts that.
+bool ComPort::Escape(unsigned long function) {
     if (!isOpen())
         return false;
-    if (EscapeCommFunction(AsHandle(Handle), on ? SETDTR : CLRDTR))
+    if (EscapeCommFunction(AsHandle(Handle), DWORD(function)))
         return true;
-    // A port without modem lines; the caller accepts that.
     SetSystemError(UnsupportedOperationError, GetLastError());
     emit errorOccurred(UnsupportedOperationError);
     return false;
 }
 
-bool ComPort::setRequestToSend(bool on) {
-    if (!isOpen())
-        return false;
-    if (EscapeCommFunction(AsHandle(Handle), on ? SETRTS : CLRRTS))
-        return true;
-    SetSystemError(UnsupportedOperationError, GetLastError());
-    emit errorOccurred(UnsupportedOperationError);
-    return false;
-}
+bool ComPort::setDataTerminalReady(bool on) { return Escape(on ? SETDTR : CLRDTR); }
+
+bool ComPort::setRequestToSend(bool on) { return Escape(on ? SETRTS : CLRRTS); }
 
 qint64 ComPort::write(const char *data, qint64 size) {
     if (!isOpen()) {

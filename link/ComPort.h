@@ -77,6 +77,7 @@ signals:
 
 private:
     bool Apply();
+    bool Escape(unsigned long function);
     void SetError(SerialPortError error, const QString &text);
     void SetSystemError(SerialPortError error, unsigned long code);
 

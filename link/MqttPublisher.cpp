@@ -14,8 +14,6 @@
 #endif
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -110,20 +108,6 @@ private:
     }
     MqttPublisher &Owner;
 };
-
-std::optional<std::string> MqttPublisher::PasswordFromEnvironment() {
-    // Read once and wiped: the process's environment (its /proc entry too) no longer shows it.
-    static const std::optional<std::string> password = [] {
-        char *value = std::getenv(MqttPasswordVariable);
-        if (!value)
-            return std::optional<std::string>();
-        std::string taken = value;
-        std::memset(value, 0, taken.size());
-        unsetenv(MqttPasswordVariable);
-        return std::optional<std::string>(taken);
-    }();
-    return password;
-}
 
 std::string MqttPublisher::ConfigFrom(const MqttSettings &settings, const std::string &storeDirectory, Config &config) {
     std::string error;

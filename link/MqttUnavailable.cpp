@@ -4,9 +4,6 @@
 #include "MqttPublisher.h"
 #include "MqttSubscriber.h"
 
-#include <cstdlib>
-#include <cstring>
-
 namespace mqtt {
 class async_client {};
 } // namespace mqtt
@@ -23,19 +20,6 @@ class MqttSubscriber::Events {};
 std::function<void()> &MqttPublisher::PublishHook() {
     static std::function<void()> hook;
     return hook;
-}
-
-std::optional<std::string> MqttPublisher::PasswordFromEnvironment() {
-    static const std::optional<std::string> password = [] {
-        char *value = std::getenv(MqttPasswordVariable);
-        if (!value)
-            return std::optional<std::string>();
-        std::string taken = value;
-        std::memset(value, 0, taken.size());
-        _putenv_s(MqttPasswordVariable, "");
-        return std::optional<std::string>(taken);
-    }();
-    return password;
 }
 
 std::string MqttPublisher::ConfigFrom(const MqttSettings &, const std::string &, Config &) { return Unavailable; }

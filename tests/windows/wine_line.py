@@ -91,20 +91,26 @@ def send(master, frames, rate, first=0):
         os.write(master, frame(first + i))
 
 
-def start_logger(build, out, autosave):
-    exe = os.path.join(build, "app", "brimora-datalogger.exe")
-    logger = subprocess.Popen(["wine", exe, "--headless", "--port", "COM1", "--output", wine_path(out),
-                               "--autosave", str(autosave)], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+def start(command, label):
+    """Starts a Windows program; its output lines are gathered (and echoed) as they come."""
+    process = subprocess.Popen(["wine", *command], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     lines = []
 
     def read():
-        for raw in logger.stdout:
+        for raw in process.stdout:
             line = raw.decode(errors="replace").rstrip()
             lines.append(line)
-            print("logger:", line, flush=True)
+            print(label + ":", line, flush=True)
 
     reader = threading.Thread(target=read, daemon=True)
     reader.start()
+    return process, lines, reader
+
+
+def start_logger(build, out, autosave):
+    exe = os.path.join(build, "app", "brimora-datalogger.exe")
+    logger, lines, reader = start([exe, "--headless", "--port", "COM1", "--output", wine_path(out),
+                                   "--autosave", str(autosave)], "logger")
     if not wait_for(lines, "connected to COM1", 60):
         logger.kill()
         sys.exit("the logger did not connect to COM1")
@@ -182,17 +188,7 @@ def window(build, frames, rate):
     out = tempfile.mkdtemp(prefix="brimora-wine-")
     master, keep = open_line(os.environ["WINEPREFIX"])
     exe = os.path.join(build, "tests", "windows", "window_drive.exe")
-    drive = subprocess.Popen(["wine", exe, wine_path(out)], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    lines = []
-
-    def read():
-        for raw in drive.stdout:
-            line = raw.decode(errors="replace").rstrip()
-            lines.append(line)
-            print("window:", line, flush=True)
-
-    reader = threading.Thread(target=read, daemon=True)
-    reader.start()
+    drive, lines, reader = start([exe, wine_path(out)], "window")
     if not wait_for(lines, "connected", 90):
         drive.kill()
         sys.exit("the window did not connect to COM1")
