@@ -7,8 +7,9 @@ taskkill: the rows held in memory (autosave 9999) are saved when `taskkill` asks
 logoff:   the same when the session ends (`wineboot --end-session`).
 window:   the window program (run by tests/windows/WindowDrive.cpp): Start, Menu and Set reach the
           line as their bytes, and at the end of the session every frame is a row.
+window-taskkill: the same, the window ended by `taskkill`.
 
-Usage: wine_line.py hangup|taskkill|logoff|window WINDOWS_BUILD_DIR [FRAMES] [RATE]
+Usage: wine_line.py hangup|taskkill|logoff|window|window-taskkill WINDOWS_BUILD_DIR [FRAMES] [RATE]
 The Wine prefix, WINEPATH and the display come from the environment (scripts/windows-test.sh).
 """
 import os
@@ -182,7 +183,7 @@ def read_keys(master, wanted, timeout):
     return got
 
 
-def window(build, frames, rate):
+def window(build, frames, rate, how):
     """The window: the keys reach the line as their bytes, every frame is a row, and the end of the
     session saves every row held in memory."""
     out = tempfile.mkdtemp(prefix="brimora-wine-")
@@ -201,7 +202,10 @@ def window(build, frames, rate):
         sys.exit(f"Start, Menu and Set did not reach the line as 1, 2, 3: {keys!r}")
     send(master, frames - 1, rate, first=1)
     time.sleep(0.5)
-    quiet(["wine", "wineboot", "--end-session"])
+    if how == "taskkill":
+        quiet(["wine", "taskkill", "/im", "window_drive.exe"])
+    else:
+        quiet(["wine", "wineboot", "--end-session"])
     try:
         status = drive.wait(60)
     except subprocess.TimeoutExpired:
@@ -221,11 +225,13 @@ def main():
     if mode == "hangup":
         hangup(build, frames, rate)
     elif mode == "window":
-        window(build, frames, rate)
+        window(build, frames, rate, "logoff")
+    elif mode == "window-taskkill":
+        window(build, frames, rate, "taskkill")
     elif mode in ("taskkill", "logoff"):
         ending(build, frames, rate, mode)
     else:
-        sys.exit("usage: wine_line.py hangup|taskkill|logoff|window BUILD [FRAMES] [RATE]")
+        sys.exit("usage: wine_line.py hangup|taskkill|logoff|window|window-taskkill BUILD [FRAMES] [RATE]")
 
 
 if __name__ == "__main__":
