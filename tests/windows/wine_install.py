@@ -58,7 +58,8 @@ def main():
     setup, log = sys.argv[1], sys.argv[2]
     prefix = os.environ["WINEPREFIX"]
     # A new PC: the prefix of an earlier run goes.
-    subprocess.run(["wineserver", "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for command in (["wineserver", "-k"], ["wineserver", "-w"]):
+        subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     shutil.rmtree(prefix, ignore_errors=True)
     os.makedirs(prefix)
     # Wine links the user's Documents to $HOME/Documents: a home of the test's own, beside the prefix.

@@ -40,6 +40,11 @@ def wine_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
+def restart_wine():
+    quiet(["wineserver", "-k"])
+    quiet(["wineserver", "-w"])
+
+
 def open_line(prefix):
     master, slave = pty.openpty()
     name = os.ttyname(slave)
@@ -55,10 +60,18 @@ def open_line(prefix):
     if os.path.lexists(link):
         os.unlink(link)
     os.symlink(name, link)
-    quiet(["wine", "reg", "add", "HKLM\\Software\\Wine\\Ports", "/v", "COM1", "/d", link, "/f"], check=True)
+    # The Wine server of an earlier run may be on its way out (it lingers a few seconds after its
+    # last program): it is ended and waited for, and a command that met it going is tried again.
+    restart_wine()
+    for attempt in range(5):
+        if quiet(["wine", "reg", "add", "HKLM\\Software\\Wine\\Ports", "/v", "COM1", "/d", link, "/f"]).returncode == 0:
+            break
+        time.sleep(1)
+        restart_wine()
+    else:
+        sys.exit("Wine's COM1 could not be set")
     # The devices are made again by a new Wine server: the one running now ends first.
-    quiet(["wineserver", "-k"])
-    quiet(["wineserver", "-w"])
+    restart_wine()
     subprocess.Popen(["wineserver", "-p5"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).wait()
     return master, fd
 
