@@ -105,6 +105,15 @@ def send(master, frames, rate, first=0):
         os.write(master, frame(first + i))
 
 
+def give_up(process, why):
+    """Ends the test, saying what Wine was doing then."""
+    alive = process.poll() is None
+    processes = subprocess.run(["ps", "-eo", "pid,stat,etime,args"], capture_output=True, text=True).stdout
+    print("\n".join(line for line in processes.splitlines() if "wine" in line or ".exe" in line), flush=True)
+    process.kill()
+    sys.exit(f"{why} ({'still running' if alive else f'ended with {process.returncode}'})")
+
+
 def start(command, label):
     """Starts a Windows program; its output lines are gathered (and echoed) as they come."""
     process = subprocess.Popen(["wine", *command], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
@@ -126,8 +135,7 @@ def start_logger(build, out, autosave):
     logger, lines, reader = start([exe, "--headless", "--port", "COM1", "--output", wine_path(out),
                                    "--autosave", str(autosave)], "logger")
     if not wait_for(lines, "connected to COM1", 60):
-        logger.kill()
-        sys.exit("the logger did not connect to COM1")
+        give_up(logger, "the logger did not connect to COM1")
     return logger, lines, reader
 
 
@@ -204,8 +212,7 @@ def window(build, frames, rate, how):
     exe = os.path.join(build, "tests", "windows", "window_drive.exe")
     drive, lines, reader = start([exe, wine_path(out)], "window")
     if not wait_for(lines, "connected", 90):
-        drive.kill()
-        sys.exit("the window did not connect to COM1")
+        give_up(drive, "the window did not connect to COM1")
     # The keys are offered once the machine's display is in: a first frame.
     os.write(master, frame(0))
     keys = read_keys(master, 3, 20)
