@@ -300,47 +300,6 @@ std::optional<int64_t> TenthsPerUnit(const std::string &units) {
     return std::nullopt;
 }
 
-std::vector<PrepackageCheck> CheckPrepackages(const std::vector<FillRecord> &fills) {
-    std::vector<PrepackageCheck> checks;
-    // Units in the order they first appear, targets in order within each.
-    std::vector<std::string> units;
-    std::map<std::pair<size_t, int32_t>, std::vector<int64_t>> groups; // nets in tenths of a gram
-    for (const FillRecord &f : fills) {
-        const std::optional<int64_t> tenths = TenthsPerUnit(f.Units);
-        if (!f.Counted() || !tenths)
-            continue;
-        const size_t unit = size_t(std::find(units.begin(), units.end(), f.Units) - units.begin());
-        if (unit == units.size())
-            units.push_back(f.Units);
-        groups[{unit, f.Target}].push_back(f.FinalNet * *tenths);
-    }
-    for (const auto &[key, nets] : groups) {
-        const std::string &unit = units[key.first];
-        const int64_t nominal = int64_t(key.second) * *TenthsPerUnit(unit);
-        const std::optional<int64_t> tne = TneTenths(nominal);
-        if (!tne)
-            continue;
-        PrepackageCheck c;
-        c.Units = unit;
-        c.Target = key.second;
-        c.NominalGrams = double(nominal) / 10;
-        c.TneGrams = double(*tne) / 10;
-        c.Count = nets.size();
-        int64_t sum = 0;
-        for (const int64_t net : nets) {
-            sum += net;
-            c.T1 += net < nominal - *tne ? 1 : 0;
-            c.T2 += net < nominal - 2 * *tne ? 1 : 0;
-        }
-        c.MeanGrams = double(sum) / double(c.Count) / 10;
-        c.MeanOk = sum >= nominal * int64_t(c.Count);
-        c.T1Ok = c.T1 * 40 <= c.Count; // at most 2.5 %
-        c.T2Ok = c.T2 == 0;
-        checks.push_back(c);
-    }
-    return checks;
-}
-
 std::string CsvText(const std::string &text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos)
         return text;
@@ -733,20 +692,6 @@ std::string ReadFillsRow(std::string_view row, FillRecord &out) {
         r.Units = cells[12];
     out = std::move(r);
     return std::string();
-}
-
-std::string FillCountsLine(const std::vector<FillRecord> &fills) {
-    BatchTally tally;
-    for (const FillRecord &f : fills)
-        tally.Add(f);
-    return tally.CountsLine();
-}
-
-std::string FillSummary(const std::vector<FillRecord> &fills) {
-    BatchTally tally;
-    for (const FillRecord &f : fills)
-        tally.Add(f);
-    return tally.Summary();
 }
 
 } // namespace brimora

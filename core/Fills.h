@@ -133,9 +133,6 @@ struct PrepackageCheck {
     bool Passed() const { return MeanOk && T1Ok && T2Ok; }
 };
 
-// One check per (target, unit) among the counted fills; targets outside 5 g .. 10 kg, or a unit
-// that is not a weight in grams, are not checked. Comparisons are made in whole tenths of a gram.
-std::vector<PrepackageCheck> CheckPrepackages(const std::vector<FillRecord> &fills);
 
 // One line per (unit, target) of a batch's fills, in the order the targets first appear.
 struct TargetReport {
@@ -162,6 +159,8 @@ struct TargetReport {
     std::string MeanGramsText() const; // of the check, in grams
     std::string StdDevText() const;
 };
+// One line per (unit, target) of the fills; the prepackage check of each target that can be
+// checked (5 g .. 10 kg in a unit of grams), compared in whole tenths of a gram.
 std::vector<TargetReport> ReportByTarget(const std::vector<FillRecord> &fills);
 
 // A batch's figures gathered fill by fill, without keeping the fills: the reports of a log of any
@@ -171,8 +170,9 @@ public:
     void Add(const FillRecord &fill);
     // One line per (unit, target), in the order the targets first appear.
     std::vector<TargetReport> ByTarget() const;
-    // See FillCountsLine and FillSummary.
+    // "Fills: <counted> (<n> aborted, <n> interrupted, not counted)", the first line of every report.
     std::string CountsLine() const;
+    // The summary of `--fills`: the counts, then one line per (unit, target) with its verdict.
     std::string Summary() const;
 
 private:
@@ -247,9 +247,5 @@ std::string ReadFillsRow(std::string_view row, FillRecord &out);
 // Whether a row's quotes are all closed: a quoted cell may hold a line end, and then the row
 // goes on in the next line.
 bool FillsRowComplete(std::string_view row);
-// "Fills: <counted> (<n> aborted, <n> interrupted, not counted)", the first line of every report.
-std::string FillCountsLine(const std::vector<FillRecord> &fills);
-// The summary of `--fills`: the counts, then one line per (unit, target) with its verdict.
-std::string FillSummary(const std::vector<FillRecord> &fills);
 
 } // namespace brimora

@@ -37,6 +37,15 @@ std::string Describe(const std::vector<FillRecord> &records) {
 
 } // namespace
 
+// The prepackage checks of a batch's targets, as every report makes them.
+std::vector<PrepackageCheck> Checks(const std::vector<FillRecord> &fills) {
+    std::vector<PrepackageCheck> checks;
+    for (const TargetReport &t : ReportByTarget(fills))
+        if (t.Check)
+            checks.push_back(*t.Check);
+    return checks;
+}
+
 TEST(Fills, RecordsFromFrameSequences) {
     struct Case {
         const char *Name;
@@ -141,23 +150,23 @@ TEST(Fills, AFillShortByExactlyTheRoundedTneIsNoDefective) {
         // In dg every tenth is a weight: the edge itself passes, a tenth below is T1.
         std::vector<FillRecord> dg(40, fill(target * 10, nominal + tne, "dg"));
         dg[0].FinalNet = nominal - tne;
-        std::vector<PrepackageCheck> c = CheckPrepackages(dg);
+        std::vector<PrepackageCheck> c = Checks(dg);
         ASSERT_EQ(c.size(), 1u) << target;
         EXPECT_DOUBLE_EQ(c[0].TneGrams, double(tne) / 10) << target;
         EXPECT_EQ(c[0].T1, 0u) << target << " dg";
         EXPECT_TRUE(c[0].Passed()) << target << " dg";
         dg[0].FinalNet = nominal - tne - 1;
         dg[1].FinalNet = nominal - tne - 1;
-        EXPECT_EQ(CheckPrepackages(dg)[0].T1, 2u) << target << " dg";
+        EXPECT_EQ(Checks(dg)[0].T1, 2u) << target << " dg";
         // In gr the lightest whole gram not below the edge passes; a gram less is T1.
         const int64_t edge = (nominal - tne + 9) / 10;
         std::vector<FillRecord> gr(40, fill(target, target + (tne + 9) / 10, "gr"));
         gr[0].FinalNet = edge;
-        c = CheckPrepackages(gr);
+        c = Checks(gr);
         EXPECT_EQ(c[0].T1, 0u) << target << " gr";
         EXPECT_TRUE(c[0].Passed()) << target << " gr";
         gr[0].FinalNet = edge - 1;
-        EXPECT_EQ(CheckPrepackages(gr)[0].T1, 1u) << target << " gr";
+        EXPECT_EQ(Checks(gr)[0].T1, 1u) << target << " gr";
     }
 }
 
@@ -172,17 +181,17 @@ TEST(Fills, PrepackageCheckPerTargetAndUnit) {
     // 500 g, TNE 15 g: 40 fills, one below 485 (T1, 2.5 %), none below 470.
     std::vector<FillRecord> fills(39, fill(500, 502));
     fills.push_back(fill(500, 484));
-    const std::vector<PrepackageCheck> ok = CheckPrepackages(fills);
+    const std::vector<PrepackageCheck> ok = Checks(fills);
     ASSERT_EQ(ok.size(), 1u);
     EXPECT_EQ(ok[0].T1, 1u);
     EXPECT_TRUE(ok[0].Passed());
     fills.push_back(fill(500, 484)); // 2 of 41: over 2.5 %
-    EXPECT_FALSE(CheckPrepackages(fills)[0].T1Ok);
+    EXPECT_FALSE(Checks(fills)[0].T1Ok);
     fills.push_back(fill(500, 469)); // below nominal - 2 TNE
-    EXPECT_FALSE(CheckPrepackages(fills)[0].T2Ok);
+    EXPECT_FALSE(Checks(fills)[0].T2Ok);
 
     // Decigrams: 2500 dg = 250 g, TNE 9 g = 90 dg; the mean below nominal fails.
-    const std::vector<PrepackageCheck> dg = CheckPrepackages({fill(2500, 2495, "dg"), fill(2500, 2498, "dg")});
+    const std::vector<PrepackageCheck> dg = Checks({fill(2500, 2495, "dg"), fill(2500, 2498, "dg")});
     ASSERT_EQ(dg.size(), 1u);
     EXPECT_DOUBLE_EQ(dg[0].NominalGrams, 250);
     EXPECT_DOUBLE_EQ(dg[0].TneGrams, 9);
@@ -191,12 +200,12 @@ TEST(Fills, PrepackageCheckPerTargetAndUnit) {
 
     // Two targets are checked apart, so are two units; a target under 5 g, an unknown unit and
     // fills left out of the statistics are not checked.
-    EXPECT_EQ(CheckPrepackages({fill(500, 500), fill(1000, 1000), fill(3, 3)}).size(), 2u);
-    EXPECT_EQ(CheckPrepackages({fill(500, 500), fill(500, 500, "dg")}).size(), 2u);
-    EXPECT_TRUE(CheckPrepackages({fill(500, 500, "kg"), fill(500, 500, "")}).empty());
+    EXPECT_EQ(Checks({fill(500, 500), fill(1000, 1000), fill(3, 3)}).size(), 2u);
+    EXPECT_EQ(Checks({fill(500, 500), fill(500, 500, "dg")}).size(), 2u);
+    EXPECT_TRUE(Checks({fill(500, 500, "kg"), fill(500, 500, "")}).empty());
     FillRecord interrupted = fill(500, 100);
     interrupted.Interrupted = true;
-    EXPECT_TRUE(CheckPrepackages({interrupted}).empty());
+    EXPECT_TRUE(Checks({interrupted}).empty());
 }
 
 TEST(Fills, ReadingALogBack) {

@@ -376,7 +376,10 @@ TEST(TranslationsTest, EnglishIsTheCommandLinesWords) {
     }
     batches.push_back(many);
     for (const std::vector<FillRecord> &batch : batches) {
-        EXPECT_EQ(FillCountsText(batch).toStdString(), FillCountsLine(batch));
+        BatchTally tally;
+        for (const FillRecord &f : batch)
+            tally.Add(f);
+        EXPECT_EQ(FillCountsText(batch).toStdString(), tally.CountsLine());
         for (const TargetReport &t : ReportByTarget(batch)) {
             EXPECT_EQ(TargetLineText(t).toStdString(), t.Line());
             EXPECT_EQ(TargetVerdictText(t).toStdString(), t.Verdict());
