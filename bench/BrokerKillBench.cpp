@@ -68,18 +68,13 @@ int main(int argc, char *argv[]) {
     // was killed may have forgotten the session, so it subscribes again at every connection.
     std::mutex lock;
     std::vector<std::string> received;
-    mqtt::async_client client(broker.Address(), "brimora-bench-consumer",
-                              static_cast<mqtt::iclient_persistence *>(nullptr));
-    client.set_message_callback([&](mqtt::const_message_ptr m) {
+    TestClient client(broker.Address(), "brimora-bench-consumer", false);
+    client.OnEachMessage([&](const std::string &, const std::string &payload) {
         std::lock_guard<std::mutex> guard(lock);
-        received.push_back(m->to_string());
+        received.push_back(payload);
     });
-    client.set_connected_handler([&](const std::string &) { client.subscribe("brimora/m0/frame", 1); });
-    client.connect(mqtt::connect_options_builder()
-                       .clean_session(false)
-                       .automatic_reconnect(std::chrono::milliseconds(100), std::chrono::milliseconds(500))
-                       .finalize())
-        ->wait();
+    client.SubscribeAlways("brimora/m0/frame", 1);
+    client.Connect();
     const auto payloadsNow = [&] {
         std::lock_guard<std::mutex> guard(lock);
         return received;

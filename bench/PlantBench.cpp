@@ -63,18 +63,15 @@ int main(int argc, char *argv[]) {
     std::mutex lock;
     std::map<std::string, std::set<std::string>> received; // machine -> connection/seq
     size_t deliveries = 0;
-    mqtt::async_client consumer(broker.Address(), "brimora-bench-consumer",
-                                static_cast<mqtt::iclient_persistence *>(nullptr));
-    consumer.set_message_callback([&](mqtt::const_message_ptr m) {
-        const std::string &topic = m->get_topic();
+    TestClient consumer(broker.Address(), "brimora-bench-consumer");
+    consumer.OnEachMessage([&](const std::string &topic, const std::string &payload) {
         const std::string machine = topic.substr(8, topic.find('/', 8) - 8);
-        const std::string payload = m->to_string();
         std::lock_guard<std::mutex> guard(lock);
         ++deliveries;
         received[machine].insert(JsonField(payload, "connection") + "/" + JsonField(payload, "seq"));
     });
-    consumer.connect(mqtt::connect_options_builder().clean_session(true).finalize())->wait();
-    consumer.subscribe("brimora/+/frame", 1)->wait();
+    consumer.SubscribeAlways("brimora/+/frame", 1);
+    consumer.Connect();
 
     // The machines: frames of automatic fills, played on a pseudo-terminal each from one thread.
     const std::vector<std::string> frames = brimora::sim::AutomaticFillFrames(20, 0.005);

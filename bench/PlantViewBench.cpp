@@ -111,11 +111,9 @@ int main(int argc, char *argv[]) {
     const double idleCpu = (CpuSeconds(window.Pid()) - idleFrom) / 5 * 100;
 
     // A deep queue of its own: the machines' messages go out in bursts of N each tick.
-    mqtt::async_client machine(broker.Address(), "bench-machines", mqtt::create_options(MQTTVERSION_3_1_1, 1000000),
-                               static_cast<mqtt::iclient_persistence *>(nullptr));
-    auto options = mqtt::connect_options_builder().clean_session(true).finalize();
-    options.set_max_inflight(65535);
-    machine.connect(options)->wait();
+    TestClient machine(broker.Address(), "bench-machines");
+    machine.MaxInFlight(65535);
+    machine.Connect();
     std::vector<std::string> frames;
     for (const std::string &line : brimora::sim::AutomaticFillFrames(20, 0.005)) {
         brimora::DeviceStatus status;
@@ -124,7 +122,7 @@ int main(int argc, char *argv[]) {
                 brimora::FrameJson(0, "2026-12-17-08-00-00", "2026-12-17T08:00:00.000+01:00", "gr", status));
     }
     for (int m = 0; m < machines; ++m)
-        machine.publish(brimora::PlantTopic("m" + std::to_string(m), "status"), brimora::StatusOnline, 1, true);
+        machine.Publish(brimora::PlantTopic("m" + std::to_string(m), "status"), brimora::StatusOnline, 1, true);
 
     const double cpuStart = CpuSeconds(window.Pid());
     const auto start = std::chrono::steady_clock::now();
@@ -132,11 +130,10 @@ int main(int argc, char *argv[]) {
     auto next = start;
     size_t tick = 0, fills = 0;
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(seconds)) {
-        mqtt::delivery_token_ptr last;
         for (int m = 0; m < machines; ++m) {
             // Frames at QoS 0 from here: what is measured is the window, not this publisher.
-            last = machine.publish(brimora::PlantTopic("m" + std::to_string(m), "frame"), frames[tick % frames.size()],
-                                   0, false);
+            machine.Publish(brimora::PlantTopic("m" + std::to_string(m), "frame"), frames[tick % frames.size()], 0,
+                            false);
             // Its state once a second, retained, as a logger says it while frames come.
             if (tick % size_t(rate) == size_t(m % rate)) {
                 brimora::MachineState state;
@@ -148,8 +145,8 @@ int main(int argc, char *argv[]) {
                 state.Batch = "B-" + std::to_string(m);
                 state.LastFillSeq = tick / size_t(rate);
                 state.Time = "2026-12-17T08:00:00.000+01:00";
-                machine.publish(brimora::PlantTopic("m" + std::to_string(m), "state"), brimora::StateJson(state), 1,
-                                true);
+                machine.Publish(brimora::PlantTopic("m" + std::to_string(m), "state"), brimora::StateJson(state), 1,
+                                true, false);
             }
             if (tick % size_t(rate) == size_t(m % rate)) {
                 brimora::FillRecord f;
@@ -159,13 +156,12 @@ int main(int argc, char *argv[]) {
                 f.Target = 500;
                 f.NetAtStop = f.FinalNet = 500 + int64_t(tick % 5);
                 f.Batch = "B-" + std::to_string(m);
-                machine.publish(brimora::PlantTopic("m" + std::to_string(m), "fill"),
-                                brimora::FillJson(tick / size_t(rate) + 1, f, "2026-12-17-08-00-00", "gr"), 1, false);
+                machine.Publish(brimora::PlantTopic("m" + std::to_string(m), "fill"),
+                                brimora::FillJson(tick / size_t(rate) + 1, f, "2026-12-17-08-00-00", "gr"), 1, false,
+                                false);
                 ++fills;
             }
         }
-        if (last)
-            last->wait(); // the tick's messages are out before the next tick's
         ++tick;
         next += period;
         std::this_thread::sleep_until(next);
@@ -173,7 +169,7 @@ int main(int argc, char *argv[]) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpu = (CpuSeconds(window.Pid()) - cpuStart) / wall * 100;
     const long endKiB = ResidentKiB(window.Pid());
-    machine.disconnect()->wait();
+    machine.Disconnect();
     std::this_thread::sleep_for(std::chrono::seconds(2));
     window.Signal(SIGTERM);
     window.Wait(10000);

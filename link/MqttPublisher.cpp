@@ -1,10 +1,8 @@
 #include "MqttPublisher.h"
 
-#include "MqttLogin.h"
 #include "FileWrite.h"
+#include "MqttClient.h"
 #include "PlantMessages.h"
-
-#include <mqtt/async_client.h>
 
 #ifdef _WIN32
 #include <ws2tcpip.h>
@@ -22,7 +20,6 @@ namespace brimora {
 namespace {
 
 constexpr int QoS = 1;
-constexpr auto MaxBackoff = std::chrono::milliseconds(2000);
 constexpr auto SyncInterval = std::chrono::seconds(1);
 constexpr auto DropReportInterval = std::chrono::seconds(60);
 constexpr auto BatchInterval = std::chrono::milliseconds(100);
@@ -41,7 +38,7 @@ uint64_t LineBytes(const MessageJournal::Entry &e) { return e.Leaf.size() + e.Pa
 constexpr int IdBits = 44;
 constexpr uint64_t IdMask = (uint64_t(1) << IdBits) - 1;
 
-void *Context(uint64_t id, uint64_t epoch) { return reinterpret_cast<void *>(uintptr_t((epoch << IdBits) | id)); }
+uint64_t Context(uint64_t id, uint64_t epoch) { return (epoch << IdBits) | id; }
 
 // The host of a broker address as the client library takes it (tcp://host:port, ssl://[v6]:port).
 // Why the broker's name leads nowhere, or "" when it resolves: the library says only that it
@@ -63,51 +60,12 @@ std::string NameProblem(const std::string &host) {
     return "the name \"" + host + "\" does not resolve";
 }
 
-// Return codes of a publish that say the message itself cannot be sent, however often it is
-// tried; any other failure (no connection, a full buffer) passes.
-bool RefusesTheMessage(int code) {
-    switch (code) {
-    case MQTTASYNC_BAD_UTF8_STRING:
-    case MQTTASYNC_NULL_PARAMETER:
-    case MQTTASYNC_TOPICNAME_TRUNCATED:
-    case MQTTASYNC_BAD_STRUCTURE:
-    case MQTTASYNC_BAD_QOS:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 std::function<void()> &MqttPublisher::PublishHook() {
     static std::function<void()> hook;
     return hook;
 }
-
-// The client library's callbacks, on its own threads.
-class MqttPublisher::Events : public mqtt::callback, public mqtt::iaction_listener {
-public:
-    explicit Events(MqttPublisher &owner) : Owner(owner) {}
-    void connected(const std::string &) override { Owner.OnConnected(); }
-    void connection_lost(const std::string &cause) override { Owner.OnLost(cause); }
-    // A publish has a context; the connect attempt has none.
-    void on_success(const mqtt::token &token) override { Answer(token, true); }
-    void on_failure(const mqtt::token &token) override {
-        if (token.get_user_context())
-            Answer(token, false);
-        else
-            Owner.OnConnectFailed(ConnectFailure(token, Owner.Settings.Address, Owner.Settings.CaFile));
-    }
-    uint64_t Epoch = 0; // guarded by the owner's lock
-
-private:
-    void Answer(const mqtt::token &token, bool delivered) {
-        if (const auto context = uintptr_t(token.get_user_context()))
-            Owner.OnPublished(uint64_t(context), delivered);
-    }
-    MqttPublisher &Owner;
-};
 
 std::string MqttPublisher::ConfigFrom(const MqttSettings &settings, const std::string &storeDirectory, Config &config) {
     std::string error;
@@ -179,18 +137,36 @@ std::string MqttPublisher::Start() {
     }
     if (!Pending.empty())
         Log(std::to_string(Pending.size()) + " MQTT messages of an earlier run wait for the broker");
-    try {
-        // No store of the library's own: the journal is the store, and what was in flight when a
-        // connection went is sent again from it.
-        Client = std::make_unique<mqtt::async_client>(Settings.Address, "brimora-" + Settings.MachineId,
-                                                      mqtt::create_options(MQTTVERSION_3_1_1),
-                                                      static_cast<mqtt::iclient_persistence *>(nullptr));
-    } catch (const mqtt::exception &e) {
-        return "the MQTT client could not be made: " + e.get_error_str();
+    // No store of the library's own: the journal is the store, and what was in flight when a
+    // connection went is sent again from it.
+    MqttClient::Options options;
+    options.Address = Settings.Address;
+    options.ClientId = "brimora-" + Settings.MachineId;
+    options.User = Settings.User;
+    options.Password = Settings.Password;
+    options.CaFile = Settings.CaFile;
+    options.WillTopic = PlantTopic(Settings.MachineId, "status");
+    options.WillPayload = StatusOffline;
+    options.MaxInFlight = int(MaxInFlight) + 16;
+    MqttClient::Handlers handlers;
+    handlers.Connected = [this] { OnConnected(); };
+    handlers.Down = [this](const std::string &why, bool wasUp) {
+        if (wasUp)
+            OnLost(why);
+        else
+            OnConnectFailed(why);
+    };
+    handlers.Published = [this](uint64_t context) { OnPublished(context, true); };
+    {
+        // In place before it starts: its handlers use it.
+        std::lock_guard<std::mutex> guard(Lock);
+        Client = std::make_unique<MqttClient>(options, handlers);
     }
-    Callbacks = std::make_unique<Events>(*this);
-    Client->set_callback(*Callbacks);
-    NextAttempt = std::chrono::steady_clock::now();
+    if (std::string why = Client->Start(); !why.empty()) {
+        std::lock_guard<std::mutex> guard(Lock);
+        Client.reset();
+        return why;
+    }
     Worker = std::thread([this] { Run(); });
     return std::string();
 }
@@ -235,22 +211,18 @@ void MqttPublisher::PublishState(std::string json) {
         Wake.notify_one();
 }
 
-mqtt::delivery_token_ptr MqttPublisher::SendState() {
+void MqttPublisher::SendState() {
     std::string state;
     {
         std::lock_guard<std::mutex> guard(Lock);
         if (!StateToSend || !Connected || LatestState.empty())
-            return nullptr;
+            return;
         StateToSend = false;
         state = LatestState;
     }
-    try {
-        return Client->publish(
-            std::make_shared<mqtt::message>(PlantTopic(Settings.MachineId, "state"), state, QoS, true));
-    } catch (const mqtt::exception &) {
+    if (Client->Publish(PlantTopic(Settings.MachineId, "state"), state, QoS, true) != MqttClient::Sent::Queued) {
         std::lock_guard<std::mutex> guard(Lock);
         StateToSend = true; // the next connection says it
-        return nullptr;
     }
 }
 
@@ -378,15 +350,7 @@ void MqttPublisher::Run() {
         if (Stopping && Incoming.empty() &&
             (Pending.empty() || !Connected || std::chrono::steady_clock::now() >= FlushDeadline))
             break;
-        if (!Stopping && !Connected && !Connecting && std::chrono::steady_clock::now() >= NextAttempt) {
-            Connecting = true;
-            guard.unlock();
-            Connect();
-            continue;
-        }
         auto until = std::chrono::steady_clock::now() + SyncInterval;
-        if (!Connected && !Connecting)
-            until = std::min(until, NextAttempt);
         if (Stopping)
             until = std::min(until, FlushDeadline);
         if (worked && !Stopping) {
@@ -518,24 +482,24 @@ bool MqttPublisher::SendWaiting(std::unique_lock<std::mutex> &guard) {
     if (batch.empty())
         return false;
     InFlight += batch.size();
-    const uint64_t epoch = Callbacks->Epoch;
-    std::vector<mqtt::message_ptr> messages;
+    const uint64_t epoch = Epoch;
+    std::vector<std::pair<std::string, std::string>> messages; // (topic, payload)
     messages.reserve(batch.size());
     for (const auto &[id, index] : batch) {
         const Item &item = Pending[index];
-        messages.push_back(
-            mqtt::make_message(PlantTopic(Settings.MachineId, item.Message.Leaf), item.Message.Payload, QoS, false));
+        messages.emplace_back(PlantTopic(Settings.MachineId, item.Message.Leaf), item.Message.Payload);
     }
     guard.unlock();
     if (PublishHook())
         PublishHook()();
     size_t sent = 0;
     for (; sent < batch.size(); ++sent) {
-        try {
-            Client->publish(messages[sent], Context(batch[sent].first, epoch), *Callbacks);
-        } catch (const mqtt::exception &e) {
-            if (!RefusesTheMessage(e.get_return_code()))
-                break; // the connection went meanwhile: the rest waits for the next one
+        std::string why;
+        const MqttClient::Sent outcome = Client->Publish(messages[sent].first, messages[sent].second, QoS, false,
+                                                         Context(batch[sent].first, epoch), &why);
+        if (outcome == MqttClient::Sent::NotConnected)
+            break; // the connection went meanwhile: the rest waits for the next one
+        if (outcome == MqttClient::Sent::Refused) {
             // This message can never go: set aside, and the rest goes on.
             std::lock_guard<std::mutex> again(Lock);
             if (Item *item = FindPending(batch[sent].first); item && !item->Acknowledged) {
@@ -543,7 +507,7 @@ bool MqttPublisher::SendWaiting(std::unique_lock<std::mutex> &guard) {
                 item->Sent = false;
                 --InFlight;
                 Refused.push_back(item->Message);
-                RefusedReason = e.get_error_str();
+                RefusedReason = why;
             }
         }
     }
@@ -568,7 +532,7 @@ void MqttPublisher::OnPublished(uint64_t context, bool delivered) {
         if (!found)
             return; // dropped meanwhile
         Item &item = *found;
-        const bool current = epoch == Callbacks->Epoch && item.Sent && !item.Acknowledged;
+        const bool current = epoch == Epoch && item.Sent && !item.Acknowledged;
         // An answer wakes the worker only when it has something to do now: sending again what
         // failed, more than the full window allowed, or the last messages at a stop. Other
         // answers wait for its next pass, so that a message costs one wake, not two.
@@ -587,23 +551,6 @@ void MqttPublisher::OnPublished(uint64_t context, bool delivered) {
         // Under the lock: the publisher may be stopped and gone the moment it is released.
         if (wake)
             Wake.notify_one();
-    }
-}
-
-void MqttPublisher::Connect() {
-    auto builder = mqtt::connect_options_builder()
-                       .mqtt_version(MQTTVERSION_3_1_1)
-                       .clean_session(true)
-                       .keep_alive_interval(std::chrono::seconds(20))
-                       .connect_timeout(std::chrono::seconds(5))
-                       .will(StatusMessage(StatusOffline));
-    AddLoginAndTls(builder, Settings.Address, Settings.User, Settings.Password, Settings.CaFile);
-    mqtt::connect_options options = builder.finalize();
-    options.set_max_inflight(int(MaxInFlight) + 16);
-    try {
-        Client->connect(options, nullptr, *Callbacks);
-    } catch (const mqtt::exception &e) {
-        OnConnectFailed(e.get_error_str());
     }
 }
 
@@ -633,28 +580,20 @@ std::deque<MessageJournal::Entry> MqttPublisher::WaitingMessages() const {
     return waiting;
 }
 
-mqtt::message MqttPublisher::StatusMessage(const char *status) const {
-    return mqtt::message(PlantTopic(Settings.MachineId, "status"), status, QoS, true);
-}
-
-mqtt::delivery_token_ptr MqttPublisher::PublishStatus(const char *status) {
-    try {
-        return Client->publish(std::make_shared<mqtt::message>(StatusMessage(status)));
-    } catch (const mqtt::exception &e) {
-        Log(std::string("MQTT status not published: ") + e.get_error_str());
-        return nullptr;
-    }
+void MqttPublisher::PublishStatus(const char *status) {
+    std::string why;
+    if (Client->Publish(PlantTopic(Settings.MachineId, "status"), status, QoS, true, 0, &why) ==
+        MqttClient::Sent::Refused)
+        Log("MQTT status not published: " + why);
 }
 
 void MqttPublisher::OnConnected() {
     {
         std::lock_guard<std::mutex> guard(Lock);
         Poke = true;
-        Connecting = false;
         Connected = true;
         ReportedDown = false;
         StateToSend = !LatestState.empty(); // a new connection hears the state again
-        Backoff = std::chrono::milliseconds(500);
     }
     Log("MQTT broker up (" + Settings.Address + ")");
     PublishStatus(StatusOnline);
@@ -666,16 +605,14 @@ void MqttPublisher::OnLost(const std::string &cause) {
     {
         std::lock_guard<std::mutex> guard(Lock);
         Poke = true;
-        Connecting = false;
         Connected = false;
         ReportedDown = true;
         // What was in flight has no answer to wait for any more: it is sent again.
-        ++Callbacks->Epoch;
+        ++Epoch;
         for (Item &item : Pending)
             if (!item.Acknowledged)
                 item.Sent = false;
         InFlight = 0;
-        NextAttempt = std::chrono::steady_clock::now() + Backoff;
     }
     Log("MQTT broker down (" + (cause.empty() ? std::string("connection lost") : cause) +
         "); messages are kept until it is back");
@@ -688,15 +625,12 @@ void MqttPublisher::OnConnectFailed(const std::string &reason) {
     {
         std::lock_guard<std::mutex> guard(Lock);
         Poke = true;
-        Connecting = false;
         report = !ReportedDown;
         ReportedDown = true;
-        NextAttempt = std::chrono::steady_clock::now() + Backoff;
-        Backoff = std::min(Backoff * 2, MaxBackoff);
     }
     if (report) {
         // Once per time the broker goes: a name that leads nowhere is said as such.
-        const std::string name = NameProblem(BrokerHost(Settings.Address));
+        const std::string name = NameProblem(MqttClient::Host(Settings.Address));
         Log("MQTT broker down (" + Settings.Address + ": " + (name.empty() ? reason : name) +
             "); messages are kept until it is back");
     }
@@ -719,27 +653,18 @@ void MqttPublisher::Stop(std::chrono::milliseconds flush) {
         std::lock_guard<std::mutex> guard(Lock);
         connected = Connected;
     }
+    // The last state and "offline" are given the time left of the flush, at least 200 ms; a broker
+    // that went at the last moment hears "offline" from the last will instead.
+    auto left = std::chrono::milliseconds(0);
     if (connected) {
-        try {
-            const auto left = FlushDeadline - std::chrono::steady_clock::now();
-            if (const mqtt::delivery_token_ptr state = SendState())
-                state->wait_for(std::chrono::milliseconds(200));
-            if (const mqtt::delivery_token_ptr token = PublishStatus(StatusOffline))
-                token->wait_for(std::max<std::chrono::milliseconds>(
-                    std::chrono::milliseconds(200), std::chrono::duration_cast<std::chrono::milliseconds>(left)));
-            Client->disconnect(std::chrono::milliseconds(200))->wait_for(std::chrono::milliseconds(500));
-        } catch (const mqtt::exception &) {
-            // The broker went at the last moment: its last will says "offline" for us.
-        }
+        SendState();
+        PublishStatus(StatusOffline);
+        left = std::max<std::chrono::milliseconds>(std::chrono::milliseconds(200),
+                                                   std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                       FlushDeadline - std::chrono::steady_clock::now()));
     }
-    try {
-        Client->disable_callbacks();
-    } catch (const mqtt::exception &) {
-        // Refused while a connect attempt is under way; destroying the client ends it anyway.
-    }
-    Client.reset();
-    // A callback of the library that was still running has left the lock by now.
-    { std::lock_guard<std::mutex> guard(Lock); }
+    // No handler runs once the client has stopped.
+    Client->Stop(left);
     Journal.Close();
 }
 

@@ -16,13 +16,9 @@
 #include <thread>
 #include <vector>
 
-namespace mqtt {
-class async_client;
-class delivery_token;
-class message;
-} // namespace mqtt
-
 namespace brimora {
+
+class MqttClient;
 
 // Publishes one machine's frames and fills to a plant's MQTT broker, QoS 1, under
 // "brimora/<machine id>/". Publishing only queues: a worker thread keeps every message in a
@@ -34,7 +30,7 @@ namespace brimora {
 class MqttPublisher {
 public:
     struct Config {
-        std::string Address; // as the client library takes it: tcp://host:port or ssl://host:port
+        std::string Address; // tcp://host:port or ssl://host:port
         std::string MachineId;
         std::string User;
         std::string Password; // never logged
@@ -95,7 +91,6 @@ public:
     std::string JournalPath() const;
 
 private:
-    class Events;
     struct Item {
         MessageJournal::Entry Message;
         bool Sent = false;
@@ -107,7 +102,6 @@ private:
     // With both locks held (the journal's first): journals what came in; true if anything did.
     bool JournalIncoming(std::unique_lock<std::mutex> &guard);
     void Run();
-    void Connect();
     // Hands the messages not yet sent to the library, as many as the window allows; true if any.
     bool SendWaiting(std::unique_lock<std::mutex> &guard);
     void Settle(std::unique_lock<std::mutex> &guard);
@@ -117,10 +111,9 @@ private:
     void DropPastTheLimit(std::vector<uint64_t> &done, std::vector<uint64_t> &droppedInPlace);
     // Writes the messages the library refused beside the store, and says so.
     void SetAsideRefused();
-    mqtt::message StatusMessage(const char *status) const;
-    std::shared_ptr<mqtt::delivery_token> PublishStatus(const char *status);
+    void PublishStatus(const char *status);
     // Publishes the latest state when it has not been sent on this connection; the lock not held.
-    std::shared_ptr<mqtt::delivery_token> SendState();
+    void SendState();
     // With the lock held: the waiting message of this id, if it is still there.
     Item *FindPending(uint64_t id);
     // With the lock held: takes the acknowledged messages off the front, their ids into `done`.
@@ -135,8 +128,7 @@ private:
 
     const Config Settings;
     const EventLog LogEvent;
-    std::unique_ptr<mqtt::async_client> Client;
-    std::unique_ptr<Events> Callbacks;
+    std::unique_ptr<MqttClient> Client; // set before the worker starts, then only used
     std::mutex JournalLock; // taken before Lock; the worker holds it except while it waits
     MessageJournal Journal; // under JournalLock, and so are the two flags below
     bool JournalFailing = false;
@@ -154,8 +146,8 @@ private:
     bool Stopping = false;
     bool Poke = false;        // a connection event or an answer the worker must act on
     bool IdleWaiting = false; // the worker waits for messages
-    bool Connecting = false;
     bool Connected = false;
+    uint64_t Epoch = 1; // the connection's number: an answer to a send on an earlier one is late
     bool ReportedDown = false; // one "down" line per outage, not one per attempt
     uint64_t DroppedReported = 0;
     std::string LatestState; // under Lock
@@ -163,8 +155,6 @@ private:
     std::vector<MessageJournal::Entry> Refused; // taken off the queue, to be set aside
     std::string RefusedReason;
     std::chrono::steady_clock::time_point LastDropReport;
-    std::chrono::steady_clock::time_point NextAttempt;
-    std::chrono::milliseconds Backoff{500};
     std::chrono::steady_clock::time_point FlushDeadline;
 
     std::atomic<uint64_t> QueuedCount{0};

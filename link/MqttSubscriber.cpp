@@ -1,60 +1,9 @@
 #include "MqttSubscriber.h"
 
-#include "MqttLogin.h"
+#include "MqttClient.h"
 #include "PlantView.h"
 
-#include <mqtt/async_client.h>
-
 namespace brimora {
-
-class MqttSubscriber::Events : public virtual mqtt::callback, public virtual mqtt::iaction_listener {
-public:
-    explicit Events(MqttSubscriber &owner) : Owner(owner) {}
-
-    void connected(const std::string &) override {
-        // The library's threads may still be here while the reader stops: the gate keeps Stop
-        // from taking the client away under them, and them from touching it once it goes.
-        std::lock_guard<std::mutex> gate(Owner.Gate);
-        if (Owner.Closing)
-            return;
-        // A kept session keeps the subscriptions too; subscribing again is harmless and covers a
-        // broker that lost the session.
-        try {
-            const std::string &prefix = Owner.Settings.TopicPrefix;
-            Owner.Client->subscribe(mqtt::string_collection::create(PlantTopicFilters(prefix)),
-                                    mqtt::iasync_client::qos_collection{1, 1, 1});
-            // Every machine's frames were read by views before the state topic: a session kept
-            // from one still has them.
-            Owner.Client->unsubscribe(prefix + "brimora/+/frame");
-            for (const std::string &machine : Owner.Followed)
-                Owner.Client->subscribe(PlantFramesTopic(prefix, machine), 0);
-        } catch (const mqtt::exception &) {
-        }
-        Owner.SetConnected(true, std::string());
-    }
-    void connection_lost(const std::string &cause) override {
-        std::lock_guard<std::mutex> gate(Owner.Gate);
-        if (!Owner.Closing)
-            Owner.SetConnected(false, cause);
-    }
-    void message_arrived(mqtt::const_message_ptr message) override {
-        // Taken also while the reader stops: what arrived goes to the inbox on disk all the same.
-        std::lock_guard<std::mutex> gate(Owner.Gate);
-        Owner.Arrived(message->get_topic(), message->get_payload_str());
-    }
-    void on_failure(const mqtt::token &token) override {
-        // Worked out before the gate: a failed TLS connection is tried again to say why, and Stop
-        // does not wait for that.
-        const std::string why = ConnectFailure(token, Owner.Settings.Address, Owner.Settings.CaFile);
-        std::lock_guard<std::mutex> gate(Owner.Gate);
-        if (!Owner.Closing)
-            Owner.SetConnected(false, why);
-    }
-    void on_success(const mqtt::token &) override {}
-
-private:
-    MqttSubscriber &Owner;
-};
 
 MqttSubscriber::MqttSubscriber(Config config, EventLog log) : Settings(std::move(config)), LogEvent(std::move(log)) {}
 
@@ -77,47 +26,65 @@ std::string MqttSubscriber::Start() {
             Received.push_back({std::move(r.first), std::move(r.second)});
         }
     }
-    try {
-        Client = std::make_unique<mqtt::async_client>(Settings.Address, Settings.ClientId,
-                                                      mqtt::create_options(MQTTVERSION_3_1_1),
-                                                      static_cast<mqtt::iclient_persistence *>(nullptr));
-        Callbacks = std::make_unique<Events>(*this);
-        Client->set_callback(*Callbacks);
-        auto builder = mqtt::connect_options_builder()
-                           .mqtt_version(MQTTVERSION_3_1_1)
-                           .clean_session(!Settings.KeepSession)
-                           .keep_alive_interval(std::chrono::seconds(20))
-                           .connect_timeout(std::chrono::seconds(5))
-                           .automatic_reconnect(std::chrono::seconds(1), std::chrono::seconds(8));
-        AddLoginAndTls(builder, Settings.Address, Settings.User, Settings.Password, Settings.CaFile);
-        Client->connect(builder.finalize(), nullptr, *Callbacks);
-    } catch (const mqtt::exception &e) {
-        return "the MQTT client could not be made: " + e.get_error_str();
+    MqttClient::Options options;
+    options.Address = Settings.Address;
+    options.ClientId = Settings.ClientId;
+    options.CleanSession = !Settings.KeepSession;
+    options.User = Settings.User;
+    options.Password = Settings.Password;
+    options.CaFile = Settings.CaFile;
+    options.FirstRetry = std::chrono::seconds(1);
+    options.LastRetry = std::chrono::seconds(8);
+    MqttClient::Handlers handlers;
+    handlers.Connected = [this] { OnConnected(); };
+    handlers.Down = [this](const std::string &why, bool) {
+        std::lock_guard<std::mutex> gate(Gate);
+        if (!Closing)
+            SetConnected(false, why);
+    };
+    handlers.Message = [this](std::string topic, std::string payload) {
+        // Taken also while the reader stops: what arrived goes to the inbox on disk all the same.
+        // The broker hears that it arrived only once this returns.
+        std::lock_guard<std::mutex> gate(Gate);
+        Arrived(std::move(topic), std::move(payload));
+    };
+    Client = std::make_unique<MqttClient>(options, handlers);
+    if (std::string why = Client->Start(); !why.empty()) {
+        Client.reset();
+        return why;
     }
     return std::string();
+}
+
+void MqttSubscriber::OnConnected() {
+    // The client's thread may still be here while the reader stops: the gate keeps the reader
+    // from going under it.
+    std::lock_guard<std::mutex> gate(Gate);
+    if (Closing)
+        return;
+    // A kept session keeps the subscriptions too; subscribing again is harmless and covers a
+    // broker that lost the session.
+    const std::string &prefix = Settings.TopicPrefix;
+    for (const std::string &filter : PlantTopicFilters(prefix))
+        Client->Subscribe(filter, 1);
+    // Every machine's frames were read by views before the state topic: a session kept from one
+    // still has them.
+    Client->Unsubscribe(prefix + "brimora/+/frame");
+    for (const std::string &machine : Followed)
+        Client->Subscribe(PlantFramesTopic(prefix, machine), 0);
+    SetConnected(true, std::string());
 }
 
 void MqttSubscriber::Stop() {
     if (!Client)
         return;
     {
-        // A callback under way ends first; later ones leave the client alone.
+        // A handler under way ends first; later ones leave the reader alone.
         std::lock_guard<std::mutex> gate(Gate);
         Closing = true;
     }
-    // A client that is reconnecting refuses a disconnect and the removal of its callbacks alike;
-    // the reader goes either way.
-    try {
-        if (Client->is_connected())
-            Client->disconnect(std::chrono::milliseconds(500).count())->wait_for(std::chrono::seconds(2));
-    } catch (const mqtt::exception &) {
-    }
-    try {
-        Client->disable_callbacks();
-    } catch (const mqtt::exception &) {
-    }
+    Client->Stop(std::chrono::milliseconds(500));
     Client.reset();
-    Callbacks.reset();
 }
 
 void MqttSubscriber::Arrived(std::string topic, std::string payload) {
@@ -156,23 +123,19 @@ void MqttSubscriber::Settled() {
 
 void MqttSubscriber::FollowFrames(const std::string &machine, bool follow) {
     {
-        // The gate only for the set: the library's threads hold its own lock while they wait for
-        // the gate in a callback, so the library is never called under it.
+        // The gate only for the set: the client's thread may wait for the gate in a handler.
         std::lock_guard<std::mutex> gate(Gate);
         if (Closing || (follow ? !Followed.insert(machine).second : Followed.erase(machine) == 0))
             return;
     }
     // Called on the thread that stops the reader, so the client stays while it is used here. Not
     // connected: the next connection subscribes to what is followed then.
-    try {
-        if (Client && Client->is_connected()) {
-            const std::string topic = PlantFramesTopic(Settings.TopicPrefix, machine);
-            if (follow)
-                Client->subscribe(topic, 0);
-            else
-                Client->unsubscribe(topic);
-        }
-    } catch (const mqtt::exception &) {
+    if (Client) {
+        const std::string topic = PlantFramesTopic(Settings.TopicPrefix, machine);
+        if (follow)
+            Client->Subscribe(topic, 0);
+        else
+            Client->Unsubscribe(topic);
     }
 }
 

@@ -12,18 +12,16 @@
 #include <string>
 #include <vector>
 
-namespace mqtt {
-class async_client;
-} // namespace mqtt
-
 namespace brimora {
+
+class MqttClient;
 
 // Reads back what the plant's machines publish: subscribes, QoS 1, to "brimora/+/status",
 // "brimora/+/fill" and "brimora/+/state" (under a bridge's topic prefix when given) with a session the broker keeps
 // (clean session off, a fixed client id), so that fills published while the reader was away are delivered when it comes
 // back; the frames of the machines it is asked to follow at QoS 0, as only the latest of each
 // machine is of use to a view. It only subscribes: it never publishes. Messages are held until the reader takes them, a few times a
-// second (of a machine's frames, the latest); the library's threads never wait for the reader.
+// second (of a machine's frames, the latest); the client's thread never waits for the reader.
 class MqttSubscriber {
 public:
     struct Config {
@@ -45,7 +43,7 @@ public:
         std::string Topic;
         std::string Payload;
     };
-    // Called once per event ("MQTT broker up", "MQTT broker down (...)"), from the library's threads.
+    // Called once per event ("MQTT broker up", "MQTT broker down (...)"), from the client's thread.
     using EventLog = std::function<void(const std::string &)>;
 
     MqttSubscriber(Config config, EventLog log);
@@ -73,17 +71,16 @@ public:
     void Stop();
 
 private:
-    class Events;
+    void OnConnected();
     void Arrived(std::string topic, std::string payload);
     void SetConnected(bool connected, const std::string &why);
 
     Config Settings; // changed only before Start
-    std::mutex Gate;      // held by the library's callbacks, and by Stop to end them
+    std::mutex Gate;      // held by the client's handlers, and by Stop to end them
     bool Closing = false; // under Gate
     std::set<std::string> Followed; // under Gate: machines whose frames are subscribed to
     const EventLog LogEvent;
-    std::unique_ptr<mqtt::async_client> Client;
-    std::unique_ptr<Events> Callbacks;
+    std::unique_ptr<MqttClient> Client;
     mutable std::mutex Lock;
     std::vector<Message> Received;                   // status and fills, in their order
     std::map<std::string, std::string> LatestFrames; // topic -> the latest frame or state

@@ -1,6 +1,6 @@
 #include "TlsProbe.h"
 
-#include "MqttLogin.h"
+#include "MqttClient.h"
 
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -21,7 +21,7 @@ std::string Handshake(const std::string &address, const std::string &caFile) {
     const size_t colon = address.rfind(':');
     if (address.rfind("ssl://", 0) != 0 || colon == std::string::npos || colon + 1 >= address.size())
         return std::string();
-    const std::string host = BrokerHost(address);
+    const std::string host = MqttClient::Host(address);
     const quint16 port = quint16(std::strtoul(address.c_str() + colon + 1, nullptr, 10));
 
     QSslSocket socket;

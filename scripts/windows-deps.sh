@@ -14,12 +14,20 @@ project=$PWD
 
 # The sources, by package and upstream version (the orig tarball's name in the archive), and the
 # Debian revision whose patches are applied, where the library needs them (QCustomPlot's header
-# builds with Qt 6 only with Debian's fix, which its Linux package has too).
-sources=(
-    "qt6-base 6.4.2+dfsg"
-    "sqlite3 3.40.1"
-    "qcustomplot 2.1.0+dfsg1 3.1"
+# builds with Qt 6 only with Debian's fix, which its Linux package has too; Mosquitto's library
+# gets the security fixes Debian's libmosquitto1 has).
+declare -A source=(
+    [sqlite]="sqlite3 3.40.1"
+    [qt]="qt6-base 6.4.2+dfsg"
+    [qcustomplot]="qcustomplot 2.1.0+dfsg1 3.1"
+    [openssl]="openssl 3.0.20"
+    [mosquitto]="mosquitto 2.0.11 1.2+deb12u2"
 )
+# Built in this order, each into the same prefix. A stage's key is the hash of its sources, its
+# build steps, the project files it uses and the key of the stage before it: a change rebuilds
+# that stage and those after it, never the ones before (Qt takes half an hour on 2 cores).
+stages=(sqlite qt qcustomplot openssl mosquitto)
+declare -A uses=([qcustomplot]=cmake/qcustomplot/CMakeLists.txt [mosquitto]=cmake/mosquitto/CMakeLists.txt)
 mirror=${BRIMORA_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 suite=bookworm
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
@@ -28,27 +36,52 @@ cache=${BRIMORA_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brimora-windows}
 downloads=$cache/downloads
 mkdir -p "$downloads"
 
-# The key: everything that changes what is built. A new key builds afresh beside the old one.
-key=$( {
-    printf '%s\n' "${sources[@]}"
-    cat scripts/windows-deps.sh cmake/mingw-w64.cmake cmake/qcustomplot/CMakeLists.txt
+# The folder: one per toolchain and compiler; the stages' keys decide what is built in it.
+base=$( {
+    cat cmake/mingw-w64.cmake
     x86_64-w64-mingw32-g++-posix --version | head -1
 } | sha256sum | cut -c1-16)
-prefix=$cache/$key/prefix
-if [ -f "$cache/$key/done" ]; then
+root=$cache/$base
+prefix=$root/prefix
+say() { echo "windows-deps: $*" >&2; }
+
+# Every stage's key, before anything is built: with all of them in the cache the libraries are
+# there and nothing is fetched.
+declare -A key
+previous=$base
+missing=()
+for stage in "${stages[@]}"; do
+    key[$stage]=$( {
+        echo "$previous"
+        echo "${source[$stage]}"
+        sed -n "/^build_$stage()/,/^}/p" scripts/windows-deps.sh
+        [ -z "${uses[$stage]:-}" ] || cat "${uses[$stage]}"
+    } | sha256sum | cut -c1-16)
+    previous=${key[$stage]}
+    [ -f "$root/stages/$stage-${key[$stage]}" ] || missing+=("$stage")
+done
+if [ ${#missing[@]} -eq 0 ]; then
     echo "$prefix"
     exit 0
 fi
-work=$cache/$key/work
-rm -rf "$work" "$prefix"
-mkdir -p "$work" "$prefix"
-log=$cache/$key/build.log
+
+work=$root/work
+log=$root/build.log
+mkdir -p "$root/stages" "$prefix"
 : >"$log"
-say() { echo "windows-deps: $*" >&2; }
+# step TEXT FUNCTION: runs a stage's function in a subshell that stops at its first failure (not
+# in an if, where bash would ignore -e inside the function).
 step() {
     say "$1"
     shift
-    if ! "$@" >>"$log" 2>&1; then
+    set +e
+    (
+        set -e
+        "$@"
+    ) >>"$log" 2>&1
+    local status=$?
+    set -e
+    if [ $status -ne 0 ]; then
         tail -40 "$log" >&2
         say "failed; the whole log: $log"
         exit 1
@@ -57,23 +90,28 @@ step() {
 
 # The archive's index of source packages, checked against the signed release file.
 index=$downloads/Sources-$suite
-if [ ! -f "$index" ] || [ -n "$(find "$index" -mmin +1440)" ]; then
-    say "reading the archive's index of sources ($mirror, $suite)"
-    curl -fsS --retry 3 -o "$downloads/InRelease" "$mirror/dists/$suite/InRelease"
-    gpgv --keyring "$keyring" "$downloads/InRelease" 2>/dev/null ||
-        { say "the archive's InRelease does not carry a good signature"; exit 1; }
-    want=$(awk '/^SHA256:/{s=1; next} /^[^ ]/{s=0} s && $3=="main/source/Sources.xz"{print $1}' "$downloads/InRelease")
-    curl -fsS --retry 3 -o "$downloads/Sources.xz" "$mirror/dists/$suite/main/source/Sources.xz"
-    echo "$want  $downloads/Sources.xz" | sha256sum -c --quiet - ||
-        { say "Sources.xz does not match the hash its InRelease gives"; exit 1; }
-    xz -dc "$downloads/Sources.xz" >"$index.new"
-    mv "$index.new" "$index"
-fi
+read_index() {
+    [ -n "${index_read:-}" ] && return
+    index_read=1
+    if [ ! -f "$index" ] || [ -n "$(find "$index" -mmin +1440)" ]; then
+        say "reading the archive's index of sources ($mirror, $suite)"
+        curl -fsS --retry 3 -o "$downloads/InRelease" "$mirror/dists/$suite/InRelease"
+        gpgv --keyring "$keyring" "$downloads/InRelease" 2>/dev/null ||
+            { say "the archive's InRelease does not carry a good signature"; exit 1; }
+        want=$(awk '/^SHA256:/{s=1; next} /^[^ ]/{s=0} s && $3=="main/source/Sources.xz"{print $1}' "$downloads/InRelease")
+        curl -fsS --retry 3 -o "$downloads/Sources.xz" "$mirror/dists/$suite/main/source/Sources.xz"
+        echo "$want  $downloads/Sources.xz" | sha256sum -c --quiet - ||
+            { say "Sources.xz does not match the hash its InRelease gives"; exit 1; }
+        xz -dc "$downloads/Sources.xz" >"$index.new"
+        mv "$index.new" "$index"
+    fi
+}
 
 # fetch PACKAGE NAME: downloads the file of PACKAGE whose name begins with NAME (the tarball's
 # name without its compression) and prints its path.
 fetch() {
     local package=$1 start=$2 line sum file dir
+    read_index
     line=$(awk -v p="$package" -v start="$start" '
         /^Package: /{pkg=$2}
         /^Directory: /{dir=$2}
@@ -96,31 +134,33 @@ fetch() {
     echo "$downloads/$file"
 }
 
+# unpack STAGE: the stage's orig tarball into $work/STAGE, with the patches of its Debian
+# revision when one is named.
 unpack() {
+    local package upstream revision tarball
+    read -r package upstream revision <<<"${source[$1]}"
+    rm -rf "${work:?}/$1"
     mkdir -p "$work/$1"
-    tar -xf "$2" -C "$work/$1" --strip-components=1
-}
-for entry in "${sources[@]}"; do
-    read -r package upstream revision <<<"$entry"
     tarball=$(fetch "$package" "${package}_$upstream.orig.tar.")
-    unpack "$package" "$tarball"
+    tar -xf "$tarball" -C "$work/$1" --strip-components=1
     if [ -n "${revision:-}" ]; then
         tarball=$(fetch "$package" "${package}_$upstream-$revision.debian.tar.")
-        tar -xf "$tarball" -C "$work/$package"
+        tar -xf "$tarball" -C "$work/$1"
         while read -r patch _; do
             case "$patch" in '' | '#'*) continue ;; esac
-            patch -d "$work/$package" -p1 --quiet <"$work/$package/debian/patches/$patch"
-        done <"$work/$package/debian/patches/series"
+            patch -d "$work/$1" -p1 --quiet <"$work/$1/debian/patches/$patch"
+        done <"$work/$1/debian/patches/series"
     fi
-done
+}
 
 toolchain=$project/cmake/mingw-w64.cmake
 jobs=$(nproc)
 
 # SQLite: the amalgamation is made from the source tree by its own makefile (with tclsh), then
 # compiled for Windows as a static library for Qt's SQLite driver.
-sqlite_build() {
-    cd "$work/sqlite3"
+build_sqlite() {
+    unpack sqlite
+    cd "$work/sqlite"
     ./configure --disable-tcl >/dev/null
     make sqlite3.c
     mkdir -p "$prefix/include" "$prefix/lib"
@@ -129,36 +169,72 @@ sqlite_build() {
     x86_64-w64-mingw32-ar rcs "$prefix/lib/libsqlite3.a" sqlite3.o
     cp sqlite3.h sqlite3ext.h "$prefix/include/"
 }
-step "building SQLite" sqlite_build
 
 # Qt: the modules the programs and their tests use, shared, with the host's tools (moc, uic, rcc,
 # lrelease) from Debian's Qt of the same version. TLS through Windows' own Schannel.
-step "configuring Qt (about 1 minute)" cmake -S "$work/qt6-base" -B "$work/qt-build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH=/usr -DCMAKE_BUILD_TYPE=Release \
-    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -print-multiarch)/cmake" \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF -DFEATURE_icu=OFF \
-    -DFEATURE_openssl=OFF -DFEATURE_schannel=ON \
-    -DFEATURE_sql_odbc=OFF -DFEATURE_sql_psql=OFF -DFEATURE_sql_mysql=OFF -DFEATURE_sql_sqlite=ON \
-    -DFEATURE_system_sqlite=ON -DSQLite3_INCLUDE_DIR="$prefix/include" \
-    -DSQLite3_LIBRARY="$prefix/lib/libsqlite3.a" \
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
-    -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-    -DFEATURE_concurrent=OFF -DFEATURE_opengl=OFF \
-    -DFEATURE_tabletevent=OFF
-step "building Qt (about $((30 * 2 / jobs + 1)) minutes on $jobs cores)" cmake --build "$work/qt-build" -j "$jobs"
-step "installing Qt" cmake --install "$work/qt-build"
+build_qt() {
+    unpack qt
+    cmake -S "$work/qt" -B "$work/qt-build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH=/usr -DCMAKE_BUILD_TYPE=Release \
+        -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -print-multiarch)/cmake" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+        -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF -DFEATURE_icu=OFF \
+        -DFEATURE_openssl=OFF -DFEATURE_schannel=ON \
+        -DFEATURE_sql_odbc=OFF -DFEATURE_sql_psql=OFF -DFEATURE_sql_mysql=OFF -DFEATURE_sql_sqlite=ON \
+        -DFEATURE_system_sqlite=ON -DSQLite3_INCLUDE_DIR="$prefix/include" \
+        -DSQLite3_LIBRARY="$prefix/lib/libsqlite3.a" \
+        -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
+        -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+        -DFEATURE_concurrent=OFF -DFEATURE_opengl=OFF \
+        -DFEATURE_tabletevent=OFF
+    cmake --build "$work/qt-build" -j "$jobs"
+    cmake --install "$work/qt-build"
+}
 
 # QCustomPlot: its one source file as a shared library, with a CMake package of its own.
-step "building QCustomPlot" cmake -S "$project/cmake/qcustomplot" -B "$work/qcp-build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DBRIMORA_WINDOWS_PREFIX="$prefix" \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DQCP_SOURCE="$work/qcustomplot"
-step "building QCustomPlot" cmake --build "$work/qcp-build" -j "$jobs"
-step "installing QCustomPlot" cmake --install "$work/qcp-build"
+build_qcustomplot() {
+    unpack qcustomplot
+    cmake -S "$project/cmake/qcustomplot" -B "$work/qcp-build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DBRIMORA_WINDOWS_PREFIX="$prefix" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DQCP_SOURCE="$work/qcustomplot"
+    cmake --build "$work/qcp-build" -j "$jobs"
+    cmake --install "$work/qcp-build"
+}
+
+# OpenSSL, for the MQTT library's TLS: its libraries only (no programs, no tests, no legacy
+# ciphers), as DLLs.
+build_openssl() {
+    unpack openssl
+    cd "$work/openssl"
+    ./Configure mingw64 --cross-compile-prefix=x86_64-w64-mingw32- CC=gcc-posix shared no-tests no-legacy \
+        --prefix="$prefix" --libdir=lib --openssldir="$prefix/ssl"
+    make -j "$jobs" build_libs
+    make install_dev
+}
+
+# Mosquitto's client library, with TLS through the OpenSSL above.
+build_mosquitto() {
+    unpack mosquitto
+    cmake -S "$project/cmake/mosquitto" -B "$work/mosquitto-build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DBRIMORA_WINDOWS_PREFIX="$prefix" \
+        -DOPENSSL_ROOT_DIR="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" -DMOSQUITTO_SOURCE="$work/mosquitto"
+    cmake --build "$work/mosquitto-build" -j "$jobs"
+    cmake --install "$work/mosquitto-build"
+}
+
+# From the first stage missing on: the ones after it were built on what it replaces.
+declare -A title=([sqlite]=SQLite [qt]="Qt (about $((30 * 2 / jobs + 1)) minutes on $jobs cores)" [qcustomplot]=QCustomPlot [openssl]=OpenSSL [mosquitto]="Mosquitto's library")
+rebuild=
+for stage in "${stages[@]}"; do
+    [ "$stage" = "${missing[0]}" ] && rebuild=1
+    [ -n "$rebuild" ] || continue
+    rm -f "$root/stages/$stage"-*
+    step "building ${title[$stage]}" "build_$stage"
+    touch "$root/stages/$stage-${key[$stage]}"
+done
 
 # The sources stay in the downloads; what was built from them goes.
 rm -rf "$work"
-touch "$cache/$key/done"
 say "done: $prefix"
 echo "$prefix"

@@ -267,11 +267,9 @@ TEST(PlantSubscriberTest, ReadsWhatTheMachinesPublishAndWhatCameWhileAway) {
     ASSERT_TRUE(broker.Start());
     const std::vector<FillRecord> batch = BatchOfTwoTargets();
     auto publish = [&](const std::string &topic, const std::string &payload, bool retained = false) {
-        mqtt::async_client client(broker.Address(), "", mqtt::create_options(MQTTVERSION_3_1_1),
-                                  static_cast<mqtt::iclient_persistence *>(nullptr));
-        client.connect()->wait();
-        client.publish(topic, payload, 1, retained)->wait();
-        client.disconnect()->wait();
+        TestClient client(broker.Address());
+        ASSERT_TRUE(client.Connect());
+        ASSERT_TRUE(client.Publish(topic, payload, 1, retained));
     };
     const MqttSubscriber::Config config{broker.Address(), "brimora-plant-test", "", "", "", "", ""};
     std::vector<MqttSubscriber::Message> got;
@@ -326,13 +324,11 @@ TEST(PlantSubscriberTest, ReadsUnderATopicPrefix) {
     ASSERT_EQ(reader.Start(), "");
     ASSERT_TRUE(PollUntil([&] { return reader.Connected(); }, 10000));
     QThread::msleep(200); // the subscription is made once connected
-    mqtt::async_client client(broker.Address(), "", mqtt::create_options(MQTTVERSION_3_1_1),
-                              static_cast<mqtt::iclient_persistence *>(nullptr));
-    client.connect()->wait();
-    client.publish("brimora/line-1/status", "online", 1, false)->wait();
-    client.publish("site-b/brimora/line-2/status", "online", 1, false)->wait();
-    client.publish("site-a/brimora/line-3/status", "online", 1, false)->wait();
-    client.disconnect()->wait();
+    TestClient client(broker.Address());
+    ASSERT_TRUE(client.Connect());
+    ASSERT_TRUE(client.Publish("brimora/line-1/status", "online", 1, false));
+    ASSERT_TRUE(client.Publish("site-b/brimora/line-2/status", "online", 1, false));
+    ASSERT_TRUE(client.Publish("site-a/brimora/line-3/status", "online", 1, false));
     std::vector<std::string> topics;
     ASSERT_TRUE(PollUntil(
         [&] {
@@ -376,21 +372,18 @@ private:
 class FillPublisher {
 public:
     explicit FillPublisher(const Broker &broker)
-        : Client(broker.Address(), "brimora-record-machine", mqtt::create_options(MQTTVERSION_3_1_1),
-                 static_cast<mqtt::iclient_persistence *>(nullptr)) {
-        Client.connect()->wait();
+        : Client(broker.Address(), "brimora-record-machine") {
+        EXPECT_TRUE(Client.Connect());
     }
-    ~FillPublisher() { Client.disconnect()->wait(); }
     void Publish(size_t count) {
         const std::vector<FillRecord> batch = BatchOfTwoTargets();
         for (size_t i = 0; i < count; ++i, ++Sent)
-            Client.publish("brimora/line-1/fill", FillJson(Sent + 1, batch[Sent % batch.size()], "c1", "gr"), 1, false)
-                ->wait();
+            ASSERT_TRUE(Client.Publish("brimora/line-1/fill", FillJson(Sent + 1, batch[Sent % batch.size()], "c1", "gr"), 1, false));
     }
     size_t Sent = 0;
 
 private:
-    mqtt::async_client Client;
+    TestClient Client;
 };
 
 } // namespace
@@ -508,17 +501,15 @@ TEST(PlantHistoryTest, TheStateOfEachMachineAndABrokerAway) {
     ASSERT_TRUE(PollUntil([&] { return plant.Connected(); }, 10000));
     QThread::msleep(300);
     {
-        mqtt::async_client client(broker.Address(), "", mqtt::create_options(MQTTVERSION_3_1_1),
-                                  static_cast<mqtt::iclient_persistence *>(nullptr));
-        client.connect()->wait();
+        TestClient client(broker.Address());
+        ASSERT_TRUE(client.Connect());
         MachineState state;
         state.Line = LineLost;
         state.Display1 = "Unload & hit SET";
         state.Display2 = "500 gr";
         state.Time = "2026-12-16T10:00:00.000+01:00";
-        client.publish("brimora/line-1/status", "online", 1, true)->wait();
-        client.publish("brimora/line-1/state", StateJson(state), 1, true)->wait();
-        client.disconnect()->wait();
+        ASSERT_TRUE(client.Publish("brimora/line-1/status", "online", 1, true));
+        ASSERT_TRUE(client.Publish("brimora/line-1/state", StateJson(state), 1, true));
     }
     auto *table = plant.findChild<QTableWidget *>("TablePlant");
     ASSERT_TRUE(PollUntil(
@@ -587,13 +578,11 @@ TEST(PlantHistoryTest, ALockedOrRemovedHistoryNeverStopsTheWindow) {
         ASSERT_TRUE(other.open());
         QSqlQuery lock(other);
         ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-        mqtt::async_client client(broker.Address(), "", mqtt::create_options(MQTTVERSION_3_1_1),
-                                  static_cast<mqtt::iclient_persistence *>(nullptr));
-        client.connect()->wait();
+        TestClient client(broker.Address());
+        ASSERT_TRUE(client.Connect());
         const std::vector<FillRecord> batch = BatchOfTwoTargets();
         for (size_t i = 0; i < 20; ++i)
-            client.publish("brimora/line-1/fill", FillJson(i + 1, batch[i % batch.size()], "c1", "gr"), 1, false)->wait();
-        client.disconnect()->wait();
+            ASSERT_TRUE(client.Publish("brimora/line-1/fill", FillJson(i + 1, batch[i % batch.size()], "c1", "gr"), 1, false));
         QElapsedTimer longest;
         qint64 slowest = 0;
         ASSERT_TRUE(PollUntil(
@@ -632,11 +621,9 @@ TEST(PlantHistoryTest, ALockedOrRemovedHistoryNeverStopsTheWindow) {
     // Removed: made again at the next fill, and said until then.
     ASSERT_TRUE(QFile::remove(file));
     {
-        mqtt::async_client client(broker.Address(), "", mqtt::create_options(MQTTVERSION_3_1_1),
-                                  static_cast<mqtt::iclient_persistence *>(nullptr));
-        client.connect()->wait();
-        client.publish("brimora/line-1/fill", FillJson(21, BatchOfTwoTargets().front(), "c1", "gr"), 1, false)->wait();
-        client.disconnect()->wait();
+        TestClient client(broker.Address());
+        ASSERT_TRUE(client.Connect());
+        ASSERT_TRUE(client.Publish("brimora/line-1/fill", FillJson(21, BatchOfTwoTargets().front(), "c1", "gr"), 1, false));
     }
     ASSERT_TRUE(PollUntil(
         [&] {
@@ -694,9 +681,8 @@ TEST(PlantHistoryTest, StateOrFramesAndTheRowsAsAskedFor) {
         },
         10000));
     QThread::msleep(300);
-    mqtt::async_client client(broker.Address(), "", mqtt::create_options(MQTTVERSION_3_1_1),
-                              static_cast<mqtt::iclient_persistence *>(nullptr));
-    client.connect()->wait();
+    TestClient client(broker.Address());
+    ASSERT_TRUE(client.Connect());
     MachineState state;
     state.Line = LineConnected;
     state.Display1 = "Automatic fill";
@@ -704,8 +690,8 @@ TEST(PlantHistoryTest, StateOrFramesAndTheRowsAsAskedFor) {
     state.Containers = 42;
     state.Time = "2026-12-16T10:00:00.000+01:00";
     for (const char *machine : {"line-1", "line-2", "line-3"})
-        client.publish(std::string("brimora/") + machine + "/status", "online", 1, true)->wait();
-    client.publish("brimora/line-1/state", StateJson(state), 1, true)->wait();
+        ASSERT_TRUE(client.Publish(std::string("brimora/") + machine + "/status", "online", 1, true));
+    ASSERT_TRUE(client.Publish("brimora/line-1/state", StateJson(state), 1, true));
     DeviceStatus frame;
     frame.ContainerNumber = 7;
     uint64_t seq = 0;
@@ -715,7 +701,7 @@ TEST(PlantHistoryTest, StateOrFramesAndTheRowsAsAskedFor) {
         [&] {
             ++seq;
             for (const char *machine : {"line-1", "line-2"})
-                client.publish(std::string("brimora/") + machine + "/frame",
+                client.Publish(std::string("brimora/") + machine + "/frame",
                                FrameJson(seq, "c1", "2026-12-16T10:00:00.000+01:00", "gr", frame), 0, false);
             QThread::msleep(50);
             plant.Refresh();
@@ -733,7 +719,7 @@ TEST(PlantHistoryTest, StateOrFramesAndTheRowsAsAskedFor) {
     // A report open on a current batch follows its fills.
     const std::vector<FillRecord> batch = BatchOfTwoTargets();
     for (uint64_t n = 1; n <= 2; ++n)
-        client.publish("brimora/line-2/fill", FillJson(n, batch[n], "c1", "gr"), 1, false)->wait();
+        ASSERT_TRUE(client.Publish("brimora/line-2/fill", FillJson(n, batch[n], "c1", "gr"), 1, false));
     ASSERT_TRUE(PollUntil(
         [&] {
             plant.Refresh();
@@ -743,7 +729,7 @@ TEST(PlantHistoryTest, StateOrFramesAndTheRowsAsAskedFor) {
     TFormFills *report = plant.OpenMachine("line-2");
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->ShownFills().size(), 2u);
-    client.publish("brimora/line-2/fill", FillJson(3, batch[3], "c1", "gr"), 1, false)->wait();
+    ASSERT_TRUE(client.Publish("brimora/line-2/fill", FillJson(3, batch[3], "c1", "gr"), 1, false));
     EXPECT_TRUE(PollUntil(
         [&] {
             plant.Refresh();
@@ -767,7 +753,7 @@ TEST(PlantHistoryTest, StateOrFramesAndTheRowsAsAskedFor) {
     plant.findChild<QLineEdit *>("EditFilter")->clear();
 
     // Offline: hidden when asked, and taken off the list; back with its next message.
-    client.publish("brimora/line-3/status", "offline", 1, true)->wait();
+    ASSERT_TRUE(client.Publish("brimora/line-3/status", "offline", 1, true));
     ASSERT_TRUE(PollUntil(
         [&] {
             plant.Refresh();
@@ -789,14 +775,13 @@ TEST(PlantHistoryTest, StateOrFramesAndTheRowsAsAskedFor) {
     ASSERT_TRUE(remove->isEnabled());
     remove->click();
     EXPECT_EQ(plant.Listed(), (QStringList{"line-1", "line-2"}));
-    client.publish("brimora/line-3/status", "online", 1, true)->wait();
+    ASSERT_TRUE(client.Publish("brimora/line-3/status", "online", 1, true));
     ASSERT_TRUE(PollUntil(
         [&] {
             plant.Refresh();
             return plant.Listed().size() == 3;
         },
         10000));
-    client.disconnect()->wait();
 }
 
 // What a view reads of its history at the start: each machine's batches with their counts, its

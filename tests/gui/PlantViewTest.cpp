@@ -161,15 +161,13 @@ TEST(PlantViewTest, ThreeMachinesOneView) {
     const PlantMachine *first = plant->Book().Machine("line-1");
     const size_t before = first->Fills;
     {
-        mqtt::async_client client(broker.Address(), "", mqtt::create_options(MQTTVERSION_3_1_1),
-                                  static_cast<mqtt::iclient_persistence *>(nullptr));
-        client.connect()->wait();
+        TestClient client(broker.Address());
+        ASSERT_TRUE(client.Connect());
         const std::vector<FillRecord> &fills = *plant->Book().BatchFills("line-1", first->Batch);
         PlantFill again;
         const std::string stamp =
             QDir(QString::fromStdString(root + "/line-1")).entryList({"*-gr-fills.csv"}).front().left(19).toStdString();
-        client.publish("brimora/line-1/fill", FillJson(1, fills.front(), stamp, "gr"), 1, false)->wait();
-        client.disconnect()->wait();
+        ASSERT_TRUE(client.Publish("brimora/line-1/fill", FillJson(1, fills.front(), stamp, "gr"), 1, false));
     }
     QTest::qWait(500);
     plant->Refresh();
