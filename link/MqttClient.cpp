@@ -29,12 +29,27 @@ void InitialiseLibrary() {
     std::call_once(once, [] { mosquitto_lib_init(); });
 }
 
-// The error of a failed socket call, as the library leaves it.
+// The error of a failed socket call, as the library leaves it: on Windows either a Winsock code
+// or one of the C runtime's POSIX codes, which its strerror does not know.
 std::string SystemError() {
 #ifdef _WIN32
+    const int code = errno;
+    static const struct {
+        int Code;
+        const char *Text;
+    } Posix[] = {{ECONNREFUSED, "Connection refused"},     {ECONNRESET, "Connection reset by peer"},
+                 {ECONNABORTED, "Connection aborted"},     {ETIMEDOUT, "Connection timed out"},
+                 {EHOSTUNREACH, "No route to host"},       {ENETUNREACH, "Network is unreachable"},
+                 {ENETDOWN, "Network is down"},            {ENOTCONN, "Transport endpoint is not connected"},
+                 {EPROTO, "Protocol error"},               {EADDRNOTAVAIL, "Cannot assign requested address"},
+                 {ENOBUFS, "No buffer space available"}};
+    for (const auto &p : Posix)
+        if (p.Code == code)
+            return p.Text;
+    if (code < 10000)
+        return std::strerror(code);
     char text[256] = {};
-    const DWORD code = DWORD(errno);
-    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, DWORD(code), 0, text,
                        sizeof text, nullptr) == 0)
         return "error " + std::to_string(code);
     std::string said = text;

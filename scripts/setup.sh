@@ -21,7 +21,7 @@ all)
         libqt6sql6-sqlite
         xvfb xauth
         python3-serial
-        mosquitto openssl
+        mosquitto mosquitto-clients openssl
         poppler-utils
         lintian systemd appstream desktop-file-utils
         g++-mingw-w64-x86-64-posix wine wine64 googletest

@@ -171,7 +171,10 @@ build_sqlite() {
 }
 
 # Qt: the modules the programs and their tests use, shared, with the host's tools (moc, uic, rcc,
-# lrelease) from Debian's Qt of the same version. TLS through Windows' own Schannel.
+# lrelease) from Debian's Qt of the same version. TLS through Windows' own Schannel. The regular
+# expressions without PCRE2's JIT: its per-thread stack is a thread_local whose destructor, with
+# MinGW's emulated TLS, runs after the thread's storage is gone, so any worker thread that matched
+# one (Qt SQL loading its driver filters a folder by "*.dll") crashed at its end.
 build_qt() {
     unpack qt
     cmake -S "$work/qt" -B "$work/qt-build" -G Ninja \
@@ -187,7 +190,7 @@ build_qt() {
         -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
         -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
         -DFEATURE_concurrent=OFF -DFEATURE_opengl=OFF \
-        -DFEATURE_tabletevent=OFF
+        -DFEATURE_tabletevent=OFF -DCMAKE_C_FLAGS=-DPCRE2_DISABLE_JIT
     cmake --build "$work/qt-build" -j "$jobs"
     cmake --install "$work/qt-build"
 }

@@ -281,7 +281,8 @@ TEST_F(HeadlessMqttTest, AStoreWithABadEntryInTheMiddleDeliversEveryOther) {
     StartPublishing(line.SlavePath());
     ASSERT_TRUE(LogSays("3 messages in the store cannot be published")) << LoggerText();
     ASSERT_TRUE(WaitUntil([&] { return Consumer->Payloads(FrameTopic).size() >= 2000; }, 20000))
-        << Consumer->Payloads(FrameTopic).size();
+        << Consumer->Payloads(FrameTopic).size() << "\n"
+        << LoggerText() << ReadFile(Dir.File("mosquitto.log"));
     const auto frames = Consumer->Payloads(FrameTopic);
     EXPECT_EQ(frames.front(), "{\"old\":1}");
     EXPECT_NE(std::find(frames.begin(), frames.end(), "{\"old\":2003}"), frames.end());

@@ -43,7 +43,9 @@ public:
                 Port = FreeLocalPort();
             const passwd *user = getpwuid(geteuid());
             WriteFile(Directory + "/mosquitto.conf",
-                      "per_listener_settings true\npersistence true\npersistence_location " + Directory + "/\n" +
+                      // No limit on what waits for a slow consumer: a test reads every message.
+                      "per_listener_settings true\nmax_queued_messages 0\npersistence true\npersistence_location " +
+                          Directory + "/\n" +
                           // As root it would otherwise drop to its own user, which cannot write here.
                           "user " + (user ? user->pw_name : "root") + "\nlistener " + std::to_string(Port) +
                           " 127.0.0.1\nallow_anonymous true\n" + MoreListeners);
