@@ -1,6 +1,7 @@
 #include "MessageJournal.h"
 
 #include "FileWrite.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -40,44 +41,6 @@ bool ParseId(const std::string &text, uint64_t &id, std::string &digits) {
     return true;
 }
 
-bool ValidUtf8(const std::string &text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        size_t more = 0;
-        uint32_t code = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            more = 1;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            more = 2;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            more = 3;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + more >= text.size())
-            return false;
-        for (size_t k = 1; k <= more; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and what lies beyond the last code point are not UTF-8.
-        if ((more == 1 && code < 0x80) || (more == 2 && code < 0x800) || (more == 3 && code < 0x10000) ||
-            (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-            return false;
-        i += more + 1;
-    }
-    return true;
-}
-
 std::string Lines(const std::deque<MessageJournal::Entry> &waiting) {
     std::string fresh;
     for (const MessageJournal::Entry &e : waiting)
@@ -113,7 +76,7 @@ bool MessageJournal::Publishable(const std::string &leaf, const std::string &pay
         return false;
     if (payload.find('\0') != std::string::npos || payload.find('\r') != std::string::npos)
         return false;
-    return ValidUtf8(payload);
+    return IsValidUtf8(payload);
 }
 
 MessageJournal::Replayed MessageJournal::ReplayAll(const std::string &text) {

@@ -1,5 +1,7 @@
 #include "PlantMessages.h"
 
+#include "Utf8.h"
+
 #include <cstdio>
 
 namespace brimora {
@@ -31,7 +33,9 @@ std::string IsoTime(const LocalTime &t, int offsetSeconds) {
 
 std::string JsonString(const std::string &text) {
     std::string out = "\"";
-    for (const char ch : text) {
+    // JSON is UTF-8: a name typed in another encoding (a settings file saved as Latin-1) keeps
+    // its message readable, each stray byte shown as U+FFFD.
+    for (const char ch : ValidUtf8(text)) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -41,7 +45,7 @@ std::string JsonString(const std::string &text) {
             std::snprintf(escape, sizeof escape, "\\u%04x", c);
             out += escape;
         } else {
-            out += ch; // UTF-8 passes as it is
+            out += ch;
         }
     }
     return out + "\"";

@@ -2,8 +2,9 @@
 
 #include "PlantMessages.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 namespace brimora {
@@ -55,169 +56,75 @@ std::string PlantFramesTopic(std::string_view topicPrefix, std::string_view mach
 
 namespace {
 
-class JsonReader {
+// Reads one flat object through the JSON library's event interface: no document is built, and
+// the first thing a logger never writes (a nested value, an array, a fraction, null) ends the
+// reading with its reason, so a hostile payload costs no more than its length.
+class FlatJsonReader : public nlohmann::json_sax<nlohmann::json> {
 public:
-    explicit JsonReader(std::string_view text) : Text(text) {}
+    explicit FlatJsonReader(FlatJson &out) : Out(out) {}
 
-    std::string Object(FlatJson &out) {
-        Blank();
-        if (!Take('{'))
-            return "not a JSON object";
-        Blank();
-        if (Take('}'))
-            return End();
-        for (;;) {
-            std::string name;
-            Blank();
-            if (const std::string wrong = String(name); !wrong.empty())
-                return wrong;
-            Blank();
-            if (!Take(':'))
-                return "no \":\" after \"" + name + "\"";
-            Blank();
-            if (At < Text.size() && Text[At] == '"') {
-                std::string value;
-                if (const std::string wrong = String(value); !wrong.empty())
-                    return wrong;
-                out.Strings[name] = std::move(value);
-            } else if (Word("true")) {
-                out.Flags[name] = true;
-            } else if (Word("false")) {
-                out.Flags[name] = false;
-            } else {
-                int64_t value = 0;
-                const char *begin = Text.data() + At, *end = Text.data() + Text.size();
-                const std::from_chars_result r = std::from_chars(begin, end, value);
-                if (r.ec != std::errc() || (r.ptr < end && (*r.ptr == '.' || *r.ptr == 'e' || *r.ptr == 'E')))
-                    return "the value of \"" + name + "\" is not a string, a whole number or a flag";
-                At += size_t(r.ptr - begin);
-                out.Numbers[name] = value;
-            }
-            Blank();
-            if (Take('}'))
-                return End();
-            if (!Take(','))
-                return "no \",\" or \"}\" after \"" + name + "\"";
-        }
+    bool start_object(std::size_t) override {
+        if (Depth++ == 0)
+            return true;
+        return NotFlat();
     }
+    bool end_object() override {
+        --Depth;
+        return true;
+    }
+    bool start_array(std::size_t) override { return Depth == 0 ? Refuse("not a JSON object") : NotFlat(); }
+    bool end_array() override { return true; }
+    bool key(string_t &name) override {
+        Name = name;
+        return true;
+    }
+    bool string(string_t &value) override {
+        if (Depth == 0)
+            return Refuse("not a JSON object");
+        Out.Strings[Name] = value;
+        return true;
+    }
+    bool boolean(bool value) override {
+        if (Depth == 0)
+            return Refuse("not a JSON object");
+        Out.Flags[Name] = value;
+        return true;
+    }
+    bool number_integer(number_integer_t value) override {
+        if (Depth == 0)
+            return Refuse("not a JSON object");
+        Out.Numbers[Name] = value;
+        return true;
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        if (value > number_unsigned_t(std::numeric_limits<int64_t>::max()))
+            return Depth == 0 ? Refuse("not a JSON object") : NotFlat();
+        return number_integer(number_integer_t(value));
+    }
+    bool number_float(number_float_t, const string_t &) override {
+        return Depth == 0 ? Refuse("not a JSON object") : NotFlat();
+    }
+    bool binary(binary_t &) override { return NotFlat(); }
+    bool null() override { return Depth == 0 ? Refuse("not a JSON object") : NotFlat(); }
+    bool parse_error(std::size_t byte, const std::string &, const nlohmann::detail::exception &) override {
+        return Refuse("not a JSON object (its syntax breaks at byte " + std::to_string(byte) + ")");
+    }
+
+    std::string Wrong;
 
 private:
-    std::string End() {
-        Blank();
-        return At == Text.size() ? std::string() : std::string("more after the object");
+    bool NotFlat() {
+        return Refuse("the value of \"" + Name + "\" is not a string, a whole number or a flag");
     }
-    void Blank() {
-        while (At < Text.size() && (Text[At] == ' ' || Text[At] == '\t' || Text[At] == '\n' || Text[At] == '\r'))
-            ++At;
-    }
-    bool Take(char c) {
-        if (At < Text.size() && Text[At] == c) {
-            ++At;
-            return true;
-        }
+    bool Refuse(std::string why) {
+        if (Wrong.empty())
+            Wrong = std::move(why);
         return false;
     }
-    bool Word(std::string_view word) {
-        if (Text.substr(At, word.size()) != word)
-            return false;
-        At += word.size();
-        return true;
-    }
-    static void Utf8(uint32_t code, std::string &out) {
-        if (code < 0x80) {
-            out += char(code);
-        } else if (code < 0x800) {
-            out += char(0xC0 | (code >> 6));
-            out += char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += char(0xE0 | (code >> 12));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        } else {
-            out += char(0xF0 | (code >> 18));
-            out += char(0x80 | ((code >> 12) & 0x3F));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        }
-    }
-    bool Hex4(uint32_t &code) {
-        if (At + 4 > Text.size())
-            return false;
-        code = 0;
-        for (size_t i = 0; i < 4; ++i) {
-            const char c = Text[At + i];
-            const int digit = c >= '0' && c <= '9'   ? c - '0'
-                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                     : -1;
-            if (digit < 0)
-                return false;
-            code = code * 16 + uint32_t(digit);
-        }
-        At += 4;
-        return true;
-    }
-    std::string String(std::string &out) {
-        if (!Take('"'))
-            return "a name that is not a string";
-        while (At < Text.size()) {
-            const char c = Text[At++];
-            if (c == '"')
-                return std::string();
-            if (static_cast<unsigned char>(c) < 0x20)
-                return "a control character in a string";
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (At >= Text.size())
-                break;
-            const char e = Text[At++];
-            switch (e) {
-            case '"':
-            case '\\':
-            case '/':
-                out += e;
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'u': {
-                uint32_t code = 0;
-                if (!Hex4(code))
-                    return "a \\u escape without four hex digits";
-                if (code >= 0xD800 && code < 0xDC00) {
-                    uint32_t low = 0;
-                    if (!Word("\\u") || !Hex4(low) || low < 0xDC00 || low > 0xDFFF)
-                        return "half a surrogate pair";
-                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                } else if (code >= 0xDC00 && code <= 0xDFFF) {
-                    return "half a surrogate pair";
-                }
-                Utf8(code, out);
-                break;
-            }
-            default:
-                return std::string("an unknown escape \\") + e;
-            }
-        }
-        return "a string without its closing quote";
-    }
 
-    std::string_view Text;
-    size_t At = 0;
+    FlatJson &Out;
+    int Depth = 0;
+    std::string Name;
 };
 
 // The fields a message must have, each of its kind.
@@ -243,7 +150,12 @@ template <typename Whole> bool Fits(int64_t value) {
 
 std::string ReadFlatJson(std::string_view text, FlatJson &out) {
     out = FlatJson();
-    return JsonReader(text).Object(out);
+    FlatJsonReader reader(out);
+    // Strict: one object and nothing after it; strings must be UTF-8.
+    const bool read = nlohmann::json::sax_parse(text, &reader, nlohmann::json::input_format_t::json, true, false);
+    if (!read && reader.Wrong.empty())
+        reader.Wrong = "not a JSON object";
+    return reader.Wrong;
 }
 
 std::string ReadFillMessage(std::string_view payload, PlantFill &out) {

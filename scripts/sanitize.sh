@@ -32,8 +32,8 @@ echo "== libFuzzer: $runs runs of each target"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DBRIMORA_FUZZ=ON -DBRIMORA_BUILD_TESTS=OFF \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
-cmake --build build-fuzz --target fuzz_Frame fuzz_Ini fuzz_Line
-for target in Frame Ini Line; do
+cmake --build build-fuzz --target fuzz_Frame fuzz_Ini fuzz_Line fuzz_Plant
+for target in Frame Ini Line Plant; do
     corpus=$(echo "$target" | tr 'A-Z' 'a-z')
     [ "$corpus" = line ] && corpus=lines
     work=$(mktemp -d)

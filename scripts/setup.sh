@@ -10,7 +10,7 @@ demo=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev libqcustomplot-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    libmosquitto-dev
+    libmosquitto-dev nlohmann-json3-dev
 )
 case "${1:-all}" in
 demo) packages=("${demo[@]}") ;;

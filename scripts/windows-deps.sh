@@ -22,11 +22,12 @@ declare -A source=(
     [qcustomplot]="qcustomplot 2.1.0+dfsg1 3.1"
     [openssl]="openssl 3.0.20"
     [mosquitto]="mosquitto 2.0.11 1.2+deb12u2"
+    [json]="nlohmann-json3 3.11.2"
 )
 # Built in this order, each into the same prefix. A stage's key is the hash of its sources, its
 # build steps, the project files it uses and the key of the stage before it: a change rebuilds
 # that stage and those after it, never the ones before (Qt takes half an hour on 2 cores).
-stages=(sqlite qt qcustomplot openssl mosquitto)
+stages=(sqlite qt qcustomplot openssl mosquitto json)
 declare -A uses=([qcustomplot]=cmake/qcustomplot/CMakeLists.txt [mosquitto]=cmake/mosquitto/CMakeLists.txt)
 mirror=${BRIMORA_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 suite=bookworm
@@ -226,8 +227,17 @@ build_mosquitto() {
     cmake --install "$work/mosquitto-build"
 }
 
+# The JSON parser the plant view reads broker messages with: headers and its CMake package only.
+build_json() {
+    unpack json
+    cmake -S "$work/json" -B "$work/json-build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DJSON_BuildTests=OFF -DJSON_Install=ON -DJSON_MultipleHeaders=ON
+    cmake --install "$work/json-build"
+}
+
 # From the first stage missing on: the ones after it were built on what it replaces.
-declare -A title=([sqlite]=SQLite [qt]="Qt (about $((30 * 2 / jobs + 1)) minutes on $jobs cores)" [qcustomplot]=QCustomPlot [openssl]=OpenSSL [mosquitto]="Mosquitto's library")
+declare -A title=([sqlite]=SQLite [qt]="Qt (about $((30 * 2 / jobs + 1)) minutes on $jobs cores)" [qcustomplot]=QCustomPlot [openssl]=OpenSSL [mosquitto]="Mosquitto's library" [json]="the JSON parser")
 rebuild=
 for stage in "${stages[@]}"; do
     [ "$stage" = "${missing[0]}" ] && rebuild=1

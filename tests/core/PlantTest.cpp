@@ -55,6 +55,19 @@ TEST(PlantMessagesTest, FillJsonHasTheColumnsOfTheFillsFile) {
 
 TEST(PlantMessagesTest, TextsAreEscapedAndTimesCarryTheirOffset) {
     EXPECT_EQ(JsonString("a\"b\\c\r\n\x01\x7f\xc3\xa9"), "\"a\\\"b\\\\c\\u000d\\u000a\\u0001\\u007f\xc3\xa9\"");
+    // JSON is UTF-8: what is not (a Latin-1 name, a cut sequence) reaches the broker as U+FFFD.
+    const struct {
+        const char *Text, *Json;
+    } encodings[] = {
+        {"Lot \xe9t\xe9", "\"Lot \xef\xbf\xbdt\xef\xbf\xbd\""},
+        {"\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},
+        {"\xf0\x9f\x98", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},
+        {"\xc0\xaf", "\"\xef\xbf\xbd\xef\xbf\xbd\""},      // overlong '/'
+        {"\xed\xa0\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""}, // a surrogate
+        {"\xf4\x90\x80\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""}, // beyond U+10FFFF
+    };
+    for (const auto &e : encodings)
+        EXPECT_EQ(JsonString(e.Text), e.Json) << e.Text;
     const LocalTime t{2026, 3, 29, 2, 59, 59, 7};
     EXPECT_EQ(IsoTime(t, 3600), "2026-03-29T02:59:59.007+01:00");
     EXPECT_EQ(IsoTime(t, -(3 * 3600 + 1800)), "2026-03-29T02:59:59.007-03:30");

@@ -69,6 +69,7 @@ TEST(PlantView, MessagesReadBackAsPublished) {
     fills[3].Batch = "L \"17\", \\ 2\n\tÄrger \x01";
     fills[3].Article = "Öl 1 l \xF0\x9F\x98\x80";
     fills[4].Interrupted = true;
+    fills[4].Batch = "Lot \xe9t\xe9"; // typed in Latin-1: the fill still arrives
     fills[5].FinalNet = -12;
     fills[5].EndIsoTime = "2026-12-16T10:00:25.000+01:00";
     for (size_t i = 0; i < fills.size(); ++i) {
@@ -77,7 +78,10 @@ TEST(PlantView, MessagesReadBackAsPublished) {
         EXPECT_EQ(read.Sequence, i + 1);
         EXPECT_EQ(read.Connection, "2026-12-16-10-00-00");
         EXPECT_EQ(read.Units, "gr");
-        EXPECT_EQ(FillsRowLine(read.Record), FillsRowLine(fills[i])) << i;
+        if (i == 4)
+            EXPECT_EQ(read.Record.Batch, "Lot \xef\xbf\xbdt\xef\xbf\xbd");
+        else
+            EXPECT_EQ(FillsRowLine(read.Record), FillsRowLine(fills[i])) << i;
         EXPECT_EQ(read.Record.EndIsoTime, fills[i].EndIsoTime);
         EXPECT_EQ(read.Record.Units, "gr");
     }
@@ -109,17 +113,25 @@ TEST(PlantView, BrokenMessagesAreRefusedWithTheReason) {
     const std::string good = FillJson(1, BatchOfTwoTargets().front(), "c", "gr");
     const struct {
         std::string Payload;
-        const char *Says;
+        std::string Says;
     } cases[] = {
         {"", "not a JSON object"},
         {"[1,2]", "not a JSON object"},
-        {good + "x", "more after the object"},
-        {good.substr(0, good.size() - 1), "no \",\" or \"}\""},
-        {"{\"seq\":1.5}", "not a string, a whole number or a flag"},
+        {"\"text\"", "not a JSON object"},
+        {"17", "not a JSON object"},
+        {good + "x", "its syntax breaks at byte " + std::to_string(good.size() + 1)},
+        {good.substr(0, good.size() - 1), "its syntax breaks"},
+        {"{\"seq\":1.5}", "\"seq\" is not a string, a whole number or a flag"},
         {"{\"seq\":1e3}", "not a string, a whole number or a flag"},
-        {"{\"a\":\"\\ud800\"}", "half a surrogate pair"},
-        {"{\"a\":\"\\q\"}", "unknown escape"},
-        {"{\"a\":\"open}", "without its closing quote"},
+        {"{\"seq\":9223372036854775808}", "not a string, a whole number or a flag"},
+        {"{\"seq\":null}", "not a string, a whole number or a flag"},
+        {"{\"seq\":[1]}", "not a string, a whole number or a flag"},
+        {"{\"seq\":{\"a\":1}}", "not a string, a whole number or a flag"},
+        {std::string("{\"seq\":") + std::string(100000, '[') , "not a string, a whole number or a flag"},
+        {"{\"a\":\"\\ud800\"}", "its syntax breaks"},
+        {"{\"a\":\"\\q\"}", "its syntax breaks"},
+        {"{\"a\":\"open}", "its syntax breaks"},
+        {"{\"a\":\"\xff\"}", "its syntax breaks"},
         {"{\"seq\":1}", "no text \"connection\""},
         {[&] {
              std::string p = good;
