@@ -1,4 +1,4 @@
-#include "Fills.h"
+#include "FillTracker.h"
 #include "FillsCommand.h"
 #include "FillsReport.h"
 #include "MqttPublisher.h"

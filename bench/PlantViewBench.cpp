@@ -11,7 +11,7 @@
 #include "Batch.h"
 #include "Broker.h"
 #include "DeviceStatus.h"
-#include "Fills.h"
+#include "FillTracker.h"
 #include "PlantHistory.h"
 #include "PlantMessages.h"
 #include "ProcessUsage.h"

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace brimora {
+
+// The machine's fields are 32-bit: a tared weight is the difference of two of them, and a value
+// beyond what that can be is a broken line or message, not a weight.
+inline constexpr int64_t MaxTaredMagnitude = 4294967295;
+inline bool PlausibleTared(int64_t value) { return value >= -MaxTaredMagnitude && value <= MaxTaredMagnitude; }
+inline bool Fits32(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
 
 // The machine's status as carried between frames. Numbers keep their last value when a field
 // does not convert, so every member starts at zero and lives for the whole run.

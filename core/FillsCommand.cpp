@@ -1,7 +1,10 @@
 #include "FillsCommand.h"
 
 #include "FileWrite.h"
-#include "Fills.h"
+#include "FillTracker.h"
+#include "BatchReport.h"
+#include "FillsFile.h"
+#include "LogReader.h"
 
 #include <cstdio>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeviceStatus.h"
-#include "Fills.h"
+#include "FillTracker.h"
 #include "LogRow.h"
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "DeviceStatus.h"
-#include "Fills.h"
+#include "FillTracker.h"
+#include "BatchReport.h"
 #include "PlantMessages.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "Session.h"
 
 #include "CsvLog.h"
-#include "PlantMessages.h"
-
 #include "FileWrite.h"
+#include "FillsFile.h"
+#include "PlantMessages.h"
 
 namespace brimora {
 
@@ -57,7 +57,7 @@ LineOutcome Session::Line(const std::string &line, const Instant &at) {
             out.FrameMessage = std::move(json);
     }
     // The settling rule times a frame by its row's time, as it does when a log is read back.
-    if (const std::optional<double> seconds = LogTimeSeconds(at.LogTime))
+    if (const std::optional<double> seconds = Clock.Seconds(at.LogTime))
         LastSeconds = *seconds;
     for (FillRecord &record : Fills.Add(SampleOf(State, LastSeconds, at.LogTime, at.IsoTime))) {
         out.Fills.push_back(Ended(std::move(record)));

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "DeviceStatus.h"
-#include "Fills.h"
+#include "FillTracker.h"
+#include "LogClock.h"
 #include "FramePipeline.h"
 #include "LogBook.h"
 
@@ -185,6 +186,7 @@ private:
     int64_t FillsLastTryMs = 0;
     int64_t LastTryMs = 0;
     int64_t NowMs = 0;
+    LogClock Clock; // the frames' times, as the fill rules read them
     int64_t FirstUnsavedMs = 0; // when the oldest row that waits was logged
     std::string BatchName;
     std::string ArticleText;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Fills.h"
+#include "FillTracker.h"
+#include "BatchReport.h"
 
 #include <QColor>
 #include <QDateTime>

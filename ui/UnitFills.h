@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Fills.h"
+#include "FillTracker.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>

@@ -2,6 +2,7 @@
 #include "ui_UnitPlant.h"
 
 #include "DisplayMirror.h"
+#include "FillsFile.h"
 #include "FillsReport.h"
 #include "UnitFills.h"
 

@@ -1,4 +1,8 @@
-#include "Fills.h"
+#include "FillTracker.h"
+#include "BatchReport.h"
+#include "FillsFile.h"
+#include "LogClock.h"
+#include "LogReader.h"
 #include "CsvLog.h"
 #include "FillsCommand.h"
 #include "TestFiles.h"
@@ -481,7 +485,7 @@ TEST(Fills, ImpossibleTimesAreBrokenRows) {
         {"26/12/16 10:00:00.000", false},    {"2026. 12. 16 10:00:00.000", true},   {"9999/12/31 23:59:59.999", true},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(LogTimeSeconds(c.Time).has_value(), c.Good) << c.Time;
+        EXPECT_EQ(LogClock().Seconds(c.Time).has_value(), c.Good) << c.Time;
         const LogSamples read = ReadLogSamples(CsvHeaderLine() + c.Time + ",3,180,0,180,500,Idle,Stopped,0,false\r\n");
         EXPECT_EQ(read.Samples.size(), c.Good ? 1u : 0u) << c.Time;
         if (!c.Good) {
@@ -495,15 +499,16 @@ TEST(Fills, ImpossibleTimesAreBrokenRows) {
     // Rows of the same minute are read by their seconds alone: to the last bit the same figures,
     // and the same refusals.
     for (const char *time : {"2026/12/16 10:00:00.001", "2024/02/29 23:59:59.999", "2026/12/31 23:59:07.123"}) {
-        LogTimeSeconds("1999/01/01 00:00:00.000");
-        const std::optional<double> alone = LogTimeSeconds(time);
+        LogClock clock;
+        clock.Seconds("1999/01/01 00:00:00.000");
+        const std::optional<double> alone = LogClock().Seconds(time);
         std::string sameMinute = time;
         sameMinute.replace(17, 6, "00.000");
-        LogTimeSeconds(sameMinute);
-        EXPECT_EQ(LogTimeSeconds(time), alone) << time;
+        clock.Seconds(sameMinute);
+        EXPECT_EQ(clock.Seconds(time), alone) << time;
         std::string late = time;
         late.replace(17, 2, "60");
-        EXPECT_FALSE(LogTimeSeconds(late)) << late;
+        EXPECT_FALSE(clock.Seconds(late)) << late;
     }
 
     // From the command line: the file and the line, and the impossible row feeds no settling.

@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "FillsFile.h"
 #include "IniFile.h"
 #include "MessageJournal.h"
 

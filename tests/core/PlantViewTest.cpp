@@ -1,5 +1,6 @@
 #include "PlantView.h"
 #include "BatchLog.h"
+#include "FillsFile.h"
 #include "PlantMessages.h"
 
 #include <cstring>

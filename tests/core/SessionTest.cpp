@@ -1,5 +1,7 @@
 #include "CsvLog.h"
-#include "Fills.h"
+#include "FillTracker.h"
+#include "FillsFile.h"
+#include "LogReader.h"
 #include "Session.h"
 #include "TestFiles.h"
 

@@ -4,7 +4,9 @@
 #include "Batch.h"
 #include "BatchLog.h"
 #include "ChildProcess.h"
-#include "Fills.h"
+#include "FillTracker.h"
+#include "FillsFile.h"
+#include "LogReader.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

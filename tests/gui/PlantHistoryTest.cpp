@@ -1,6 +1,7 @@
 #include "PlantHistory.h"
 #include "HistoryKeeper.h"
 #include "BatchLog.h"
+#include "FillsFile.h"
 #include "Broker.h"
 #include "MqttSubscriber.h"
 #include "PlantMessages.h"

@@ -1,4 +1,5 @@
 #include "BatchLog.h"
+#include "FillsFile.h"
 #include "ProgramFixture.h"
 
 #include <sys/resource.h>

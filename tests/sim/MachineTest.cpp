@@ -1,7 +1,7 @@
 #include "Batch.h"
 #include "DeviceStatus.h"
 #include "DisplayMirror.h"
-#include "Fills.h"
+#include "FillTracker.h"
 #include "FramePipeline.h"
 #include "Machine.h"
 

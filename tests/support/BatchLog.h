@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CsvLog.h"
-#include "Fills.h"
+#include "FillTracker.h"
 
 #include <cstdio>
 #include <string>
