@@ -8,35 +8,41 @@
 
 namespace brimora {
 
+void NetSpread::Add(double net) {
+    Min = Count == 0 ? net : std::min(Min, net);
+    Max = Count == 0 ? net : std::max(Max, net);
+    ++Count;
+    Sum += net;
+    const double delta = net - RunningMean;
+    RunningMean += delta / double(Count);
+    Squares += delta * (net - RunningMean);
+}
+
+double NetSpread::StdDev() const { return Count > 1 ? std::sqrt(Squares / double(Count - 1)) : 0; }
+
 FillStatistics ComputeStatistics(const std::vector<FillRecord> &fills, std::optional<double> tolerance) {
     FillStatistics st;
-    double sum = 0, sumDeviation = 0;
+    NetSpread nets;
+    double sumDeviation = 0;
     size_t within = 0;
     for (const FillRecord &f : fills) {
         if (!f.Counted())
             continue;
-        const double net = double(f.FinalNet);
-        st.Min = st.Count == 0 ? net : std::min(st.Min, net);
-        st.Max = st.Count == 0 ? net : std::max(st.Max, net);
-        ++st.Count;
-        sum += net;
+        nets.Add(double(f.FinalNet));
         sumDeviation += double(f.Deviation());
         const double band = tolerance ? *tolerance : std::abs(double(f.Target)) * 0.01;
         if (std::abs(double(f.Deviation())) <= band + 1e-9)
             ++within;
     }
+    st.Count = nets.Count;
     if (st.Count == 0)
         return st;
-    st.Mean = sum / double(st.Count);
+    st.Mean = nets.Mean();
+    st.Min = nets.Min;
+    st.Max = nets.Max;
+    st.StdDev = nets.StdDev();
     st.MeanDeviation = sumDeviation / double(st.Count);
     st.ShareWithinTolerance = double(within) / double(st.Count);
-    if (st.Count > 1) {
-        double squares = 0;
-        for (const FillRecord &f : fills)
-            if (f.Counted())
-                squares += (double(f.FinalNet) - st.Mean) * (double(f.FinalNet) - st.Mean);
-        st.StdDev = std::sqrt(squares / double(st.Count - 1));
-    }
     return st;
 }
 
@@ -183,15 +189,7 @@ void BatchTally::Add(const FillRecord &f) {
     g.Interrupted += f.Interrupted ? 1 : 0;
     if (!f.Counted())
         return;
-    const double net = double(f.FinalNet);
-    g.Min = g.Count == 0 ? net : std::min(g.Min, net);
-    g.Max = g.Count == 0 ? net : std::max(g.Max, net);
-    ++g.Count;
-    g.Sum += net;
-    // Welford's update: the spread without a second pass over the fills.
-    const double delta = net - g.RunningMean;
-    g.RunningMean += delta / double(g.Count);
-    g.Squares += delta * (net - g.RunningMean);
+    g.Nets.Add(double(f.FinalNet));
     if (g.Tne) {
         const int64_t tenths = f.FinalNet * *g.TenthsPerUnit;
         g.SumTenths += tenths;
@@ -208,25 +206,22 @@ std::vector<TargetReport> BatchTally::ByTarget() const {
         t.Target = g.Target;
         t.Aborted = g.Aborted;
         t.Interrupted = g.Interrupted;
-        t.Count = g.Count;
-        if (g.Count > 0) {
-            t.Mean = g.Sum / double(g.Count);
-            t.Min = g.Min;
-            t.Max = g.Max;
-        }
-        if (g.Count > 1)
-            t.StdDev = std::sqrt(g.Squares / double(g.Count - 1));
-        if (g.Tne && g.Count > 0) {
+        t.Count = g.Nets.Count;
+        t.Mean = g.Nets.Mean();
+        t.Min = g.Nets.Min;
+        t.Max = g.Nets.Max;
+        t.StdDev = g.Nets.StdDev();
+        if (g.Tne && t.Count > 0) {
             PrepackageCheck c;
             c.Units = g.Units;
             c.Target = g.Target;
             c.NominalGrams = double(*g.Nominal) / 10;
             c.TneGrams = double(*g.Tne) / 10;
-            c.Count = g.Count;
-            c.MeanGrams = double(g.SumTenths) / double(g.Count) / 10;
+            c.Count = t.Count;
+            c.MeanGrams = double(g.SumTenths) / double(t.Count) / 10;
             c.T1 = g.T1;
             c.T2 = g.T2;
-            c.MeanOk = g.SumTenths >= *g.Nominal * int64_t(g.Count);
+            c.MeanOk = g.SumTenths >= *g.Nominal * int64_t(t.Count);
             c.T1Ok = c.T1 * 40 <= c.Count; // at most 2.5 %
             c.T2Ok = c.T2 == 0;
             t.Check = c;

@@ -11,6 +11,19 @@
 
 namespace brimora {
 
+// Count, mean, spread and range of the counted fills' net weights, gathered one at a time
+// (Welford's update: the spread without a second pass, the fills not kept).
+struct NetSpread {
+    size_t Count = 0;
+    double Sum = 0, Min = 0, Max = 0;
+    void Add(double net);
+    double Mean() const { return Count > 0 ? Sum / double(Count) : 0; }
+    double StdDev() const; // sample standard deviation; 0 with fewer than two
+
+private:
+    double RunningMean = 0, Squares = 0;
+};
+
 struct FillStatistics {
     size_t Count = 0; // counted fills (neither aborted nor interrupted)
     double Mean = 0;
@@ -98,9 +111,8 @@ private:
     struct Group {
         std::string Units;
         int32_t Target = 0;
-        size_t Count = 0, Aborted = 0, Interrupted = 0;
-        double Sum = 0, Min = 0, Max = 0;
-        double RunningMean = 0, Squares = 0;                // for the SD, updated fill by fill
+        size_t Aborted = 0, Interrupted = 0;
+        NetSpread Nets;
         std::optional<int64_t> TenthsPerUnit, Nominal, Tne; // in tenths of a gram
         int64_t SumTenths = 0;
         size_t T1 = 0, T2 = 0;
