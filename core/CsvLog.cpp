@@ -48,12 +48,18 @@ std::string CsvHeaderLine() {
 }
 
 std::string CsvRowLine(const LogRow &row) {
-    std::string line = row[0];
-    for (size_t i = 1; i < row.size(); ++i) {
-        line += ',';
-        line += row[i];
+    std::string line;
+    AppendCsvRowLine(line, row);
+    return line;
+}
+
+void AppendCsvRowLine(std::string &text, const LogRow &row) {
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += row[i];
     }
-    return line + "\r\n";
+    text += "\r\n";
 }
 
 FileResult AppendRowsToCsv(const std::string &path, const std::vector<LogRow> &rows) {

@@ -24,6 +24,8 @@ std::string CsvBaseName(const std::string &connectStamp, const std::string &unit
 // The header line and the row lines exactly as they go into the file, each ended by CR LF.
 std::string CsvHeaderLine();
 std::string CsvRowLine(const LogRow &row);
+// The same row line added to the end of `text`.
+void AppendCsvRowLine(std::string &text, const LogRow &row);
 
 struct FileResult {
     bool Ok = true;
@@ -44,7 +46,7 @@ FileResult AppendWithHeader(const std::string &path, const std::string &header, 
 template <class Iterator> FileResult AppendRowsToCsv(const std::string &path, Iterator first, Iterator last) {
     std::string text;
     for (; first != last; ++first)
-        text += CsvRowLine(*first);
+        AppendCsvRowLine(text, *first);
     return AppendCsvText(path, text);
 }
 

@@ -5,12 +5,7 @@
 namespace brimora {
 
 void LogBook::Append(const LogRow &row, const std::string &file) {
-    for (size_t i = 0; i < row.size(); ++i) {
-        if (i > 0)
-            Text += ',';
-        Text += row[i];
-    }
-    Text += "\r\n";
+    AppendCsvRowLine(Text, row);
     Ends.push_back(Base + Text.size());
     if (Runs.empty() || Runs.back().first != file)
         Runs.emplace_back(file, 0);

@@ -13,6 +13,22 @@ bool Exists(const std::string &path) { return InfoOf(path).Exists; }
 
 } // namespace
 
+void SaveEpisode::Refused(SaveOutcome &out, const std::string &path, const std::string &error, int64_t steadyMs) {
+    out.Ok = false;
+    out.Path = path;
+    out.Error = error;
+    out.EpisodeStarted = !IsFailing;
+    out.ReasonChanged = IsFailing && LastReason != error;
+    IsFailing = true;
+    LastReason = error;
+    LastTryMs = steadyMs;
+}
+
+void SaveEpisode::Succeeded(SaveOutcome &out) {
+    out.Recovered = IsFailing;
+    IsFailing = false;
+}
+
 void Session::Connect(ConnectionOptions options) {
     Current = std::move(options);
     IsConnected = true;
@@ -37,7 +53,7 @@ bool Session::ClaimStamp(const std::string &stamp, const std::string &units, boo
 
 LineOutcome Session::Line(const std::string &line, const Instant &at) {
     LineOutcome out;
-    NowMs = at.SteadyMs;
+    const int64_t now = at.SteadyMs;
     out.Framed = IsFrame(line);
     if (!out.Framed || !IsConnected)
         return out;
@@ -64,17 +80,18 @@ LineOutcome Session::Line(const std::string &line, const Instant &at) {
         KeepFill(out.Fills.back().Record);
     }
     if (!out.Fills.empty())
-        out.FillsSaved = SaveFills();
+        out.FillsSaved = SaveFills(now);
     if (out.Frame.Row) {
         if (Rows.Empty())
-            FirstUnsavedMs = NowMs;
+            FirstUnsavedMs = now;
         Rows.Append(*out.Frame.Row, CsvBaseName(Current.Stamp, Current.Units));
         out.Frame.Row.reset();
         out.Logged = true;
-        const bool aged = Current.SaveAfterMs > 0 && NowMs - FirstUnsavedMs >= Current.SaveAfterMs;
+        const bool aged = Current.SaveAfterMs > 0 && now - FirstUnsavedMs >= Current.SaveAfterMs;
         // While saves fail the rows pile up: a retry at most once a pause, not at every frame.
-        if ((Rows.Count() >= Current.Autosave || aged) && (!Failing || NowMs - LastTryMs >= Limits.CsvRetryMs))
-            out.Save = SaveRows();
+        if ((Rows.Count() >= Current.Autosave || aged) &&
+            (!RowSaves.Failing() || RowSaves.PauseOver(now, Limits.CsvRetryMs)))
+            out.Save = SaveRows(now);
     }
     return out;
 }
@@ -103,7 +120,7 @@ void Session::KeepFill(const FillRecord &record) {
         PendingFills.emplace_back(FillsBaseName(Current.Stamp, Current.Units), FillsRowLine(record));
 }
 
-FillsSave Session::SaveFills() {
+FillsSave Session::SaveFills(int64_t steadyMs) {
     // One line per write, whole or not at all, oldest first; what fails waits for the next try.
     FillsSave out;
     out.Tried = true;
@@ -114,43 +131,34 @@ FillsSave Session::SaveFills() {
         const std::string path = WithTrailingSeparator(Directory) + file;
         const FileResult result = AppendWithHeader(path, FillsHeaderLine(), line);
         if (!result.Ok) {
-            out.Ok = false;
-            out.Path = path;
-            out.Error = result.Error;
-            out.EpisodeStarted = !FillsFailing;
-            FillsFailing = true;
-            FillsLastTryMs = NowMs;
+            FillSaves.Refused(out, path, result.Error, steadyMs);
             return out;
         }
         PendingFills.erase(PendingFills.begin());
     }
-    out.Recovered = FillsFailing;
-    FillsFailing = false;
+    FillSaves.Succeeded(out);
     return out;
 }
 
 SaveOutcome Session::RetryRows(int64_t steadyMs) {
-    if (!Failing || Rows.Empty() || steadyMs - LastTryMs < Limits.CsvRetryMs)
+    if (!RowSaves.Failing() || Rows.Empty() || !RowSaves.PauseOver(steadyMs, Limits.CsvRetryMs))
         return SaveOutcome();
-    NowMs = steadyMs;
-    return SaveRows();
+    return SaveRows(steadyMs);
 }
 
 SaveOutcome Session::SaveAged(int64_t steadyMs) {
     if (!AgeWaiting() || steadyMs - FirstUnsavedMs < Current.SaveAfterMs)
         return SaveOutcome();
-    NowMs = steadyMs;
-    return SaveRows();
+    return SaveRows(steadyMs);
 }
 
 FillsSave Session::RetryFills(int64_t steadyMs) {
-    if (PendingFills.empty() || steadyMs - FillsLastTryMs < Limits.CsvRetryMs)
+    if (PendingFills.empty() || !FillSaves.PauseOver(steadyMs, Limits.CsvRetryMs))
         return FillsSave();
-    NowMs = steadyMs;
-    return SaveFills();
+    return SaveFills(steadyMs);
 }
 
-SaveOutcome Session::SaveRows() {
+SaveOutcome Session::SaveRows(int64_t steadyMs) {
     SaveOutcome out;
     out.Tried = true;
     if (!Rows.Empty() && BeforeSave)
@@ -160,24 +168,16 @@ SaveOutcome Session::SaveRows() {
     while (!Rows.Empty()) {
         const BatchSave save = SaveOldestBatch(Rows, Directory, Limits.CsvBatchRows);
         if (!save.Result.Ok) {
-            LastTryMs = NowMs;
-            out.Ok = false;
-            out.Path = save.Path;
-            out.Error = save.Result.Error;
-            out.EpisodeStarted = !Failing;
-            out.ReasonChanged = Failing && FailReason != save.Result.Error;
-            Failing = true;
-            FailReason = save.Result.Error;
+            RowSaves.Refused(out, save.Path, save.Result.Error, steadyMs);
             return out;
         }
         Rows.DropFront(save.Written);
     }
-    out.Recovered = Failing;
-    Failing = false;
+    RowSaves.Succeeded(out);
     return out;
 }
 
-EndOutcome Session::Disconnect() {
+EndOutcome Session::Disconnect(int64_t steadyMs) {
     EndOutcome out;
     if (!IsConnected)
         return out;
@@ -185,23 +185,17 @@ EndOutcome Session::Disconnect() {
         out.Fills.push_back(Ended(*last));
         KeepFill(out.Fills.back().Record);
     }
-    out.FillsSaved = SaveFills();
+    out.FillsSaved = SaveFills(steadyMs);
     if (Current.Logging) {
-        out.Save = SaveRows();
+        out.Save = SaveRows(steadyMs);
         if (out.Save.Ok) {
             const std::string path = CsvFileName(Directory, Current.Stamp, Current.Units);
             const FileResult created = AppendCsvText(path, std::string());
-            if (!created.Ok) {
-                out.Save.Ok = false;
-                out.Save.Path = path;
-                out.Save.Error = created.Error;
-                out.Save.EpisodeStarted = !Failing;
-                Failing = true;
-                FailReason = created.Error;
-            }
+            if (!created.Ok)
+                RowSaves.Refused(out.Save, path, created.Error, steadyMs);
         }
     } else if (!Rows.Empty()) {
-        out.Save = SaveRows(); // rows left over from an earlier connection
+        out.Save = SaveRows(steadyMs); // rows left over from an earlier connection
     }
     out.Saved = out.Save.Ok && out.FillsSaved.Ok;
     IsConnected = false;

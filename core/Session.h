@@ -40,6 +40,7 @@ struct SessionLimits {
 };
 
 // A save of the log rows.
+// A save of rows or of fills.
 struct SaveOutcome {
     bool Tried = false;
     bool Ok = true;
@@ -48,18 +49,27 @@ struct SaveOutcome {
     bool EpisodeStarted = false; // the first failure since the last good save
     bool ReasonChanged = false;  // a failure for another reason than the last
     bool Recovered = false;      // a good save that ended a failure episode
-};
-
-// A save of the fills file.
-struct FillsSave {
-    bool Tried = false;
-    bool Ok = true;
-    std::string Path;            // the file a failed line went to
-    std::string Error;           // and why it failed
-    bool EpisodeStarted = false; // the first failure since the last good save
-    bool Recovered = false;      // a good save that ended a failure episode
     // "<path> not saved (<reason>)", or empty.
     std::string Text() const { return Ok ? std::string() : Path + " not saved (" + Error + ")"; }
+};
+// A save of the fills file.
+using FillsSave = SaveOutcome;
+
+// The refusals of one kind of save, from the first to the next good save: what each outcome says
+// of it, and when it was last tried.
+class SaveEpisode {
+public:
+    void Refused(SaveOutcome &out, const std::string &path, const std::string &error, int64_t steadyMs);
+    void Succeeded(SaveOutcome &out);
+    bool Failing() const { return IsFailing; }
+    const std::string &Reason() const { return LastReason; }
+    // Whether a try now would come a pause after the last refused one.
+    bool PauseOver(int64_t steadyMs, int64_t pauseMs) const { return steadyMs - LastTryMs >= pauseMs; }
+
+private:
+    bool IsFailing = false;
+    std::string LastReason;
+    int64_t LastTryMs = 0;
 };
 
 struct EndedFill {
@@ -134,30 +144,31 @@ public:
 
     // The connection ends: the settling fill completes, every fill and row is saved (with logging
     // on, a connection without rows still gets its file with the header line).
-    EndOutcome Disconnect();
+    EndOutcome Disconnect(int64_t steadyMs);
 
-    // Saves every unsaved row now, oldest first, each into its own connection's file.
-    SaveOutcome SaveRows();
+    // Saves every unsaved row now, oldest first, each into its own connection's file; a refusal
+    // is timed by `steadyMs`, from which its retry waits a pause.
+    SaveOutcome SaveRows(int64_t steadyMs);
     // What failed waits for the next save.
-    FillsSave SaveFills();
+    FillsSave SaveFills(int64_t steadyMs);
     // The retries of refused saves, made by the clock whether or not frames come: rows while
     // their saves fail, once the pause since the last try has passed (not tried otherwise), and
     // fills that wait.
     SaveOutcome RetryRows(int64_t steadyMs);
     FillsSave RetryFills(int64_t steadyMs);
     // Whether a refused save waits to be tried again.
-    bool RetryWaiting() const { return (Failing && !Rows.Empty()) || !PendingFills.empty(); }
+    bool RetryWaiting() const { return (RowSaves.Failing() && !Rows.Empty()) || !PendingFills.empty(); }
     // The save by age, made by the clock when no frame comes: rows that have waited the
     // connection's SaveAfterMs are saved whatever their count (a refused save is retried as ever).
     SaveOutcome SaveAged(int64_t steadyMs);
     // Whether rows wait for a save by age.
-    bool AgeWaiting() const { return Current.SaveAfterMs > 0 && !Rows.Empty() && !Failing; }
+    bool AgeWaiting() const { return Current.SaveAfterMs > 0 && !Rows.Empty() && !RowSaves.Failing(); }
 
     const LogBook &Book() const { return Rows; }
     size_t UnsavedRows() const { return Rows.Count(); }
     size_t UnsavedFills() const { return PendingFills.size(); }
-    bool SaveFailing() const { return Failing; }
-    const std::string &SaveFailReason() const { return FailReason; }
+    bool SaveFailing() const { return RowSaves.Failing(); }
+    const std::string &SaveFailReason() const { return RowSaves.Reason(); }
     const DeviceStatus &Status() const { return State; }
     int32_t Notice() const { return NoticeCode; }
     uint64_t FramesDecoded() const { return Frames; }
@@ -180,12 +191,7 @@ private:
     uint64_t Frames = 0;
     LogBook Rows;
     std::vector<std::pair<std::string, std::string>> PendingFills; // (file, line)
-    bool Failing = false;
-    std::string FailReason;
-    bool FillsFailing = false;
-    int64_t FillsLastTryMs = 0;
-    int64_t LastTryMs = 0;
-    int64_t NowMs = 0;
+    SaveEpisode RowSaves, FillSaves;
     LogClock Clock; // the frames' times, as the fill rules read them
     int64_t FirstUnsavedMs = 0; // when the oldest row that waits was logged
     std::string BatchName;

@@ -328,7 +328,7 @@ void Connection::End() {
     if (Current == Phase::Idle || Current == Phase::Waiting)
         return;
     StampTimer->stop();
-    const EndOutcome end = Logbook.Disconnect();
+    const EndOutcome end = Logbook.Disconnect(ArrivalTime::Now().SteadyMs);
     ReportSaves(end.Fills, end.FillsSaved, end.Save);
     ClosePort();
     const bool lost = LostEnd;
@@ -359,11 +359,15 @@ bool Connection::Finish() {
     LostEnd = WaitAfterEnd = false;
     End();
     RetryTimer->stop();
-    // Rows and fills an earlier connection left.
+    return SaveLeftovers();
+}
+
+bool Connection::SaveLeftovers() {
+    const int64_t now = ArrivalTime::Now().SteadyMs;
     if (Logbook.UnsavedFills() > 0)
-        Observer.FillsSaved(Logbook.SaveFills());
+        Observer.FillsSaved(Logbook.SaveFills(now));
     if (Logbook.UnsavedRows() > 0)
-        Observer.RowsSaved(Logbook.SaveRows());
+        Observer.RowsSaved(Logbook.SaveRows(now));
     return Logbook.UnsavedRows() == 0 && Logbook.UnsavedFills() == 0;
 }
 

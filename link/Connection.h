@@ -134,6 +134,9 @@ public:
     // The program's end once no step is under way: the connection ends, the wait stops, and the
     // rows and fills still in memory are tried once more. Whether everything is on disk.
     bool Finish();
+    // Rows and fills that earlier connections left unsaved, tried once more now (the observer hears
+    // each save). Whether everything is on disk.
+    bool SaveLeftovers();
 
 private:
     bool OpenPort(const QString &port, std::string &error);

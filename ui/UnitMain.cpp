@@ -401,18 +401,14 @@ bool TFormMain::FormCloseQuery() {
         Face->SetStatus(tr("Status : DISCONNECT the device!"));
         return false;
     }
-    Session &run = Machine->Run();
-    if (run.UnsavedFills() > 0)
-        Face->FillsSaved(run.SaveFills());
-    // Rows that a save could not write are tried once more; the operator decides about the rest.
-    if (run.UnsavedRows() > 0) {
-        const SaveOutcome save = run.SaveRows();
-        Face->RowsSaved(save);
-        if (!save.Ok && !AskYesNo(this, tr("%1 log rows could not be saved to %2 (%3). Close and lose them?")
-                                            .arg(run.UnsavedRows())
-                                            .arg(ui->EditOutputPath->text(), FromLocal(run.SaveFailReason()))))
-            return false;
-    }
+    // Rows and fills that a save could not write are tried once more; the operator decides about
+    // the rest.
+    Machine->SaveLeftovers();
+    const Session &run = Machine->Run();
+    if (run.UnsavedRows() > 0 && !AskYesNo(this, tr("%1 log rows could not be saved to %2 (%3). Close and lose them?")
+                                                     .arg(run.UnsavedRows())
+                                                     .arg(ui->EditOutputPath->text(), FromLocal(run.SaveFailReason()))))
+        return false;
     if (run.UnsavedFills() > 0 && !AskYesNo(this, tr("%1 fills could not be saved to %2. Close and lose them?")
                                                       .arg(run.UnsavedFills())
                                                       .arg(ui->EditOutputPath->text())))

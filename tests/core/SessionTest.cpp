@@ -34,6 +34,8 @@ Instant At(int ms) {
     std::snprintf(iso, sizeof iso, "2026-12-16T10:%02d:%02d.%03d+01:00", ms / 60000, ms / 1000 % 60, ms % 1000);
     return {log, iso, ms};
 }
+// The steady time of a disconnect after every frame of these tests.
+constexpr int64_t EndMs = 60000;
 
 ConnectionOptions Options(const std::string &stamp, bool logging = true, size_t autosave = 1) {
     ConnectionOptions o;
@@ -60,14 +62,14 @@ TEST(Session, StatusNoticeAndHoldCarryThroughAReconnect) {
     s.Line(f.Line(), At(0));
     EXPECT_EQ(s.Status().LastKey, "Menu");
     s.Hold();
-    s.Disconnect();
+    s.Disconnect(EndMs);
 
     s.Connect(Options("2026-12-16-10-00-05"));
     f.MenuStep = 5; // same entry, next step: a short Set, not a Menu press from zero
     const LineOutcome out = s.Line(f.Line(), At(5000));
     EXPECT_EQ(s.Status().LastKey, "SetShort");
     ASSERT_TRUE(out.Logged);
-    s.Disconnect();
+    s.Disconnect(EndMs);
     const std::string second = ReadFile(CsvFileName(dir.Dir(), "2026-12-16-10-00-05", "gr"));
     EXPECT_NE(second.find(",true\r\n"), std::string::npos) << "the Hold mark waited for the next row";
 }
@@ -99,7 +101,7 @@ TEST(Session, OneInstantForTheRowTheMessageAndTheFill) {
                                          "\"time\":\"2026-12-16T10:00:02.345+01:00\"", 0), 0u)
         << out.Fills[0].Message;
     EXPECT_NE(out.FrameMessage.find("\"seq\":3,"), std::string::npos);
-    s.Disconnect();
+    s.Disconnect(EndMs);
     const std::string csv = ReadFile(CsvFileName(dir.Dir(), "2026-12-16-10-00-00", "gr"));
     EXPECT_NE(csv.find("2026/12/16 10:00:02.345,1,497,"), std::string::npos) << csv;
 
@@ -142,7 +144,7 @@ TEST(Session, LiveFillsAreTheFillsOfItsLog) {
         send(3, 603, 200);
         send(0, 0, 2000);
     }
-    for (const EndedFill &e : s.Disconnect().Fills)
+    for (const EndedFill &e : s.Disconnect(EndMs).Fills)
         live.push_back(e.Record);
     ASSERT_EQ(live.size(), 3u);
     EXPECT_EQ(live[0].FinalNet, 600);
@@ -200,7 +202,7 @@ TEST(Session, AFailedSaveIsOneEpisodeAndLosesNoRow) {
     EXPECT_TRUE(saves[5].Recovered);
     EXPECT_EQ(s.UnsavedRows(), 0u);
     EXPECT_EQ(s.Book().Dropped(), 6u);
-    const EndOutcome end = s.Disconnect();
+    const EndOutcome end = s.Disconnect(EndMs);
     EXPECT_TRUE(end.Saved);
     const std::string csv = ReadFile(gone + "/2026-12-16-10-00-00-gr.csv");
     for (int i = 1; i <= 6; ++i)
@@ -229,8 +231,8 @@ TEST(Session, TwoLoggersInOneSecondWriteTwoFiles) {
         first.Line(f.Line(), At(1000 * i));
         second.Line(f.Line(), At(1000 * i + 500));
     }
-    EXPECT_TRUE(first.Disconnect().Saved);
-    EXPECT_TRUE(second.Disconnect().Saved);
+    EXPECT_TRUE(first.Disconnect(EndMs).Saved);
+    EXPECT_TRUE(second.Disconnect(EndMs).Saved);
     for (const char *name : {"2026-12-16-10-00-00", "2026-12-16-10-00-01"}) {
         const std::string csv = ReadFile(CsvFileName(dir.Dir(), name, "gr"));
         EXPECT_EQ(csv.rfind(CsvHeaderLine(), 0), 0u) << name;
@@ -250,7 +252,7 @@ TEST(Session, DisconnectAndTheFilesOfAConnection) {
     s.SetDirectory(dir.Dir());
     // With logging on, a connection without rows still gets its file with the header.
     s.Connect(Options("2026-12-16-10-00-00"));
-    EXPECT_TRUE(s.Disconnect().Saved);
+    EXPECT_TRUE(s.Disconnect(EndMs).Saved);
     EXPECT_EQ(ReadFile(CsvFileName(dir.Dir(), "2026-12-16-10-00-00", "gr")), CsvHeaderLine());
     // A second that names files already, or the last connection's, is not free.
     EXPECT_FALSE(s.StampFree("2026-12-16-10-00-00", "gr", true));
@@ -266,15 +268,37 @@ TEST(Session, DisconnectAndTheFilesOfAConnection) {
     s.Connect(Options("2026-12-16-10-00-03", true, 100));
     Frame f;
     s.Line(f.Line(), At(3000));
-    EXPECT_FALSE(s.Disconnect().Saved);
+    EXPECT_FALSE(s.Disconnect(EndMs).Saved);
     EXPECT_EQ(s.UnsavedRows(), 1u);
     s.SetDirectory(dir.Dir());
     s.Connect(Options("2026-12-16-10-00-04", false));
-    EXPECT_TRUE(s.Disconnect().Saved);
+    EXPECT_TRUE(s.Disconnect(EndMs).Saved);
     EXPECT_EQ(s.UnsavedRows(), 0u);
     EXPECT_NE(ReadFile(CsvFileName(dir.Dir(), "2026-12-16-10-00-03", "gr")).find("2026/12/16 10:00:03.000,1,"),
               std::string::npos);
     EXPECT_FALSE(s.Line(f.Line(), At(5000)).Logged);
+}
+
+// A save refused at the close is timed by the close, not by the last frame: its retry waits a
+// pause from then, as every refused save's does.
+TEST(Session, ASaveRefusedAtTheCloseIsRetriedAPauseAfterIt) {
+    const ScratchDirectory dir;
+    Session s;
+    s.SetDirectory(dir.File("missing"));
+    s.Connect(Options("2026-12-16-10-00-00", true, 100));
+    Frame f;
+    s.Line(f.Line(), At(1000));
+    const int64_t pause = s.CurrentLimits().CsvRetryMs;
+    const int64_t closeMs = 1000 + 10 * pause;
+    const EndOutcome end = s.Disconnect(closeMs);
+    EXPECT_FALSE(end.Saved);
+    EXPECT_TRUE(end.Save.EpisodeStarted);
+    EXPECT_FALSE(s.RetryRows(closeMs + pause - 1).Tried);
+    const SaveOutcome retry = s.RetryRows(closeMs + pause);
+    EXPECT_TRUE(retry.Tried);
+    EXPECT_FALSE(retry.Ok);
+    EXPECT_FALSE(retry.EpisodeStarted);
+    EXPECT_EQ(s.UnsavedRows(), 1u);
 }
 
 // A batch belongs to the run, not to a connection: it goes with every fill into the fills file and
@@ -302,7 +326,7 @@ TEST(Session, TheBatchGoesWithEveryFillAcrossReconnects) {
     EXPECT_EQ(oneFill(0).Record.Batch, "L-17");
     const EndedFill second = oneFill(5000);
     EXPECT_NE(second.Message.find("\"seq\":2,"), std::string::npos) << second.Message;
-    s.Disconnect();
+    s.Disconnect(EndMs);
     s.Connect(Options("2026-12-16-10-00-20")); // a reconnect keeps the batch
     const EndedFill third = oneFill(20000);
     EXPECT_EQ(third.Record.Article, "Oil, 500 ml");
@@ -310,7 +334,7 @@ TEST(Session, TheBatchGoesWithEveryFillAcrossReconnects) {
     EXPECT_NE(third.Message.find("\"Batch\":\"L-17\",\"Article\":\"Oil, 500 ml\"}"), std::string::npos);
     s.SetBatch("L-18", "");
     EXPECT_EQ(oneFill(30000).Record.Batch, "L-18");
-    s.Disconnect();
+    s.Disconnect(EndMs);
     const std::string fills = ReadFile(dir.File(FillsBaseName("2026-12-16-10-00-20", "gr")));
     EXPECT_NE(fills.find(",false,false,L-17,\"Oil, 500 ml\"\r\n"), std::string::npos) << fills;
     EXPECT_NE(fills.find(",false,false,L-18,\r\n"), std::string::npos) << fills;
