@@ -3,6 +3,7 @@
 #include "CsvLog.h"
 #include "HeadlessLogger.h"
 #include "IniFile.h"
+#include "MqttPassword.h"
 #include "MqttPublisher.h"
 #include "PlantSettings.h"
 #include "ProcessSignals.h"
@@ -10,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 
 #include <csignal>
 #ifndef _WIN32
@@ -59,7 +59,7 @@ int BadArguments(const std::string &program, const std::string &message) {
 } // namespace
 
 int RunHeadless(int argc, char *argv[]) {
-    MqttPublisher::PasswordFromEnvironment(); // out of the environment at once
+    PasswordFromEnvironment(); // out of the environment at once
     ToJournal = StandardErrorIsJournal();
     // A full disk (or a file-size limit) fails a write, from the first check of the output
     // folder on, instead of ending the program.
@@ -88,10 +88,10 @@ int RunHeadless(int argc, char *argv[]) {
     if (!error.empty())
         return BadArguments(program, error);
     if (settings.Logging) {
-        if (!QDir(QString::fromStdString(settings.Output)).exists())
-            return BadArguments(program, "the output folder \"" + settings.Output + "\" does not exist");
-        if (!IsDirectoryWritable(settings.Output))
-            return BadArguments(program, "the output folder \"" + settings.Output + "\" is not writable");
+        const OutputFolder folder = CheckOutputFolder(settings.Output);
+        if (folder != OutputFolder::Usable)
+            return BadArguments(program, "the output folder \"" + settings.Output + "\" " +
+                                             (folder == OutputFolder::Missing ? "does not exist" : "is not writable"));
     }
     MqttPublisher::Config broker;
     if (settings.Mqtt.Enabled) {

@@ -1,7 +1,7 @@
 #include "FillTracker.h"
 #include "FillsCommand.h"
 #include "FillsReport.h"
-#include "MqttPublisher.h"
+#include "MqttPassword.h"
 #include "PlantSettings.h"
 #include "ProcessSignals.h"
 #include "Program.h"
@@ -125,9 +125,7 @@ int PlantMain(int argc, char *argv[]) {
     broker.CaFile = plant.CaFile;
     broker.TopicPrefix = plant.TopicPrefix;
     std::string error;
-    const std::optional<std::string> fromEnvironment = brimora::MqttPublisher::PasswordFromEnvironment();
-    broker.Password =
-        brimora::ReadMqttPassword(fromEnvironment ? fromEnvironment->c_str() : nullptr, plant.PasswordFile, error);
+    broker.Password = brimora::BrokerPassword(plant.PasswordFile, error);
     if (!error.empty()) {
         std::fprintf(stderr, "%s: %s\n", Program.c_str(), error.c_str());
         return 2;

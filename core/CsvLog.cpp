@@ -129,4 +129,11 @@ bool IsDirectoryWritable(const std::string &directory) {
     return false;
 }
 
+OutputFolder CheckOutputFolder(const std::string &directory) {
+    std::error_code ec;
+    if (directory.empty() || !fs::is_directory(fs::u8path(directory), ec))
+        return OutputFolder::Missing;
+    return IsDirectoryWritable(directory) ? OutputFolder::Usable : OutputFolder::NotWritable;
+}
+
 } // namespace brimora

@@ -59,5 +59,9 @@ ClaimResult ClaimNewFile(const std::string &path);
 // Whether a file can be created and written in the directory. The scratch file gets a name that
 // cannot belong to an existing file, and is removed again.
 bool IsDirectoryWritable(const std::string &directory);
+// Whether the logs can go to `directory`, checked when logging begins: a folder (not a file,
+// not empty) that this process can write in.
+enum class OutputFolder { Usable, Missing, NotWritable };
+OutputFolder CheckOutputFolder(const std::string &directory);
 
 } // namespace brimora

@@ -2,24 +2,19 @@
 
 #include "CsvLog.h"
 #include "IniFile.h"
+#include "LinkControl.h"
 
 #include <QTimer>
 
 namespace brimora {
 
-namespace {
-
-// A logger that shows nothing handles its lines ten times a second.
-constexpr int DrainIntervalMs = 100;
-
-} // namespace
 
 HeadlessLogger::HeadlessLogger(HeadlessSettings settings, EventLog log, MqttPublisher *publisher, QObject *parent)
     : QObject(parent), Settings(std::move(settings)), Log(std::move(log)) {
     Link = new Connection(*this, this);
     DrainTimer = new QTimer(this);
     DrainTimer->setSingleShot(true);
-    DrainTimer->setInterval(DrainIntervalMs);
+    DrainTimer->setInterval(LinePace); // a logger that shows nothing handles its lines at the pace
     connect(DrainTimer, &QTimer::timeout, this, &HeadlessLogger::Drain);
     // One call is asked of this thread per batch, not one per arrival.
     Link->SetArrivalHook([this] {

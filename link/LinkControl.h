@@ -8,6 +8,11 @@
 
 namespace brimora {
 
+// How often lines are handled when nothing asks sooner (the window's receive step, the headless
+// logger's drain, the screen's refresh): each line keeps its arrival time, so handling it up to
+// this much later changes nothing written.
+inline constexpr std::chrono::milliseconds LinePace{100};
+
 // Values of the state word shared by the window and the reader thread.
 enum : int32_t {
     LinkNotStarted = 0,

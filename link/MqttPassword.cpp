@@ -1,11 +1,13 @@
-#include "MqttPublisher.h"
+#include "MqttPassword.h"
+
+#include "PlantSettings.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace brimora {
 
-std::optional<std::string> MqttPublisher::PasswordFromEnvironment() {
+std::optional<std::string> PasswordFromEnvironment() {
     // Read once and wiped: the process's environment (its /proc entry too) no longer shows it.
     static const std::optional<std::string> password = [] {
         char *value = std::getenv(MqttPasswordVariable);
@@ -21,6 +23,11 @@ std::optional<std::string> MqttPublisher::PasswordFromEnvironment() {
         return std::optional<std::string>(taken);
     }();
     return password;
+}
+
+std::string BrokerPassword(const std::string &passwordFile, std::string &error) {
+    const std::optional<std::string> fromEnvironment = PasswordFromEnvironment();
+    return ReadMqttPassword(fromEnvironment ? fromEnvironment->c_str() : nullptr, passwordFile, error);
 }
 
 } // namespace brimora

@@ -1,5 +1,7 @@
 #include "MqttPublisher.h"
 
+#include "MqttPassword.h"
+
 #include "FileWrite.h"
 #include "MqttClient.h"
 #include "PlantMessages.h"
@@ -72,9 +74,7 @@ std::string MqttPublisher::ConfigFrom(const MqttSettings &settings, const std::s
     config.Address = BrokerAddress(settings.Broker, error);
     config.MachineId = settings.MachineId;
     config.User = settings.User;
-    const std::optional<std::string> fromEnvironment = PasswordFromEnvironment();
-    config.Password =
-        ReadMqttPassword(fromEnvironment ? fromEnvironment->c_str() : nullptr, settings.PasswordFile, error);
+    config.Password = BrokerPassword(settings.PasswordFile, error);
     config.CaFile = settings.CaFile;
     config.StoreDirectory = storeDirectory;
     config.QueueLimit = size_t(settings.QueueLimit);

@@ -43,8 +43,6 @@ public:
     // made (a bad broker address, an unreadable password file, a machine id that is not valid).
     static std::string ConfigFrom(const MqttSettings &settings, const std::string &storeDirectory, Config &config);
     bool SameConfig(const Config &other) const;
-    // The password in BRIMORA_MQTT_PASSWORD, taken out of the environment at the first call.
-    static std::optional<std::string> PasswordFromEnvironment();
 
     // Called once per event ("MQTT broker up ...", "MQTT broker down ..."), from any thread.
     using EventLog = std::function<void(const std::string &)>;

@@ -36,7 +36,7 @@ public:
     // the bytes off the line as they come and each line keeps the instant it arrived, so handling
     // it up to this much later changes nothing written; the display is refreshed at half this
     // rate. Keys, a disconnect and a backlog are served at once.
-    static constexpr std::chrono::milliseconds ReceivePace{100};
+    static constexpr std::chrono::milliseconds ReceivePace = LinePace;
 
     std::string Frame;
     bool FrameValid = false;

@@ -1,5 +1,6 @@
 #include "PacedView.h"
 
+#include "LinkControl.h"
 #include "LogTableModel.h"
 
 #include <QLabel>
@@ -10,7 +11,7 @@ namespace brimora {
 
 namespace {
 
-constexpr int RefreshIntervalMs = 100;
+constexpr int RefreshIntervalMs = int(LinePace.count());
 constexpr int TableRefreshMs = 500;
 
 } // namespace

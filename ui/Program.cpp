@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "Logo.h"
+#include "MqttPassword.h"
 #include "MqttPublisher.h"
 #include "ProcessSignals.h"
 #include "UnitAbout.h"
@@ -15,7 +16,7 @@
 namespace brimora {
 
 void PrepareApplication() {
-    MqttPublisher::PasswordFromEnvironment(); // out of the environment at once
+    PasswordFromEnvironment(); // out of the environment at once
     // A file-size limit must fail the write (reported as a failed save), not end the program and
     // take the rows in memory with it.
     IgnoreWriteSignals();

@@ -183,13 +183,10 @@ void TFormMain::ButtonConnectDisconnectClick() {
             return;
         }
         if (ui->CheckBoxEnableLogging->isChecked()) {
-            const QString dir = ui->EditOutputPath->text();
-            if (dir.isEmpty() || !QDir(dir).exists()) {
-                ShowMessage(this, tr("Select a valid output directory"));
-                return;
-            }
-            if (!IsDirectoryWritable(ToStd(dir))) {
-                ShowMessage(this, tr("Output directory is not writable"));
+            const OutputFolder folder = CheckOutputFolder(ToStd(ui->EditOutputPath->text()));
+            if (folder != OutputFolder::Usable) {
+                ShowMessage(this, folder == OutputFolder::Missing ? tr("Select a valid output directory")
+                                                                  : tr("Output directory is not writable"));
                 return;
             }
         }

@@ -104,11 +104,18 @@ TEST(CsvLog, DirectoryWritability) {
     EXPECT_TRUE(IsDirectoryWritable(dir.Dir()));
     EXPECT_TRUE(std::filesystem::is_empty(dir.Dir())) << "the scratch file is removed";
     EXPECT_FALSE(IsDirectoryWritable(dir.File("missing")));
+    // The check both programs make before logging: a folder that is there, and writable.
+    WriteFile(dir.File("a-file"), "x");
+    EXPECT_EQ(CheckOutputFolder(dir.Dir()), OutputFolder::Usable);
+    EXPECT_EQ(CheckOutputFolder(""), OutputFolder::Missing);
+    EXPECT_EQ(CheckOutputFolder(dir.File("missing")), OutputFolder::Missing);
+    EXPECT_EQ(CheckOutputFolder(dir.File("a-file")), OutputFolder::Missing);
 #ifndef _WIN32
     if (geteuid() != 0) { // root writes through permissions
         std::filesystem::permissions(dir.Dir(),
                                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         EXPECT_FALSE(IsDirectoryWritable(dir.Dir()));
+        EXPECT_EQ(CheckOutputFolder(dir.Dir()), OutputFolder::NotWritable);
     }
 #endif
 }
