@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,5 +12,6 @@ namespace brimora {
 std::string FixedDecimals(double value, int decimals);
 // A plain signed decimal of 64 bits, the whole text and nothing else (a leading + is taken).
 bool ParseWhole(std::string_view text, int64_t &value);
+inline bool Fits32(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
 
 } // namespace brimora

@@ -1,5 +1,7 @@
 #include "DeviceStatus.h"
 
+#include "Decimal.h"
+
 #include <algorithm>
 
 namespace brimora {
@@ -75,27 +77,10 @@ std::vector<std::string> SplitItems(const std::string &line, size_t maxItems) {
 }
 
 bool ParseDecimal32(std::string_view text, int32_t &value) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == text.size())
+    int64_t whole = 0;
+    if (!ParseWhole(text, whole) || !Fits32(whole))
         return false;
-    int64_t magnitude = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return false;
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > int64_t(INT32_MAX) + 1)
-            return false;
-    }
-    const int64_t signedValue = negative ? -magnitude : magnitude;
-    if (signedValue > INT32_MAX)
-        return false;
-    value = static_cast<int32_t>(signedValue);
+    value = int32_t(whole);
     return true;
 }
 

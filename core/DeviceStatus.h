@@ -1,6 +1,7 @@
 #pragma once
 
-#include <climits>
+#include "Decimal.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,7 +13,6 @@ namespace brimora {
 // beyond what that can be is a broken line or message, not a weight.
 inline constexpr int64_t MaxTaredMagnitude = 4294967295;
 inline bool PlausibleTared(int64_t value) { return value >= -MaxTaredMagnitude && value <= MaxTaredMagnitude; }
-inline bool Fits32(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
 
 // The machine's status as carried between frames. Numbers keep their last value when a field
 // does not convert, so every member starts at zero and lives for the whole run.

@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "Decimal.h"
 #include "FileWrite.h"
 
 #include <algorithm>
@@ -315,24 +316,11 @@ bool IniToInteger(const std::string &text, int32_t &value, std::string &message)
     else if (rest.size() > 1 && rest[0] == '0' && Lower(rest[1]) == 'x')
         ok = ParseHex(rest.substr(2), negative, value);
     else if (!rest.empty()) {
-        // Leading zeros carry no value; only the digits after them count towards the range.
-        const size_t significant = std::min(rest.find_first_not_of('0'), rest.size() - 1);
-        const std::string digits = rest.substr(significant);
-        ok = digits.size() <= 10;
+        // Digits only after the one sign (leading zeros carry no value).
         int64_t v = 0;
-        for (char c : ok ? digits : std::string()) {
-            if (c < '0' || c > '9') {
-                ok = false;
-                break;
-            }
-            v = v * 10 + (c - '0');
-        }
-        if (negative)
-            v = -v;
-        if (ok && v >= INT32_MIN && v <= INT32_MAX)
-            value = int32_t(v);
-        else
-            ok = false;
+        ok = rest[0] >= '0' && rest[0] <= '9' && ParseWhole(rest, v) && Fits32(negative ? -v : v);
+        if (ok)
+            value = int32_t(negative ? -v : v);
     }
     if (!ok)
         message = "\"" + text + "\" is an invalid integer";

@@ -4,6 +4,7 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,16 +29,8 @@ bool ParseId(const std::string &text, uint64_t &id, std::string &digits) {
         return false;
     const size_t first = text.find_first_not_of('0');
     digits = first == std::string::npos ? "0" : text.substr(first);
-    constexpr uint64_t Max = std::numeric_limits<uint64_t>::max();
-    id = 0;
-    for (const char c : digits) {
-        const auto digit = uint64_t(c - '0');
-        if (id > (Max - digit) / 10) {
-            id = Max;
-            break;
-        }
-        id = id * 10 + digit;
-    }
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), id).ec == std::errc::result_out_of_range)
+        id = std::numeric_limits<uint64_t>::max();
     return true;
 }
 
@@ -239,15 +232,11 @@ bool MessageJournal::ReadMark(uint64_t &delivered, uint64_t &highest) {
     std::rewind(Mark);
     const size_t got = std::fread(text, 1, MarkSize, Mark);
     auto number = [&](size_t from, uint64_t &id) {
-        if (text[from + OldMarkSize - 1] != '\n')
+        if (text[from + OldMarkSize - 1] != '\n' || text[from] < '0' || text[from] > '9')
             return false;
-        id = 0;
-        for (size_t i = from; i + 1 < from + OldMarkSize; ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                return false;
-            id = id * 10 + uint64_t(text[i] - '0');
-        }
-        return true;
+        const char *end = text + from + OldMarkSize - 1;
+        const std::from_chars_result read = std::from_chars(text + from, end, id);
+        return read.ec == std::errc() && read.ptr == end;
     };
     if (got < OldMarkSize || !number(0, delivered)) {
         delivered = 0;

@@ -1,5 +1,6 @@
 #include "PlantView.h"
 
+#include "Decimal.h"
 #include "PlantMessages.h"
 
 #include <nlohmann/json.hpp>
@@ -583,9 +584,10 @@ std::optional<double> Leading(const std::string &text) {
     size_t digits = 0;
     while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
         ++digits;
-    if (digits == 0 || digits > 15)
+    int64_t value = 0;
+    if (digits == 0 || digits > 15 || !ParseWhole(std::string_view(text).substr(0, digits), value))
         return std::nullopt;
-    return double(std::stoll(text.substr(0, digits)));
+    return double(value);
 }
 
 int Compare(const std::string &a, const std::string &b) {

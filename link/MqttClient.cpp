@@ -1,5 +1,6 @@
 #include "MqttClient.h"
 
+#include "Decimal.h"
 #include "TlsProbe.h"
 
 #include <mosquitto.h>
@@ -181,8 +182,11 @@ std::string MqttClient::Start() {
         return "the broker address \"" + a + "\" is not tcp://HOST:PORT or ssl://HOST:PORT";
     HostName = Host(a);
     const size_t colon = a.rfind(':');
-    Port = colon == std::string::npos ? 0 : std::atoi(a.c_str() + colon + 1);
-    if (HostName.empty() || Port <= 0 || Port > 65535)
+    int64_t port = 0;
+    if (colon == std::string::npos || !ParseWhole(std::string_view(a).substr(colon + 1), port))
+        port = 0;
+    Port = int(port > 0 && port <= 65535 ? port : 0);
+    if (HostName.empty() || Port == 0)
         return "the broker address \"" + a + "\" has no host or port";
     if (Tls) {
         if (Settings.CaFile.empty()) {

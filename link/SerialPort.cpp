@@ -1,5 +1,7 @@
 #include "SerialPort.h"
 
+#include "Decimal.h"
+
 #ifdef Q_OS_UNIX
 #include <poll.h>
 #endif
@@ -126,7 +128,9 @@ QString HoldersOf(dev_t device) {
         return QString();
     while (const dirent *entry = ::readdir(processes)) {
         const std::string pid = entry->d_name;
-        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || std::stoi(pid) == ::getpid())
+        int64_t number = 0;
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || !ParseWhole(pid, number) ||
+            number == ::getpid())
             continue;
         const std::string fds = "/proc/" + pid + "/fd";
         DIR *open = ::opendir(fds.c_str());

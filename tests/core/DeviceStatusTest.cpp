@@ -119,6 +119,10 @@ TEST(ParseDecimal32, Cases) {
         {"-", false, 0},
         {"0x10", false, 0},
         {" 1", false, 0},
+        {"+-1", false, 0},
+        {"--1", false, 0},
+        {"000000000000000000000000000042", true, 42},
+        {"-000000000000000000000002147483648", true, INT32_MIN},
     };
     for (const Case &c : cases) {
         int32_t value = 777;

@@ -143,7 +143,7 @@ TEST(IniValues, Integers) {
         {"0x1F", true, 31}, {"$FFFFFFFF", true, -1},  {"abc", false, 0}, {"", false, 0},
         {"1.5", false, 0},  {"2147483648", false, 0}, {"0x", false, 0},  {"12 3", false, 0},
         {"000000000900", true, 900}, {"-00000000002147483648", true, INT32_MIN}, {"0000000000000", true, 0},
-        {"00000000002147483648", false, 0},
+        {"00000000002147483648", false, 0}, {"+-5", false, 0}, {"--5", false, 0}, {" 42 ", true, 42},
     };
     for (const auto &[text, ok, value] : cases) {
         int32_t v = 0;
