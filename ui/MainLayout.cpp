@@ -7,7 +7,9 @@
 #include "UiHelpers.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QStyle>
 
 #include <algorithm>
@@ -87,6 +89,25 @@ void DressMainWindow(Ui::TFormMain &ui, QWidget *window) {
     ui.SplitterBottom->setStretchFactor(1, 1);
     ui.SplitterBottom->setSizes({210, 294});
     ui.PanelTopRight->setFixedWidth(600);
+}
+
+StatusPanels MakeStatusPanels(Ui::TFormMain &ui, QWidget *window) {
+    StatusPanels out;
+    out.Status = new QLabel(QCoreApplication::translate("brimora::TFormMain", "Status"), window);
+    out.Status->setObjectName(QStringLiteral("StatusPanel0"));
+    out.Status->setMinimumWidth(220);
+    out.Code = new QLabel(QCoreApplication::translate("brimora::TFormMain", "Code"), window);
+    out.Code->setObjectName(QStringLiteral("StatusPanel1"));
+    out.Code->setMinimumWidth(50);
+    out.Code->setTextFormat(Qt::PlainText);
+    QFont lineFont = out.Code->font();
+    lineFont.setStyleStrategy(QFont::PreferNoShaping); // a machine's line, many times a second
+    out.Code->setFont(lineFont);
+    out.Code->setAutoFillBackground(true); // repainted alone, not with the bar and window beneath
+    out.Status->setTextFormat(Qt::PlainText);
+    ui.StatusBar->addWidget(out.Status);
+    ui.StatusBar->addWidget(out.Code, 1);
+    return out;
 }
 
 } // namespace brimora

@@ -10,6 +10,7 @@
 #include "MainLayout.h"
 #include "PacedView.h"
 #include "PlainTextStyle.h"
+#include "SetKeyPress.h"
 #include "SettingsPanel.h"
 #include "UnitFills.h"
 #include "UnitGraph.h"
@@ -17,7 +18,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -46,20 +46,9 @@ TFormMain::TFormMain(QWidget *parent)
     Machine->SetArrivalHook([link = Link] { link->SetDataPending(true); });
     Panel = new SettingsPanel(*ui, this);
 
-    StatusPanel0 = new QLabel(tr("Status"), this);
-    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
-    StatusPanel0->setMinimumWidth(220);
-    StatusPanel1 = new QLabel(tr("Code"), this);
-    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
-    StatusPanel1->setMinimumWidth(50);
-    StatusPanel1->setTextFormat(Qt::PlainText);
-    QFont lineFont = StatusPanel1->font();
-    lineFont.setStyleStrategy(QFont::PreferNoShaping); // a machine's line, many times a second
-    StatusPanel1->setFont(lineFont);
-    StatusPanel1->setAutoFillBackground(true); // repainted alone, not with the bar and window beneath
-    StatusPanel0->setTextFormat(Qt::PlainText);
-    ui->StatusBar->addWidget(StatusPanel0);
-    ui->StatusBar->addWidget(StatusPanel1, 1);
+    const StatusPanels panels = MakeStatusPanels(*ui, this);
+    StatusPanel0 = panels.Status;
+    StatusPanel1 = panels.Code;
 
     TimerButtonDuration = new QTimer(this);
     TimerButtonDuration->setObjectName(QStringLiteral("TimerButtonDuration"));
@@ -85,7 +74,11 @@ TFormMain::TFormMain(QWidget *parent)
     Face->Bind({ui.get(), this, StatusPanel0, TimerButtonDuration, View, Panel, LogRows, Machine});
     DressMainWindow(*ui, this);
 
-    ui->BitBtnSet->installEventFilter(this);
+    SetPress = new SetKeyPress(ui->BitBtnSet,
+                               {[this] { BitBtnSetMouseDown(); }, [this] { BitBtnSetMouseUp(); },
+                                [this] { BitBtnSetKeyDown(); }, [this] { BitBtnSetKeyUp(); },
+                                [this] { TimerButtonDuration->stop(); }},
+                               this);
     ui->PanelTopLeft->installEventFilter(this);
     ui->StatusBar->installEventFilter(this);
     StatusPanel1->setFixedHeight(StatusPanel1->sizeHint().height());
@@ -312,63 +305,13 @@ void TFormMain::BitBtnSetKeyUp() { BitBtnSetMouseUp(); }
 void TFormMain::BitBtnSetPressAction() {
     // An animated click: nothing is held, so it is a short press. The mouse never clicks Set (its
     // events are taken before the button sees them), so this is never a mouse press counted twice.
-    if (SetHeldBy == SetHand::None && Machine->State() == Connection::Phase::Connected)
+    if (!SetPress->Held() && Machine->State() == Connection::Phase::Connected)
         AskKey(SetKeyForTicks(0));
 }
 
 void TFormMain::BitBtnHoldClick() {
     Machine->Run().Hold();
     ui->BitBtnHold->setChecked(true); // shown held until a row takes the mark
-}
-
-bool TFormMain::SetButtonEvent(QEvent *event) {
-    QPushButton *set = ui->BitBtnSet;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: // the second press of a double click is a press too
-        if (SetHeldBy == SetHand::Space)
-            return true;
-        SetHeldBy = SetHand::Mouse;
-        set->setDown(true);
-        BitBtnSetMouseDown();
-        return true;
-    case QEvent::MouseButtonRelease:
-        if (SetHeldBy == SetHand::Space)
-            return true;
-        SetHeldBy = SetHand::None;
-        set->setDown(false);
-        BitBtnSetMouseUp();
-        return true;
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Space)
-            return false;
-        // A held key repeats; only its first press and its last release count.
-        if (!key->isAutoRepeat()) {
-            if (event->type() == QEvent::KeyPress && SetHeldBy == SetHand::None) {
-                SetHeldBy = SetHand::Space;
-                set->setDown(true);
-                BitBtnSetKeyDown();
-            } else if (event->type() == QEvent::KeyRelease && SetHeldBy == SetHand::Space) {
-                SetHeldBy = SetHand::None;
-                set->setDown(false);
-                BitBtnSetKeyUp();
-            }
-        }
-        return true;
-    }
-    case QEvent::FocusOut:
-        // The key's release goes elsewhere now: the press is given up, as a button gives it up.
-        if (SetHeldBy == SetHand::Space) {
-            SetHeldBy = SetHand::None;
-            set->setDown(false);
-            TimerButtonDuration->stop();
-        }
-        return false;
-    default:
-        return false;
-    }
 }
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event) {
@@ -380,13 +323,6 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event) {
             ui->LabelScreen->setFixedWidth(std::max(0, ui->PanelTopLeft->contentsRect().width()));
         else if (watched == ui->StatusBar)
             StatusPanel1->setFixedWidth(std::max(50, ui->StatusBar->width() - StatusPanel0->width() - 24));
-    }
-    if (watched == ui->BitBtnSet) {
-        // A disabled Set takes no press; one held when it was disabled is over (the timer stops).
-        if (event->type() == QEvent::EnabledChange && !ui->BitBtnSet->isEnabled())
-            SetHeldBy = SetHand::None;
-        if (ui->BitBtnSet->isEnabled() && SetButtonEvent(event))
-            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -24,6 +24,7 @@ class BrokerFeed;
 class ConsoleFace;
 class LogTableModel;
 class PacedView;
+class SetKeyPress;
 class SettingsPanel;
 class SettingsReader;
 class TFormFills;
@@ -97,8 +98,6 @@ private:
     void LinkBegan();
     void LinkEnded();
 
-    // The Set button's own presses (mouse, space bar); true when the event is taken.
-    bool SetButtonEvent(QEvent *event);
     bool LoadSettingsFrom(SettingsReader &reader);
     // Sets the link's "data pending" from what the port holds now; whether it holds anything.
     bool LookForData();
@@ -124,9 +123,7 @@ private:
     char KeyToSend = 0;
     Connection *Machine = nullptr; // the connection, with its port and the run's session
     int32_t SetPressTicks = 0;
-    // What holds Set down now: one press at a time, by the mouse or by the space bar.
-    enum class SetHand { None, Mouse, Space };
-    SetHand SetHeldBy = SetHand::None;
+    SetKeyPress *SetPress = nullptr; // what holds Set down now
     bool EndingWithoutQuestions = false;
     bool Finished = false;
 };
