@@ -42,28 +42,6 @@ std::string Padded(int value, int width) {
 
 } // namespace
 
-LocalTime LocalTimeFromMs(int64_t ms) {
-    const int64_t msPerDay = 86400000;
-    int64_t days = ms / msPerDay;
-    int64_t rest = ms % msPerDay;
-    if (rest < 0) {
-        rest += msPerDay;
-        --days;
-    }
-    // Days to a civil date (proleptic Gregorian).
-    const int64_t z = days + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t day = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-    return {int(year),       int(month), int(day), int(rest / 3600000), int(rest / 60000 % 60), int(rest / 1000 % 60),
-            int(rest % 1000)};
-}
-
 std::string FormatLogTime(const LocalTime &t, const std::string &dateSeparator, const std::string &timeSeparator) {
     std::string out;
     out.reserve(17 + 2 * dateSeparator.size() + 2 * timeSeparator.size());

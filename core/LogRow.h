@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceStatus.h"
+#include "Times.h"
 
 #include <array>
 #include <string>
@@ -12,18 +13,6 @@ using LogRow = std::array<std::string, LogColumnCount>;
 
 const std::array<const char *, LogColumnCount> &LogColumnCaptions();
 
-struct LocalTime {
-    int Year = 0;
-    int Month = 0;
-    int Day = 0;
-    int Hour = 0;
-    int Minute = 0;
-    int Second = 0;
-    int Millisecond = 0;
-};
-
-// The calendar time of milliseconds since 1970-01-01 00:00, counted in local time.
-LocalTime LocalTimeFromMs(int64_t localMs);
 
 // "yyyy/mm/dd hh:nn:ss.zzz" with the regional date and time separators in place of "/" and ":".
 std::string FormatLogTime(const LocalTime &t, const std::string &dateSeparator = "/",

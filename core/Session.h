@@ -5,6 +5,7 @@
 #include "LogClock.h"
 #include "FramePipeline.h"
 #include "LogBook.h"
+#include "Times.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,14 +14,6 @@
 #include <vector>
 
 namespace brimora {
-
-// One reading of the clock, made once per frame: the row, the plant's message and the fill rules
-// all take the frame's time from it.
-struct Instant {
-    std::string LogTime;  // "yyyy/mm/dd hh:nn:ss.zzz" with the regional separators
-    std::string IsoTime;  // the same moment in ISO 8601 with its offset
-    int64_t SteadyMs = 0; // a steady clock, for the pause between retries of a failed save
-};
 
 // What a connection takes from the settings when it starts; they cannot change while it runs
 // (the details can: SetShowDetails).

@@ -4,12 +4,6 @@
 
 namespace brimora {
 
-ArrivalTime ArrivalTime::Now() {
-    using namespace std::chrono;
-    return {duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(),
-            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()};
-}
-
 void LineAssembler::Append(const char *data, size_t size, ArrivalTime at) {
     if (size == 0)
         return;

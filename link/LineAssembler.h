@@ -1,21 +1,13 @@
 #pragma once
 
+#include "Times.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
 
 namespace brimora {
-
-// When bytes were read off the line: the wall clock (UTC, ms) for the row's time, and a steady
-// clock (ms) for pauses.
-struct ArrivalTime {
-    int64_t UtcMs = 0;
-    int64_t SteadyMs = 0;
-
-    // Both clocks now.
-    static ArrivalTime Now();
-};
 
 // A line without its CR LF, and when its last byte arrived.
 struct ArrivedLine {
