@@ -1,13 +1,13 @@
-#include "Headless.h"
+#include "app/Headless.h"
 
-#include "CsvLog.h"
-#include "HeadlessLogger.h"
-#include "IniFile.h"
-#include "MqttPassword.h"
-#include "MqttPublisher.h"
-#include "PlantSettings.h"
-#include "ProcessSignals.h"
-#include "Translations.h"
+#include "core/CsvLog.h"
+#include "core/IniFile.h"
+#include "core/PlantSettings.h"
+#include "link/HeadlessLogger.h"
+#include "link/MqttPassword.h"
+#include "link/MqttPublisher.h"
+#include "link/ProcessSignals.h"
+#include "ui/Translations.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

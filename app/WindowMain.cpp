@@ -1,13 +1,13 @@
-#include "FillTracker.h"
-#include "FillsCommand.h"
-#include "FillsReport.h"
-#include "MqttPassword.h"
-#include "PlantSettings.h"
-#include "ProcessSignals.h"
-#include "Program.h"
-#include "Translations.h"
-#include "UiHelpers.h"
-#include "UnitPlant.h"
+#include "core/FillTracker.h"
+#include "core/FillsCommand.h"
+#include "core/PlantSettings.h"
+#include "link/MqttPassword.h"
+#include "link/ProcessSignals.h"
+#include "ui/FillsReport.h"
+#include "ui/Program.h"
+#include "ui/Translations.h"
+#include "ui/UiHelpers.h"
+#include "ui/UnitPlant.h"
 
 #include <QApplication>
 #include <QFileInfo>

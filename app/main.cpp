@@ -1,7 +1,7 @@
-#include "FillsCommand.h"
-#include "Headless.h"
-#include "PlantSettings.h"
-#include "Translations.h"
+#include "core/FillsCommand.h"
+#include "app/Headless.h"
+#include "core/PlantSettings.h"
+#include "ui/Translations.h"
 
 #include <cerrno>
 #include <csignal>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#include "CommandLine.h"
+#include "core/CommandLine.h"
 
 #include <windows.h>
 #else

@@ -5,10 +5,10 @@
 // Usage: brimora-bench-brokerkills [--kills K] [--seconds S] [--rate FRAMES_PER_SECOND] [--signal N]
 // (--signal: how the broker is ended, 9 by default; 15 is a restart of its service)
 
-#include "Batch.h"
-#include "Broker.h"
-#include "Machine.h"
-#include "Pty.h"
+#include "sim/Batch.h"
+#include "sim/Machine.h"
+#include "tests/support/Broker.h"
+#include "tests/support/Pty.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,8 +1,8 @@
 // One status line through every pure rule: split, decode, display text and log cells; and the
 // cost of one autosave of 100 rows, with and without the flush to the disk.
-#include "CsvLog.h"
-#include "DeviceStatus.h"
-#include "FramePipeline.h"
+#include "core/CsvLog.h"
+#include "core/DeviceStatus.h"
+#include "core/FramePipeline.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,9 @@
 //   that runs the window with Connect pressed on the port it is given (the tests' driver by
 //   default); "none" leaves one out.
 
-#include "ChildProcess.h"
-#include "Pty.h"
-#include "TestFiles.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/core/TestFiles.h"
+#include "tests/support/Pty.h"
 
 #include <chrono>
 #include <csignal>

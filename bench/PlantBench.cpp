@@ -4,11 +4,11 @@
 //
 // Usage: brimora-bench-plant [--instances N] [--seconds S] [--rate FRAMES_PER_SECOND] [--no-mqtt]
 
-#include "Batch.h"
-#include "Broker.h"
-#include "Machine.h"
-#include "ProcessUsage.h"
-#include "Pty.h"
+#include "sim/Batch.h"
+#include "bench/ProcessUsage.h"
+#include "sim/Machine.h"
+#include "tests/support/Broker.h"
+#include "tests/support/Pty.h"
 
 #include <atomic>
 #include <cstdio>

@@ -8,13 +8,13 @@
 // Usage: brimora-bench-plant-view [--machines N] [--seconds S] [--rate FRAMES_PER_SECOND]
 //                                 [--history FILLS] [--program PATH]
 
-#include "Batch.h"
-#include "Broker.h"
-#include "DeviceStatus.h"
-#include "FillTracker.h"
-#include "PlantHistory.h"
-#include "PlantMessages.h"
-#include "ProcessUsage.h"
+#include "sim/Batch.h"
+#include "bench/ProcessUsage.h"
+#include "core/DeviceStatus.h"
+#include "core/FillTracker.h"
+#include "core/PlantMessages.h"
+#include "link/PlantHistory.h"
+#include "tests/support/Broker.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestFiles.h"
+#include "tests/core/TestFiles.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
-#include "BatchReport.h"
+#include "core/BatchReport.h"
 
-#include "Decimal.h"
+#include "core/Decimal.h"
 
 #include <algorithm>
 #include <charconv>

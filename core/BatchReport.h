@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FillTracker.h"
+#include "core/FillTracker.h"
 
 #include <cstdint>
 #include <map>

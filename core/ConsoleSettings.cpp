@@ -1,6 +1,6 @@
-#include "ConsoleSettings.h"
+#include "core/ConsoleSettings.h"
 
-#include "IniFile.h"
+#include "core/IniFile.h"
 
 namespace brimora {
 

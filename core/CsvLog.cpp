@@ -1,5 +1,5 @@
-#include "CsvLog.h"
-#include "FileWrite.h"
+#include "core/CsvLog.h"
+#include "core/FileWrite.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogRow.h"
+#include "core/LogRow.h"
 
 #include <string>
 #include <vector>

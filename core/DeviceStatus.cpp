@@ -1,6 +1,6 @@
-#include "DeviceStatus.h"
+#include "core/DeviceStatus.h"
 
-#include "Decimal.h"
+#include "core/Decimal.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "FileWrite.h"
+#include "core/FileWrite.h"
 
 #include <cerrno>
 #include <cstring>

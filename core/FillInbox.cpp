@@ -1,6 +1,6 @@
-#include "FillInbox.h"
+#include "core/FillInbox.h"
 
-#include "FileWrite.h"
+#include "core/FileWrite.h"
 
 #include <cerrno>
 #include <cstdio>

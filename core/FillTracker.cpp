@@ -1,4 +1,4 @@
-#include "FillTracker.h"
+#include "core/FillTracker.h"
 
 namespace brimora {
 

@@ -1,10 +1,10 @@
-#include "FillsCommand.h"
+#include "core/FillsCommand.h"
 
-#include "FileWrite.h"
-#include "FillTracker.h"
-#include "BatchReport.h"
-#include "FillsFile.h"
-#include "LogReader.h"
+#include "core/BatchReport.h"
+#include "core/FileWrite.h"
+#include "core/FillsFile.h"
+#include "core/FillTracker.h"
+#include "core/LogReader.h"
 
 #include <cstdio>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "FillsFile.h"
+#include "core/FillsFile.h"
 
-#include "Decimal.h"
+#include "core/Decimal.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeviceStatus.h"
-#include "DisplayMirror.h"
-#include "KeyButtons.h"
-#include "LogRow.h"
+#include "core/DeviceStatus.h"
+#include "core/DisplayMirror.h"
+#include "core/KeyButtons.h"
+#include "core/LogRow.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "IniFile.h"
-#include "Decimal.h"
-#include "FileWrite.h"
+#include "core/IniFile.h"
+#include "core/Decimal.h"
+#include "core/FileWrite.h"
 
 #include <algorithm>
 #include <cctype>

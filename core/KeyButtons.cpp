@@ -1,4 +1,4 @@
-#include "KeyButtons.h"
+#include "core/KeyButtons.h"
 
 namespace brimora {
 

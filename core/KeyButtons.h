@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceStatus.h"
+#include "core/DeviceStatus.h"
 
 #include <cstdint>
 #include <optional>

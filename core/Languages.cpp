@@ -1,4 +1,4 @@
-#include "Languages.h"
+#include "core/Languages.h"
 
 #include <algorithm>
 #include <cctype>

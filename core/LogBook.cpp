@@ -1,4 +1,4 @@
-#include "LogBook.h"
+#include "core/LogBook.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CsvLog.h"
-#include "LogRow.h"
+#include "core/CsvLog.h"
+#include "core/LogRow.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "LogClock.h"
+#include "core/LogClock.h"
 
-#include "Times.h"
+#include "core/Times.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "LogReader.h"
+#include "core/LogReader.h"
 
-#include "CsvLog.h"
-#include "Decimal.h"
+#include "core/CsvLog.h"
+#include "core/Decimal.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FillTracker.h"
-#include "LogClock.h"
+#include "core/FillTracker.h"
+#include "core/LogClock.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceStatus.h"
-#include "Times.h"
+#include "core/DeviceStatus.h"
+#include "core/Times.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
-#include "MessageJournal.h"
+#include "core/MessageJournal.h"
 
-#include "FileWrite.h"
-#include "Utf8.h"
+#include "core/FileWrite.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "PlantMessages.h"
+#include "core/PlantMessages.h"
 
-#include "Utf8.h"
+#include "core/Utf8.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeviceStatus.h"
-#include "FillTracker.h"
-#include "LogRow.h"
+#include "core/DeviceStatus.h"
+#include "core/FillTracker.h"
+#include "core/LogRow.h"
 
 #include <cstdint>
 #include <string>

@@ -1,14 +1,14 @@
-#include "PlantSettings.h"
+#include "core/PlantSettings.h"
 
-#include "ConsoleSettings.h"
+#include "core/ConsoleSettings.h"
 
-#include "CsvLog.h"
-#include "DeviceStatus.h"
-#include "IniFile.h"
-#include "Languages.h"
-#include "PlantMessages.h"
-#include "PlantView.h"
-#include "Texts.h"
+#include "core/CsvLog.h"
+#include "core/DeviceStatus.h"
+#include "core/IniFile.h"
+#include "core/Languages.h"
+#include "core/PlantMessages.h"
+#include "core/PlantView.h"
+#include "core/Texts.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
-#include "PlantView.h"
+#include "core/PlantView.h"
 
-#include "Decimal.h"
-#include "PlantMessages.h"
+#include "core/Decimal.h"
+#include "core/PlantMessages.h"
 
 #include <nlohmann/json.hpp>
 

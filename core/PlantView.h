@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeviceStatus.h"
-#include "FillTracker.h"
-#include "BatchReport.h"
-#include "PlantMessages.h"
+#include "core/BatchReport.h"
+#include "core/DeviceStatus.h"
+#include "core/FillTracker.h"
+#include "core/PlantMessages.h"
 
 #include <cstdint>
 #include <map>

@@ -1,4 +1,4 @@
-#include "PortChoice.h"
+#include "core/PortChoice.h"
 
 namespace brimora {
 

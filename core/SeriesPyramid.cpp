@@ -1,4 +1,4 @@
-#include "SeriesPyramid.h"
+#include "core/SeriesPyramid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "Session.h"
+#include "core/Session.h"
 
-#include "CsvLog.h"
-#include "FileWrite.h"
-#include "FillsFile.h"
-#include "PlantMessages.h"
+#include "core/CsvLog.h"
+#include "core/FileWrite.h"
+#include "core/FillsFile.h"
+#include "core/PlantMessages.h"
 
 namespace brimora {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "DeviceStatus.h"
-#include "FillTracker.h"
-#include "LogClock.h"
-#include "FramePipeline.h"
-#include "LogBook.h"
-#include "Times.h"
+#include "core/DeviceStatus.h"
+#include "core/FillTracker.h"
+#include "core/FramePipeline.h"
+#include "core/LogBook.h"
+#include "core/LogClock.h"
+#include "core/Times.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Times.h"
+#include "core/Times.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
-#include "ComPort.h"
+#include "link/ComPort.h"
 
-#include "PortChoice.h"
+#include "core/PortChoice.h"
 
 #include <windows.h>
 // After windows.h, which they need.

@@ -1,12 +1,12 @@
-#include "Connection.h"
+#include "link/Connection.h"
 
-#include "FramePipeline.h"
-#include "DisplayMirror.h"
-#include "KeyButtons.h"
-#include "MqttPublisher.h"
-#include "PlantMessages.h"
-#include "PortWatch.h"
-#include "SerialPort.h"
+#include "core/DisplayMirror.h"
+#include "core/FramePipeline.h"
+#include "core/KeyButtons.h"
+#include "core/PlantMessages.h"
+#include "link/MqttPublisher.h"
+#include "link/PortWatch.h"
+#include "link/SerialPort.h"
 
 #include <QThread>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FrameClock.h"
-#include "LineAssembler.h"
-#include "Session.h"
+#include "core/Session.h"
+#include "link/FrameClock.h"
+#include "link/LineAssembler.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "FrameClock.h"
+#include "link/FrameClock.h"
 
-#include "PlantMessages.h"
+#include "core/PlantMessages.h"
 
 #include <QLocale>
 

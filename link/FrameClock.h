@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LineAssembler.h"
-#include "LogRow.h"
-#include "Session.h"
+#include "core/LogRow.h"
+#include "core/Session.h"
+#include "link/LineAssembler.h"
 
 #include <QDateTime>
 

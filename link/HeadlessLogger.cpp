@@ -1,8 +1,8 @@
-#include "HeadlessLogger.h"
+#include "link/HeadlessLogger.h"
 
-#include "CsvLog.h"
-#include "IniFile.h"
-#include "LinkControl.h"
+#include "core/CsvLog.h"
+#include "core/IniFile.h"
+#include "link/LinkControl.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Connection.h"
-#include "PlantSettings.h"
+#include "core/PlantSettings.h"
+#include "link/Connection.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
-#include "HistoryKeeper.h"
+#include "link/HistoryKeeper.h"
 
-#include "PlantHistory.h"
+#include "link/PlantHistory.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Times.h"
+#include "core/Times.h"
 
 #include <cstddef>
 #include <cstdint>

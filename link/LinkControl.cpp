@@ -1,4 +1,4 @@
-#include "LinkControl.h"
+#include "link/LinkControl.h"
 
 namespace brimora {
 

@@ -1,7 +1,7 @@
-#include "MqttClient.h"
+#include "link/MqttClient.h"
 
-#include "Decimal.h"
-#include "TlsProbe.h"
+#include "core/Decimal.h"
+#include "link/TlsProbe.h"
 
 #include <mosquitto.h>
 

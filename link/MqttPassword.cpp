@@ -1,6 +1,6 @@
-#include "MqttPassword.h"
+#include "link/MqttPassword.h"
 
-#include "PlantSettings.h"
+#include "core/PlantSettings.h"
 
 #include <cstdlib>
 #include <cstring>

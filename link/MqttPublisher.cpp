@@ -1,10 +1,10 @@
-#include "MqttPublisher.h"
+#include "link/MqttPublisher.h"
 
-#include "MqttPassword.h"
+#include "link/MqttPassword.h"
 
-#include "FileWrite.h"
-#include "MqttClient.h"
-#include "PlantMessages.h"
+#include "core/FileWrite.h"
+#include "core/PlantMessages.h"
+#include "link/MqttClient.h"
 
 #ifdef _WIN32
 #include <ws2tcpip.h>

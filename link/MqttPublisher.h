@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MessageJournal.h"
-#include "PlantSettings.h"
+#include "core/MessageJournal.h"
+#include "core/PlantSettings.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,7 +1,7 @@
-#include "MqttSubscriber.h"
+#include "link/MqttSubscriber.h"
 
-#include "MqttClient.h"
-#include "PlantView.h"
+#include "core/PlantView.h"
+#include "link/MqttClient.h"
 
 namespace brimora {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FillInbox.h"
+#include "core/FillInbox.h"
 
 #include <chrono>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "PlantHistory.h"
+#include "link/PlantHistory.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlantView.h"
+#include "core/PlantView.h"
 
 #include <QString>
 

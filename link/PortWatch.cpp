@@ -1,9 +1,9 @@
-#include "PortWatch.h"
+#include "link/PortWatch.h"
 
 #include <QFileInfo>
 #include <QTimer>
 #ifdef Q_OS_WIN
-#include "ComPort.h"
+#include "link/ComPort.h"
 #else
 #include <QSerialPortInfo>
 #endif

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PortChoice.h"
+#include "core/PortChoice.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ProcessSignals.h"
+#include "link/ProcessSignals.h"
 
 #include <QObject>
 #include <QSocketNotifier>

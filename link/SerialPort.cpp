@@ -1,6 +1,6 @@
-#include "SerialPort.h"
+#include "link/SerialPort.h"
 
-#include "Decimal.h"
+#include "core/Decimal.h"
 
 #ifdef Q_OS_UNIX
 #include <poll.h>

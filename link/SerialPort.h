@@ -1,11 +1,11 @@
 #pragma once
 
-#include "LineAssembler.h"
+#include "link/LineAssembler.h"
 
 #include <QObject>
 #include <QString>
 #ifdef Q_OS_WIN
-#include "ComPort.h"
+#include "link/ComPort.h"
 #else
 #include <QSerialPort>
 #endif

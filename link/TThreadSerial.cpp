@@ -1,4 +1,4 @@
-#include "TThreadSerial.h"
+#include "link/TThreadSerial.h"
 
 #include <QMetaObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LinkControl.h"
+#include "link/LinkControl.h"
 
 #include <QObject>
 #include <QThread>

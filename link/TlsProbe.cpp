@@ -1,6 +1,6 @@
-#include "TlsProbe.h"
+#include "link/TlsProbe.h"
 
-#include "MqttClient.h"
+#include "link/MqttClient.h"
 
 #include <QSslCertificate>
 #include <QSslConfiguration>

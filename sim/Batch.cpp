@@ -1,4 +1,4 @@
-#include "Batch.h"
+#include "sim/Batch.h"
 
 namespace brimora::sim {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Machine.h"
+#include "sim/Machine.h"
 
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
 // The machine simulator: a filling machine on the far end of a pseudo-terminal.
-#include "Machine.h"
+#include "sim/Machine.h"
 
 #include <cerrno>
 #include <chrono>

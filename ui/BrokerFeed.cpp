@@ -1,6 +1,6 @@
-#include "BrokerFeed.h"
+#include "ui/BrokerFeed.h"
 
-#include "UnitMqtt.h"
+#include "ui/UnitMqtt.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MqttPublisher.h"
-#include "PlantSettings.h"
+#include "core/PlantSettings.h"
+#include "link/MqttPublisher.h"
 
 #include <QObject>
 #include <QString>

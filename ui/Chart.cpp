@@ -1,4 +1,4 @@
-#include "Chart.h"
+#include "ui/Chart.h"
 
 namespace brimora {
 

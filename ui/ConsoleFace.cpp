@@ -1,15 +1,15 @@
-#include "ConsoleFace.h"
+#include "ui/ConsoleFace.h"
 #include "ui_UnitMain.h"
 
-#include "Dialogs.h"
-#include "KeyButtons.h"
-#include "LogTableModel.h"
-#include "PacedView.h"
-#include "SettingsPanel.h"
-#include "TThreadSerial.h"
-#include "UiHelpers.h"
-#include "UnitFills.h"
-#include "UnitGraph.h"
+#include "core/KeyButtons.h"
+#include "link/TThreadSerial.h"
+#include "ui/Dialogs.h"
+#include "ui/LogTableModel.h"
+#include "ui/PacedView.h"
+#include "ui/SettingsPanel.h"
+#include "ui/UiHelpers.h"
+#include "ui/UnitFills.h"
+#include "ui/UnitGraph.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -1,12 +1,12 @@
-#include "FillsReport.h"
-#include "UiHelpers.h"
+#include "ui/FillsReport.h"
+#include "ui/UiHelpers.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 
-#include "Chart.h"
+#include "ui/Chart.h"
 
 #include <algorithm>
 #include <cmath>

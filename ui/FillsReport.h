@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FillTracker.h"
-#include "BatchReport.h"
+#include "core/BatchReport.h"
+#include "core/FillTracker.h"
 
 #include <QColor>
 #include <QDateTime>

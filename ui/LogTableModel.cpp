@@ -1,4 +1,4 @@
-#include "LogTableModel.h"
+#include "ui/LogTableModel.h"
 
 #include <QApplication>
 #include <QCursor>

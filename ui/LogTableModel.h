@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogBook.h"
+#include "core/LogBook.h"
 
 #include <QAbstractTableModel>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "Logo.h"
+#include "ui/Logo.h"
 
 #include <QPainter>
 #include <QPainterPath>

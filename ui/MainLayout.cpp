@@ -1,10 +1,10 @@
 // The main window's look as designed: fonts, icons, the port list, the splitter.
-#include "MainLayout.h"
+#include "ui/MainLayout.h"
 #include "ui_UnitMain.h"
 
-#include "LogRow.h"
-#include "SettingsPanel.h"
-#include "UiHelpers.h"
+#include "core/LogRow.h"
+#include "ui/SettingsPanel.h"
+#include "ui/UiHelpers.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "OpenLink.h"
+#include "ui/OpenLink.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,7 +1,7 @@
-#include "PacedView.h"
+#include "ui/PacedView.h"
 
-#include "LinkControl.h"
-#include "LogTableModel.h"
+#include "link/LinkControl.h"
+#include "ui/LogTableModel.h"
 
 #include <QLabel>
 #include <QTableView>

@@ -1,4 +1,4 @@
-#include "PlainTextStyle.h"
+#include "ui/PlainTextStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

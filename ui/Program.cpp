@@ -1,13 +1,13 @@
-#include "Program.h"
+#include "ui/Program.h"
 
-#include "Logo.h"
-#include "MqttPassword.h"
-#include "MqttPublisher.h"
-#include "ProcessSignals.h"
-#include "UnitAbout.h"
-#include "UnitFills.h"
-#include "UnitGraph.h"
-#include "UnitMain.h"
+#include "link/MqttPassword.h"
+#include "link/MqttPublisher.h"
+#include "link/ProcessSignals.h"
+#include "ui/Logo.h"
+#include "ui/UnitAbout.h"
+#include "ui/UnitFills.h"
+#include "ui/UnitGraph.h"
+#include "ui/UnitMain.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "SetKeyPress.h"
+#include "ui/SetKeyPress.h"
 
 #include <QEvent>
 #include <QKeyEvent>

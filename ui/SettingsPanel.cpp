@@ -1,10 +1,10 @@
-#include "SettingsPanel.h"
+#include "ui/SettingsPanel.h"
 #include "ui_UnitMain.h"
 
-#include "Dialogs.h"
-#include "UiHelpers.h"
+#include "ui/Dialogs.h"
+#include "ui/UiHelpers.h"
 
-#include "PortWatch.h"
+#include "link/PortWatch.h"
 
 #include <QAbstractItemView>
 #include <QDir>

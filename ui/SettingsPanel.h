@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Connection.h"
-#include "ConsoleSettings.h"
+#include "core/ConsoleSettings.h"
+#include "link/Connection.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "Translations.h"
+#include "ui/Translations.h"
 
-#include "ConsoleSettings.h"
-#include "IniFile.h"
-#include "Languages.h"
+#include "core/ConsoleSettings.h"
+#include "core/IniFile.h"
+#include "core/Languages.h"
 
 #include <QCoreApplication>
 #include <QDir>

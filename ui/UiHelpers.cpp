@@ -1,6 +1,6 @@
-#include "UiHelpers.h"
+#include "ui/UiHelpers.h"
 
-#include "IniFile.h"
+#include "core/IniFile.h"
 
 #include <QDir>
 #include <QGuiApplication>

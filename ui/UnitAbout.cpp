@@ -1,9 +1,9 @@
-#include "UnitAbout.h"
+#include "ui/UnitAbout.h"
 #include "ui_UnitAbout.h"
 
-#include "Logo.h"
-#include "OpenLink.h"
-#include "UiHelpers.h"
+#include "ui/Logo.h"
+#include "ui/OpenLink.h"
+#include "ui/UiHelpers.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

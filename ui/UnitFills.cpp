@@ -1,9 +1,9 @@
-#include "UnitFills.h"
+#include "ui/UnitFills.h"
 #include "ui_UnitFills.h"
 
-#include "FillsCommand.h"
-#include "FillsReport.h"
-#include "UiHelpers.h"
+#include "core/FillsCommand.h"
+#include "ui/FillsReport.h"
+#include "ui/UiHelpers.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,7 +16,7 @@
 #include <QShowEvent>
 #include <QThread>
 
-#include "Chart.h"
+#include "ui/Chart.h"
 
 #include <cmath>
 #include <memory>

@@ -1,14 +1,14 @@
-#include "UnitGraph.h"
+#include "ui/UnitGraph.h"
 
-#include "FileWrite.h"
+#include "core/FileWrite.h"
 #include "ui_UnitGraph.h"
 
-#include "CsvLog.h"
-#include "Dialogs.h"
-#include "IniFile.h"
-#include "LogRow.h"
-#include "Translations.h"
-#include "UiHelpers.h"
+#include "core/CsvLog.h"
+#include "core/IniFile.h"
+#include "core/LogRow.h"
+#include "ui/Dialogs.h"
+#include "ui/Translations.h"
+#include "ui/UiHelpers.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -18,7 +18,7 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "Chart.h"
+#include "ui/Chart.h"
 
 namespace brimora {
 

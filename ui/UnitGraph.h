@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeviceStatus.h"
-#include "SeriesPyramid.h"
-#include "UiHelpers.h"
+#include "core/DeviceStatus.h"
+#include "core/SeriesPyramid.h"
+#include "ui/UiHelpers.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Connection.h"
-#include "LinkControl.h"
-#include "TThreadSerial.h"
-#include "UiHelpers.h"
+#include "link/Connection.h"
+#include "link/LinkControl.h"
+#include "link/TThreadSerial.h"
+#include "ui/UiHelpers.h"
 
 #include <QWidget>
 

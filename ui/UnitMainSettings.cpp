@@ -1,14 +1,14 @@
 // The main window's part of the settings file: its geometry and the settings panel.
-#include "UnitMain.h"
+#include "ui/UnitMain.h"
 #include "ui_UnitMain.h"
 
-#include "BrokerFeed.h"
-#include "ConsoleSettings.h"
-#include "Dialogs.h"
-#include "IniFile.h"
-#include "PlantSettings.h"
-#include "SettingsPanel.h"
-#include "UiHelpers.h"
+#include "core/ConsoleSettings.h"
+#include "core/IniFile.h"
+#include "core/PlantSettings.h"
+#include "ui/BrokerFeed.h"
+#include "ui/Dialogs.h"
+#include "ui/SettingsPanel.h"
+#include "ui/UiHelpers.h"
 
 namespace brimora {
 

@@ -1,7 +1,7 @@
-#include "UnitMqtt.h"
+#include "ui/UnitMqtt.h"
 #include "ui_UnitMqtt.h"
 
-#include "PlantMessages.h"
+#include "core/PlantMessages.h"
 
 namespace brimora {
 

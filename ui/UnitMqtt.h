@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlantSettings.h"
+#include "core/PlantSettings.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
-#include "UnitPlant.h"
+#include "ui/UnitPlant.h"
 #include "ui_UnitPlant.h"
 
-#include "DisplayMirror.h"
-#include "FillsFile.h"
-#include "FillsReport.h"
-#include "UnitFills.h"
+#include "core/DisplayMirror.h"
+#include "core/FillsFile.h"
+#include "ui/FillsReport.h"
+#include "ui/UnitFills.h"
 
 #include <QCoreApplication>
 #include <QCheckBox>

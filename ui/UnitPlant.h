@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MqttSubscriber.h"
-#include "HistoryKeeper.h"
-#include "PlantView.h"
+#include "core/PlantView.h"
+#include "link/HistoryKeeper.h"
+#include "link/MqttSubscriber.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

@@ -1,7 +1,7 @@
 // Writes the programs' icon for Windows (an .ico of the maker's mark at the sizes the shell
 // shows), from the same drawing the windows use, so that the two never differ.
 // Usage: make-icon FILE.ico
-#include "Logo.h"
+#include "ui/Logo.h"
 
 #include <QBuffer>
 #include <QFile>

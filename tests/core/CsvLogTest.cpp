@@ -1,6 +1,6 @@
-#include "CsvLog.h"
-#include "FileSizeLimit.h"
-#include "TestFiles.h"
+#include "core/CsvLog.h"
+#include "tests/core/TestFiles.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "DeviceStatus.h"
+#include "core/DeviceStatus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "DisplayMirror.h"
+#include "core/DisplayMirror.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "CsvLog.h"
-#include "FileWrite.h"
-#include "IniFile.h"
-#include "TestFiles.h"
+#include "core/CsvLog.h"
+#include "core/FileWrite.h"
+#include "core/IniFile.h"
+#include "tests/core/TestFiles.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,12 +1,12 @@
-#include "FillTracker.h"
-#include "BatchReport.h"
-#include "FillsFile.h"
-#include "LogClock.h"
-#include "LogReader.h"
-#include "CsvLog.h"
-#include "FillsCommand.h"
-#include "TestFiles.h"
-#include "BatchLog.h"
+#include "core/FillTracker.h"
+#include "core/BatchReport.h"
+#include "core/CsvLog.h"
+#include "core/FillsCommand.h"
+#include "core/FillsFile.h"
+#include "core/LogClock.h"
+#include "core/LogReader.h"
+#include "tests/core/TestFiles.h"
+#include "tests/support/BatchLog.h"
 
 #include <sstream>
 

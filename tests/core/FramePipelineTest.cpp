@@ -1,4 +1,4 @@
-#include "FramePipeline.h"
+#include "core/FramePipeline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "IniFile.h"
-#include "FileSizeLimit.h"
-#include "TestFiles.h"
-#include "Unprivileged.h"
+#include "core/IniFile.h"
+#include "tests/core/TestFiles.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/Unprivileged.h"
 
 #include <clocale>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
-#include "Languages.h"
-#include "ConsoleSettings.h"
-#include "IniFile.h"
-#include "PlantSettings.h"
+#include "core/Languages.h"
+#include "core/ConsoleSettings.h"
+#include "core/IniFile.h"
+#include "core/PlantSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "LogBook.h"
-#include "FileSizeLimit.h"
-#include "TestFiles.h"
+#include "core/LogBook.h"
+#include "tests/core/TestFiles.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "LogRow.h"
+#include "core/LogRow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "FileSizeLimit.h"
-#include "FillsFile.h"
-#include "IniFile.h"
-#include "MessageJournal.h"
+#include "tests/support/FileSizeLimit.h"
+#include "core/FillsFile.h"
+#include "core/IniFile.h"
+#include "core/MessageJournal.h"
 
-#include "PlantMessages.h"
-#include "PlantSettings.h"
-#include "TestFiles.h"
+#include "core/PlantMessages.h"
+#include "core/PlantSettings.h"
+#include "tests/core/TestFiles.h"
 #include <filesystem>
 #include <functional>
 #include <limits>

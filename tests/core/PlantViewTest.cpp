@@ -1,7 +1,7 @@
-#include "PlantView.h"
-#include "BatchLog.h"
-#include "FillsFile.h"
-#include "PlantMessages.h"
+#include "core/PlantView.h"
+#include "core/FillsFile.h"
+#include "core/PlantMessages.h"
+#include "tests/support/BatchLog.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "PortChoice.h"
+#include "core/PortChoice.h"
 
 #include <gtest/gtest.h>
 

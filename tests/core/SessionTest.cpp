@@ -1,9 +1,9 @@
-#include "CsvLog.h"
-#include "FillTracker.h"
-#include "FillsFile.h"
-#include "LogReader.h"
-#include "Session.h"
-#include "TestFiles.h"
+#include "core/CsvLog.h"
+#include "core/FillsFile.h"
+#include "core/FillTracker.h"
+#include "core/LogReader.h"
+#include "core/Session.h"
+#include "tests/core/TestFiles.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 // A line from the wire through every rule that reads it: framing, splitting and the program's own
 // per-frame rule (decoding, the display text, the key buttons and the log row).
-#include "DeviceStatus.h"
-#include "FramePipeline.h"
+#include "core/DeviceStatus.h"
+#include "core/FramePipeline.h"
 
 #include <cstddef>
 #include <cstdint>

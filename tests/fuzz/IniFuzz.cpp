@@ -1,6 +1,6 @@
 // Any file content through the settings reader, then a write of every key and a read back: the
 // keys written must read back as written, and foreign content must not disturb them.
-#include "IniFile.h"
+#include "core/IniFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Arbitrary chunks into the line assembly: every byte comes out exactly once, in order, with the
 // CR LF terminators taken out and nothing else.
-#include "LineAssembler.h"
+#include "link/LineAssembler.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Anything a client of the broker can publish, through the plant view's readers: a message is
 // read or refused with a reason, never a crash; a fill or a state that is read is written again
 // by the loggers' own writer and reads back the same.
-#include "PlantMessages.h"
-#include "PlantView.h"
+#include "core/PlantMessages.h"
+#include "core/PlantView.h"
 
 #include <cstdint>
 #include <cstdlib>

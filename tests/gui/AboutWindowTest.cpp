@@ -1,5 +1,5 @@
-#include "ConsoleFixture.h"
-#include "OpenLink.h"
+#include "tests/gui/ConsoleFixture.h"
+#include "ui/OpenLink.h"
 
 #include <QPlainTextEdit>
 

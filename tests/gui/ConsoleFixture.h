@@ -1,13 +1,13 @@
 #pragma once
 
-#include "GuiTestSupport.h"
-#include "LogTableModel.h"
-#include "Pty.h"
-#include "UnitAbout.h"
-#include "UnitFills.h"
-#include "UnitGraph.h"
-#include "UnitMain.h"
-#include "WindowProbe.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/Pty.h"
+#include "tests/support/WindowProbe.h"
+#include "ui/LogTableModel.h"
+#include "ui/UnitAbout.h"
+#include "ui/UnitFills.h"
+#include "ui/UnitGraph.h"
+#include "ui/UnitMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "ConsoleFixture.h"
-#include "WindowProbe.h"
+#include "tests/gui/ConsoleFixture.h"
+#include "tests/support/WindowProbe.h"
 
-#include "KeyButtons.h"
-#include "Program.h"
+#include "core/KeyButtons.h"
+#include "ui/Program.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "Chart.h"
+#include "ui/Chart.h"
 
 #include <fcntl.h>
 #include <termios.h>

@@ -1,19 +1,19 @@
-#include "ConsoleFixture.h"
-#include "WindowProbe.h"
+#include "tests/gui/ConsoleFixture.h"
+#include "tests/support/WindowProbe.h"
 
-#include "Batch.h"
-#include "BatchLog.h"
-#include "ChildProcess.h"
-#include "FillTracker.h"
-#include "FillsFile.h"
-#include "LogReader.h"
+#include "core/FillsFile.h"
+#include "core/FillTracker.h"
+#include "core/LogReader.h"
+#include "sim/Batch.h"
+#include "tests/support/BatchLog.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 
-#include "Chart.h"
+#include "ui/Chart.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,6 +1,6 @@
-#include "ConsoleFixture.h"
+#include "tests/gui/ConsoleFixture.h"
 
-#include "Chart.h"
+#include "ui/Chart.h"
 #include <QDateTime>
 
 #include <QtEndian>

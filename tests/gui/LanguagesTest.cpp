@@ -1,11 +1,11 @@
-#include "ConsoleFixture.h"
+#include "tests/gui/ConsoleFixture.h"
 
-#include "Batch.h"
-#include "BatchLog.h"
-#include "FillsReport.h"
-#include "Machine.h"
-#include "Translations.h"
-#include "UnitPlant.h"
+#include "sim/Batch.h"
+#include "sim/Machine.h"
+#include "tests/support/BatchLog.h"
+#include "ui/FillsReport.h"
+#include "ui/Translations.h"
+#include "ui/UnitPlant.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -322,7 +322,7 @@ TEST(TranslationsTest, EveryTextHasAFinishedTranslation) {
         lupdate.setWorkingDirectory(source.path());
         lupdate.start(QStringLiteral(BRIMORA_LUPDATE_PATH),
                       {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
-                       QStringLiteral("core"), QStringLiteral("ui"), QStringLiteral("app"), QStringLiteral("-ts"),
+                       QStringLiteral("-I"), QStringLiteral("."), QStringLiteral("core"), QStringLiteral("ui"), QStringLiteral("app"), QStringLiteral("-ts"),
                        copy});
         ASSERT_TRUE(lupdate.waitForFinished(60000));
         ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();

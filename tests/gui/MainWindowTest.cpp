@@ -1,6 +1,6 @@
-#include "ConsoleFixture.h"
-#include "PortWatch.h"
-#include "WindowProbe.h"
+#include "tests/gui/ConsoleFixture.h"
+#include "link/PortWatch.h"
+#include "tests/support/WindowProbe.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

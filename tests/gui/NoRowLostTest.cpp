@@ -1,10 +1,10 @@
-#include "ConsoleFixture.h"
-#include "WindowProbe.h"
+#include "tests/gui/ConsoleFixture.h"
+#include "tests/support/WindowProbe.h"
 
-#include "CsvLog.h"
-#include "FileSizeLimit.h"
-#include "Program.h"
-#include "SerialPort.h"
+#include "core/CsvLog.h"
+#include "link/SerialPort.h"
+#include "tests/support/FileSizeLimit.h"
+#include "ui/Program.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

@@ -1,10 +1,10 @@
-#include "ConsoleFixture.h"
-#include "WindowProbe.h"
+#include "tests/gui/ConsoleFixture.h"
+#include "tests/support/WindowProbe.h"
 
-#include "FramePipeline.h"
-#include "KeyButtons.h"
-#include "LogTableModel.h"
-#include "PlainTextStyle.h"
+#include "core/FramePipeline.h"
+#include "core/KeyButtons.h"
+#include "ui/LogTableModel.h"
+#include "ui/PlainTextStyle.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,12 +1,12 @@
-#include "PlantHistory.h"
-#include "HistoryKeeper.h"
-#include "BatchLog.h"
-#include "FillsFile.h"
-#include "Broker.h"
-#include "MqttSubscriber.h"
-#include "PlantMessages.h"
-#include "UnitFills.h"
-#include "UnitPlant.h"
+#include "link/PlantHistory.h"
+#include "core/FillsFile.h"
+#include "core/PlantMessages.h"
+#include "link/HistoryKeeper.h"
+#include "link/MqttSubscriber.h"
+#include "tests/support/BatchLog.h"
+#include "tests/support/Broker.h"
+#include "ui/UnitFills.h"
+#include "ui/UnitPlant.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +25,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <atomic>
 #include <csignal>

@@ -1,7 +1,7 @@
-#include "Broker.h"
-#include "ConsoleFixture.h"
-#include "UnitMqtt.h"
-#include "WindowProbe.h"
+#include "tests/support/Broker.h"
+#include "tests/gui/ConsoleFixture.h"
+#include "tests/support/WindowProbe.h"
+#include "ui/UnitMqtt.h"
 
 #include <QDialogButtonBox>
 #include <set>

@@ -1,5 +1,5 @@
-#include "ConsoleFixture.h"
-#include "WindowProbe.h"
+#include "tests/gui/ConsoleFixture.h"
+#include "tests/support/WindowProbe.h"
 
 #include <QElapsedTimer>
 #include <QGroupBox>

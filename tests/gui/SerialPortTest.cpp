@@ -1,6 +1,6 @@
-#include "SerialPort.h"
-#include "GuiTestSupport.h"
-#include "Pty.h"
+#include "link/SerialPort.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/Pty.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "ConsoleFixture.h"
-#include "WindowProbe.h"
+#include "tests/gui/ConsoleFixture.h"
+#include "tests/support/WindowProbe.h"
 
-#include "FileSizeLimit.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QGroupBox>

@@ -1,5 +1,5 @@
-#include "LineAssembler.h"
-#include "LinkControl.h"
+#include "link/LineAssembler.h"
+#include "link/LinkControl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "BatchLog.h"
-#include "FillsFile.h"
-#include "ProgramFixture.h"
+#include "tests/support/BatchLog.h"
+#include "core/FillsFile.h"
+#include "tests/programs/ProgramFixture.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>

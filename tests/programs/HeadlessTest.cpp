@@ -1,6 +1,6 @@
-#include "MessageJournal.h"
-#include "MqttPublisher.h"
-#include "ProgramFixture.h"
+#include "core/MessageJournal.h"
+#include "link/MqttPublisher.h"
+#include "tests/programs/ProgramFixture.h"
 
 #include <algorithm>
 #include <condition_variable>

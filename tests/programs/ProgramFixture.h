@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Batch.h"
-#include "Broker.h"
-#include "ChildProcess.h"
-#include "Machine.h"
-#include "Pty.h"
-#include "TestFiles.h"
+#include "sim/Batch.h"
+#include "sim/Machine.h"
+#include "tests/core/TestFiles.h"
+#include "tests/support/Broker.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Pty.h"
 
 #include <gtest/gtest.h>
 

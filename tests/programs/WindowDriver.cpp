@@ -2,11 +2,11 @@
 // tests that end the window from outside (signals) and compare it with the headless logger. The
 // settings come from Settings.ini in the working directory, as always. Each new text of the
 // status bar is printed on a line of its own.
-#include "Program.h"
-#include "UnitAbout.h"
-#include "UnitGraph.h"
-#include "UnitMain.h"
-#include "WindowProbe.h"
+#include "ui/Program.h"
+#include "tests/support/WindowProbe.h"
+#include "ui/UnitAbout.h"
+#include "ui/UnitGraph.h"
+#include "ui/UnitMain.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "ProgramFixture.h"
+#include "tests/programs/ProgramFixture.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
-#include "Batch.h"
-#include "DeviceStatus.h"
-#include "DisplayMirror.h"
-#include "FillTracker.h"
-#include "FramePipeline.h"
-#include "Machine.h"
+#include "sim/Batch.h"
+#include "core/DeviceStatus.h"
+#include "core/DisplayMirror.h"
+#include "core/FillTracker.h"
+#include "core/FramePipeline.h"
+#include "sim/Machine.h"
 
 #include <set>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CsvLog.h"
-#include "FillTracker.h"
+#include "core/CsvLog.h"
+#include "core/FillTracker.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChildProcess.h"
-#include "TestFiles.h"
+#include "tests/core/TestFiles.h"
+#include "tests/support/ChildProcess.h"
 
 #include <mosquitto.h>
 

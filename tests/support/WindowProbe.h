@@ -2,12 +2,12 @@
 
 // What a test reads of the main window: what the operator sees on it, or the connection it drives
 // (found as the window's child, as any observer would), never a member kept for tests.
-#include "Connection.h"
-#include "LogTableModel.h"
-#include "PacedView.h"
-#include "TThreadSerial.h"
-#include "UnitMain.h"
-#include "UnitMqtt.h"
+#include "link/Connection.h"
+#include "link/TThreadSerial.h"
+#include "ui/LogTableModel.h"
+#include "ui/PacedView.h"
+#include "ui/UnitMain.h"
+#include "ui/UnitMqtt.h"
 
 #include <QPushButton>
 #include <QWidget>

@@ -3,9 +3,9 @@
 // presses Start/Stop, Menu and Set once each (a mouse click), saying so. The test at the machine's
 // end of the line checks the bytes, sends the frames and ends the session; every row must be in
 // the CSV then. It prints the rows it shows and the rows it logged, for the test's log.
-#include "Program.h"
-#include "UnitMain.h"
-#include "WindowProbe.h"
+#include "ui/Program.h"
+#include "tests/support/WindowProbe.h"
+#include "ui/UnitMain.h"
 
 #include <QApplication>
 #include <QComboBox>
