@@ -65,6 +65,8 @@ int FillsPdf(int argc, char *argv[]) {
         std::cerr << brimora::CommandName(argv[0], "brimora-datalogger-window") << ": " << wrong << "\n";
         return 2;
     }
+    if (parsed.Pdf.empty()) // the report alone, as the launcher gives it
+        return brimora::RunFillsCommand(parsed.Logs, std::cout, std::cerr);
     std::vector<brimora::FillRecord> fills;
     if (const int code = brimora::RunFillsCommand(parsed.Logs, std::cout, std::cerr, &fills); code != 0)
         return code;
@@ -109,9 +111,15 @@ int PlantMain(int argc, char *argv[]) {
     pthread_sigmask(SIG_BLOCK, &ending, nullptr);
 #endif
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (brimora::FindInfoRequest(arguments) == brimora::InfoRequest::Help) {
+    switch (brimora::FindInfoRequest(arguments)) {
+    case brimora::InfoRequest::Help:
         std::cout << brimora::PlantUsage(Program, brimora::CommandLineTranslation(arguments, argv[0]));
         return 0;
+    case brimora::InfoRequest::Version:
+        std::cout << "brimora-datalogger " << BRIMORA_VERSION << "\n";
+        return 0;
+    case brimora::InfoRequest::None:
+        break;
     }
     brimora::PlantArguments plant;
     if (const std::string wrong = brimora::ParsePlantArguments(arguments, plant); !wrong.empty()) {
@@ -179,7 +187,8 @@ int main(int argc, char *argv[]) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::string wrong = brimora::CheckWindowArguments(arguments);
     if (!wrong.empty()) {
-        std::fprintf(stderr, "%s: %s (--help lists what it takes)\n", Program.c_str(), wrong.c_str());
+        std::cerr << brimora::BadWindowArguments(Program, wrong,
+                                                 brimora::CommandLineTranslation(arguments, argv[0]), false);
         return 2;
     }
     if (const std::string info = brimora::WindowInfoText(arguments, Program, BRIMORA_VERSION,

@@ -63,7 +63,7 @@ int main(int argc, char *argv[]) {
     // The usage in the language the window would be shown in.
     const brimora::Translation translation = brimora::CommandLineTranslation(given, argc > 0 ? argv[0] : "");
     if (!wrong.empty()) {
-        std::cerr << program << ": " << wrong << "\n" << brimora::DataloggerUsage(program, translation);
+        std::cerr << brimora::BadWindowArguments(program, wrong, translation);
         return 2;
     }
     if (const std::string info =

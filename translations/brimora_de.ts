@@ -1537,12 +1537,6 @@ environment variable %1 or from --mqtt-password-file</source>
 Umgebungsvariablen %1 oder aus --mqtt-password-file</translation>
     </message>
     <message>
-        <source>messages kept while the broker is away, oldest dropped first
-(default 100000)</source>
-        <translation>Nachrichten, die gehalten werden, solange der Broker fehlt; die ältesten
-fallen zuerst weg (Standard 100000)</translation>
-    </message>
-    <message>
         <source>where they are kept (default: .mqtt-queue in the output folder)</source>
         <translation>wo sie gehalten werden (Standard: .mqtt-queue im Ausgabeordner)</translation>
     </message>
@@ -1567,6 +1561,12 @@ nach dem Start benannte)</translation>
     <message>
         <source>the article its fills belong to (default: the one kept)</source>
         <translation>der Artikel seiner Füllungen (Standard: der behaltene)</translation>
+    </message>
+    <message>
+        <source>messages kept while the broker is away, oldest dropped first
+(default %1)</source>
+        <translation>Nachrichten, die gehalten werden, solange der Broker fehlt; die ältesten
+fallen zuerst weg (Standard %1)</translation>
     </message>
 </context>
 </TS>

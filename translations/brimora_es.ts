@@ -1537,12 +1537,6 @@ environment variable %1 or from --mqtt-password-file</source>
 variable de entorno %1 o de --mqtt-password-file</translation>
     </message>
     <message>
-        <source>messages kept while the broker is away, oldest dropped first
-(default 100000)</source>
-        <translation>mensajes guardados mientras falta el broker, primero se descartan los
-más antiguos (por defecto 100000)</translation>
-    </message>
-    <message>
         <source>where they are kept (default: .mqtt-queue in the output folder)</source>
         <translation>dónde se guardan (por defecto: .mqtt-queue en la carpeta de salida)</translation>
     </message>
@@ -1567,6 +1561,12 @@ del arranque)</translation>
     <message>
         <source>the article its fills belong to (default: the one kept)</source>
         <translation>el artículo de sus llenados (por defecto: el conservado)</translation>
+    </message>
+    <message>
+        <source>messages kept while the broker is away, oldest dropped first
+(default %1)</source>
+        <translation>mensajes guardados mientras falta el broker, primero se descartan los
+más antiguos (por defecto %1)</translation>
     </message>
 </context>
 </TS>

@@ -1537,12 +1537,6 @@ environment variable %1 or from --mqtt-password-file</source>
 variable d&apos;environnement %1 ou de --mqtt-password-file</translation>
     </message>
     <message>
-        <source>messages kept while the broker is away, oldest dropped first
-(default 100000)</source>
-        <translation>messages gardés tant que le broker est absent, les plus anciens abandonnés
-d&apos;abord (par défaut 100000)</translation>
-    </message>
-    <message>
         <source>where they are kept (default: .mqtt-queue in the output folder)</source>
         <translation>où ils sont gardés (par défaut : .mqtt-queue dans le dossier de sortie)</translation>
     </message>
@@ -1567,6 +1561,12 @@ nommé d&apos;après le démarrage)</translation>
     <message>
         <source>the article its fills belong to (default: the one kept)</source>
         <translation>l&apos;article de ses remplissages (par défaut : celui conservé)</translation>
+    </message>
+    <message>
+        <source>messages kept while the broker is away, oldest dropped first
+(default %1)</source>
+        <translation>messages gardés tant que le broker est absent, les plus anciens abandonnés
+d&apos;abord (par défaut %1)</translation>
     </message>
 </context>
 </TS>

@@ -1537,12 +1537,6 @@ environment variable %1 or from --mqtt-password-file</source>
 variabile d&apos;ambiente %1 o da --mqtt-password-file</translation>
     </message>
     <message>
-        <source>messages kept while the broker is away, oldest dropped first
-(default 100000)</source>
-        <translation>messaggi conservati finché il broker manca, scartati prima i più vecchi
-(predefinito 100000)</translation>
-    </message>
-    <message>
         <source>where they are kept (default: .mqtt-queue in the output folder)</source>
         <translation>dove vengono conservati (predefinito: .mqtt-queue nella cartella di uscita)</translation>
     </message>
@@ -1567,6 +1561,12 @@ uno con il nome dell&apos;avvio)</translation>
     <message>
         <source>the article its fills belong to (default: the one kept)</source>
         <translation>l&apos;articolo dei suoi riempimenti (predefinito: quello mantenuto)</translation>
+    </message>
+    <message>
+        <source>messages kept while the broker is away, oldest dropped first
+(default %1)</source>
+        <translation>messaggi conservati finché il broker manca, scartati prima i più vecchi
+(predefinito %1)</translation>
     </message>
 </context>
 </TS>

@@ -595,6 +595,9 @@ TEST(PlantSettingsTest, WindowCommandLines) {
         {{"--mqtt=mqtt://broker"}, "the option --mqtt is one of the logger without a window: add --headless"},
         {{"-x"}, "unknown option \"-x\""},
         {{"Settings.ini"}, "unexpected argument \"Settings.ini\""},
+        {{"--language=de", "--home-folder"}, ""},
+        {{"--language="}, "the option --language needs a value"},
+        {{"--help=1"}, "unknown option \"--help=1\""},
     };
     for (const auto &[arguments, error] : cases)
         EXPECT_EQ(CheckWindowArguments(arguments), error) << (arguments.empty() ? "" : arguments[0]);

@@ -145,6 +145,10 @@ TEST_F(HeadlessTest, HelpVersionAndErrorsOfEveryProgram) {
         {"'" + window + "' --version", 0, "brimora-datalogger 1.", ""},
         {"'" + window + "' --bogus", 2, "", "brimora-datalogger-window: unknown option \"--bogus\""},
         {"'" + logger + "' --plant --help", 0, "usage: brimora-datalogger --plant --mqtt URL", ""},
+        {"'" + logger + "' --plant --version", 0, "brimora-datalogger 1.", ""},
+        {"'" + logger + "' --headless --port=p --units=kg", 2, "", "--units takes gr or dg, not \"kg\""},
+        // The window program's report of old logs without a PDF, as the launcher gives it.
+        {"'" + window + "' --fills old-gr.csv", 0, "END TIME,CONTAINER NUMBER,", "Fills: 0 (0 aborted"},
         {"'" + logger + "' --plant", 2, "", "no broker given (--mqtt URL)"},
         {"'" + logger + "' --plant --mqtt http://broker", 2, "", "is not a broker address"},
         {"'" + logger + "' --plant --mqtt mqtt://broker --bogus", 2, "", "unknown option \"--bogus\""},
