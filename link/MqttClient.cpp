@@ -257,6 +257,7 @@ mosquitto *MqttClient::Make(std::string &why) {
     mosquitto_connect_callback_set(m, &MqttClient::OnConnect);
     mosquitto_publish_callback_set(m, &MqttClient::OnPublish);
     mosquitto_message_callback_set(m, &MqttClient::OnMessage);
+    mosquitto_subscribe_callback_set(m, &MqttClient::OnSubscribe);
     mosquitto_log_callback_set(m, &MqttClient::OnLog);
     return m;
 }
@@ -413,6 +414,12 @@ void MqttClient::OnPublish(mosquitto *, void *self, int mid) {
     }
     if (context != 0 && c->On.Published)
         c->On.Published(context);
+}
+
+void MqttClient::OnSubscribe(mosquitto *, void *self, int, int, const int *) {
+    auto *c = static_cast<MqttClient *>(self);
+    if (c->On.Subscribed)
+        c->On.Subscribed();
 }
 
 void MqttClient::OnMessage(mosquitto *, void *self, const mosquitto_message *message) {

@@ -47,6 +47,8 @@ public:
         // A QoS 1 message acknowledged by the broker: the context it was published with.
         std::function<void(uint64_t context)> Published;
         std::function<void(std::string topic, std::string payload)> Message;
+        // The broker's answer to a subscription made on this connection.
+        std::function<void()> Subscribed;
     };
     enum class Sent {
         Queued,       // on its way; Published says when the broker has it (QoS 1)
@@ -86,6 +88,7 @@ private:
     static void OnConnect(mosquitto *, void *self, int code);
     static void OnPublish(mosquitto *, void *self, int mid);
     static void OnMessage(mosquitto *, void *self, const mosquitto_message *message);
+    static void OnSubscribe(mosquitto *, void *self, int mid, int count, const int *granted);
     static void OnLog(mosquitto *, void *self, int level, const char *text);
 
     const Options Settings;

@@ -42,6 +42,11 @@ std::string MqttSubscriber::Start() {
         if (!Closing)
             SetConnected(false, why);
     };
+    handlers.Subscribed = [this] {
+        std::lock_guard<std::mutex> guard(Lock);
+        if (UnansweredSubscriptions > 0)
+            --UnansweredSubscriptions;
+    };
     handlers.Message = [this](std::string topic, std::string payload) {
         // Taken also while the reader stops: what arrived goes to the inbox on disk all the same.
         // The broker hears that it arrived only once this returns.
@@ -65,13 +70,19 @@ void MqttSubscriber::OnConnected() {
     // A kept session keeps the subscriptions too; subscribing again is harmless and covers a
     // broker that lost the session.
     const std::string &prefix = Settings.TopicPrefix;
+    int made = 0;
     for (const std::string &filter : PlantTopicFilters(prefix))
-        Client->Subscribe(filter, 1);
+        made += Client->Subscribe(filter, 1) ? 1 : 0;
     // Every machine's frames were read by views before the state topic: a session kept from one
     // still has them.
     Client->Unsubscribe(prefix + "brimora/+/frame");
     for (const std::string &machine : Followed)
-        Client->Subscribe(PlantFramesTopic(prefix, machine), 0);
+        made += Client->Subscribe(PlantFramesTopic(prefix, machine), 0) ? 1 : 0;
+    {
+        // The answers come on this thread, after this handler: the count is in place before them.
+        std::lock_guard<std::mutex> guard(Lock);
+        UnansweredSubscriptions = made;
+    }
     SetConnected(true, std::string());
 }
 
@@ -132,9 +143,19 @@ void MqttSubscriber::FollowFrames(const std::string &machine, bool follow) {
     // connected: the next connection subscribes to what is followed then.
     if (Client) {
         const std::string topic = PlantFramesTopic(Settings.TopicPrefix, machine);
-        if (follow)
-            Client->Subscribe(topic, 0);
-        else
+        if (follow) {
+            // Counted before it is made: its answer may come before Subscribe returns.
+            {
+                std::lock_guard<std::mutex> guard(Lock);
+                if (UnansweredSubscriptions >= 0)
+                    ++UnansweredSubscriptions;
+            }
+            if (!Client->Subscribe(topic, 0)) {
+                std::lock_guard<std::mutex> guard(Lock);
+                if (UnansweredSubscriptions > 0)
+                    --UnansweredSubscriptions;
+            }
+        } else
             Client->Unsubscribe(topic);
     }
 }
@@ -166,6 +187,11 @@ bool MqttSubscriber::Connected() const {
     return Up;
 }
 
+bool MqttSubscriber::Subscribed() const {
+    std::lock_guard<std::mutex> guard(Lock);
+    return Up && UnansweredSubscriptions == 0;
+}
+
 void MqttSubscriber::SetConnected(bool connected, const std::string &why) {
     bool changed = false;
     {
@@ -173,6 +199,8 @@ void MqttSubscriber::SetConnected(bool connected, const std::string &why) {
         changed = Up != connected;
         Up = connected;
         Trouble = connected ? std::string() : why;
+        if (!connected)
+            UnansweredSubscriptions = -1;
     }
     if (changed && LogEvent)
         LogEvent(connected ? "MQTT broker up" : "MQTT broker down (" + why + ")");

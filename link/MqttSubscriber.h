@@ -59,6 +59,9 @@ public:
     // frame of each machine that sent one.
     std::vector<Message> Take();
     bool Connected() const;
+    // Connected, and the broker has answered every subscription of this connection: from now on
+    // nothing published to the machines' topics passes the reader by.
+    bool Subscribed() const;
     // Why the broker cannot be reached (the last failure), or empty.
     std::string Problem() const;
     // Everything taken so far is stored: the inbox on disk keeps only what came since.
@@ -85,6 +88,7 @@ private:
     std::vector<Message> Received;                   // status and fills, in their order
     std::map<std::string, std::string> LatestFrames; // topic -> the latest frame or state
     bool Up = false;
+    int UnansweredSubscriptions = -1; // under Lock; -1: none made on this connection yet
     std::string Trouble; // under Lock
     FillInbox Inbox;                           // under Lock
     std::vector<FillInbox::Record> SinceTake;  // fills in the inbox that the caller has not taken

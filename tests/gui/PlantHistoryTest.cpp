@@ -277,8 +277,7 @@ TEST(PlantSubscriberTest, ReadsWhatTheMachinesPublishAndWhatCameWhileAway) {
     {
         MqttSubscriber reader(config, nullptr);
         ASSERT_EQ(reader.Start(), "");
-        ASSERT_TRUE(PollUntil([&] { return reader.Connected(); }, 10000));
-        QThread::msleep(200); // the subscription is made once connected
+        ASSERT_TRUE(PollUntil([&] { return reader.Subscribed(); }, 10000));
         publish("brimora/line-1/status", "online", true);
         publish("brimora/line-1/fill", FillJson(1, batch[0], "c1", "gr"));
         publish("other/line-1/fill", "not ours");
@@ -323,25 +322,24 @@ TEST(PlantSubscriberTest, ReadsUnderATopicPrefix) {
     ASSERT_TRUE(broker.Start());
     MqttSubscriber reader({broker.Address(), "brimora-plant-prefix", "", "", "", "site-a/", ""}, nullptr);
     ASSERT_EQ(reader.Start(), "");
-    ASSERT_TRUE(PollUntil([&] { return reader.Connected(); }, 10000));
-    QThread::msleep(200); // the subscription is made once connected
+    ASSERT_TRUE(PollUntil([&] { return reader.Subscribed(); }, 10000));
     TestClient client(broker.Address());
     ASSERT_TRUE(client.Connect());
     ASSERT_TRUE(client.Publish("brimora/line-1/status", "online", 1, false));
     ASSERT_TRUE(client.Publish("site-b/brimora/line-2/status", "online", 1, false));
     ASSERT_TRUE(client.Publish("site-a/brimora/line-3/status", "online", 1, false));
+    // The broker hands one client's messages over in their order: once the last is there, any
+    // other of them would have come before it.
+    ASSERT_TRUE(client.Publish("site-a/brimora/marker/status", "online", 1, false));
     std::vector<std::string> topics;
     ASSERT_TRUE(PollUntil(
         [&] {
             for (const MqttSubscriber::Message &m : reader.Take())
                 topics.push_back(m.Topic);
-            return !topics.empty();
+            return !topics.empty() && topics.back() == "site-a/brimora/marker/status";
         },
         10000));
-    QThread::msleep(300); // anything else would have come by now
-    for (const MqttSubscriber::Message &m : reader.Take())
-        topics.push_back(m.Topic);
-    EXPECT_EQ(topics, std::vector<std::string>{"site-a/brimora/line-3/status"});
+    EXPECT_EQ(topics, (std::vector<std::string>{"site-a/brimora/line-3/status", "site-a/brimora/marker/status"}));
     reader.Stop();
 }
 
@@ -499,8 +497,7 @@ TEST(PlantHistoryTest, TheStateOfEachMachineAndABrokerAway) {
     Broker broker(dir.path().toStdString());
     ASSERT_TRUE(broker.Start());
     TFormPlant plant({broker.Address(), "brimora-plant-state", "", "", "", "", ""}, dir.filePath("plant.sqlite"));
-    ASSERT_TRUE(PollUntil([&] { return plant.Connected(); }, 10000));
-    QThread::msleep(300);
+    ASSERT_TRUE(PollUntil([&] { return plant.Subscribed(); }, 10000));
     {
         TestClient client(broker.Address());
         ASSERT_TRUE(client.Connect());
@@ -571,8 +568,7 @@ TEST(PlantHistoryTest, ALockedOrRemovedHistoryNeverStopsTheWindow) {
     ASSERT_TRUE(broker.Start());
     const QString file = dir.filePath("plant.sqlite");
     TFormPlant plant({broker.Address(), "brimora-plant-locked", "", "", "", "", ""}, file);
-    ASSERT_TRUE(PollUntil([&] { return plant.Connected(); }, 10000));
-    QThread::msleep(300);
+    ASSERT_TRUE(PollUntil([&] { return plant.Subscribed(); }, 10000));
     {
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-program"));
         other.setDatabaseName(file);
@@ -678,10 +674,9 @@ TEST(PlantHistoryTest, StateOrFramesAndTheRowsAsAskedFor) {
     ASSERT_TRUE(PollUntil(
         [&] {
             plant.Refresh();
-            return plant.Connected() && plant.Settled();
+            return plant.Subscribed() && plant.Settled();
         },
         10000));
-    QThread::msleep(300);
     TestClient client(broker.Address());
     ASSERT_TRUE(client.Connect());
     MachineState state;

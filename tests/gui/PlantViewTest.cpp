@@ -89,8 +89,7 @@ TEST(PlantViewTest, ThreeMachinesOneView) {
     const QString database = dir.filePath("plant.sqlite");
     auto plant = std::make_unique<TFormPlant>(config, database);
     plant->show();
-    ASSERT_TRUE(Until([&] { return plant->Connected(); }, 10000));
-    QTest::qWait(300); // subscribed
+    ASSERT_TRUE(Until([&] { return plant->Subscribed(); }, 10000));
 
     for (size_t i = 0; i < 3; ++i) {
         const std::string folder = root + "/" + machines[i].Id;
@@ -170,9 +169,15 @@ TEST(PlantViewTest, ThreeMachinesOneView) {
         const std::string stamp =
             QDir(QString::fromStdString(root + "/line-1")).entryList({"*-gr-fills.csv"}).front().left(19).toStdString();
         ASSERT_TRUE(client.Publish("brimora/line-1/fill", FillJson(1, fills.front(), stamp, "gr"), 1, false));
+        // One client's messages come in their order: once the marker is in, the fill has been read.
+        ASSERT_TRUE(client.Publish("brimora/marker/status", "online", 1, false));
     }
-    QTest::qWait(500);
-    plant->Refresh();
+    ASSERT_TRUE(Until(
+        [&] {
+            plant->Refresh();
+            return plant->Book().Machine("marker") != nullptr;
+        },
+        10000));
     EXPECT_EQ(plant->Book().Machine("line-1")->Fills, before);
 
     // A killed logger: the broker says it offline for it.
