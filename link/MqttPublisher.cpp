@@ -227,8 +227,8 @@ void MqttPublisher::SendState() {
 }
 
 void MqttPublisher::Run() {
-    auto lastSync = std::chrono::steady_clock::now();
-    auto lastReopen = lastSync;
+    JournalTimes times;
+    times.LastSync = times.LastReopen = std::chrono::steady_clock::now();
     // The journal's lock is held only for the store's own bookkeeping, never while the worker
     // publishes, waits for the broker or writes a compacted store: a save of the log, which
     // persists the messages first, takes it for microseconds.
@@ -237,137 +237,160 @@ void MqttPublisher::Run() {
     for (;;) {
         journalGuard.lock();
         guard.lock();
-        // Journal what came in: the disk work is done outside the lock.
-        bool worked = JournalIncoming(guard);
-        std::vector<uint64_t> done, droppedInPlace;
-        DropPastTheLimit(done, droppedInPlace);
-        TakeAcknowledged(done);
-        // The first drop of an outage is said at once, later ones once a minute.
-        const uint64_t dropped = DroppedCount;
-        const auto now = std::chrono::steady_clock::now();
-        const bool reportDrops =
-            dropped != DroppedReported && (DroppedReported == 0 || now - LastDropReport >= DropReportInterval);
-        if (reportDrops) {
-            DroppedReported = dropped;
-            LastDropReport = now;
-        }
-        // Decided on the running count of what waits: a snapshot of a long queue costs a copy of it,
-        // and a broker away for hours must not make every step copy everything that waits.
-        bool compact = Journal.FileBytes() >
-                       PendingBytes + (Pending.empty() ? IdleJournalSlack : std::max(JournalSlack, PendingBytes));
-        std::deque<MessageJournal::Entry> snapshot;
-        if (compact)
-            snapshot = WaitingMessages();
-        guard.unlock();
-
-        for (const uint64_t id : droppedInPlace)
-            Journal.Done(id);
-        for (const uint64_t id : done)
-            Journal.Done(id);
-        // The front that is done, also where the disk takes no done line.
-        if (!done.empty())
-            Journal.MarkDelivered(done.back());
-        const bool sync = now - lastSync >= SyncInterval;
-        if (sync)
-            lastSync = now;
-        // Only lines that reach the file show that the disk takes them again.
-        const bool writing = Journal.Buffered() > 0;
-        if (const std::string error = Journal.Flush(false); !error.empty()) {
-            // A full disk: the messages wait in memory (bounded as ever); the journal's own
-            // buffer is given up past a limit and rewritten whole once the disk takes it again.
-            if (!JournalFailing)
-                Log("MQTT message store not written (" + error + "); messages wait in memory only");
-            JournalFailing = true;
-            // A store that is not open at all is written whole once it can be: nothing to keep.
-            if (!Journal.IsOpen() || Journal.Buffered() > MaxJournalBuffer) {
-                Journal.DiscardBuffered();
-                JournalIncomplete = true;
-            }
-        } else if (JournalFailing && writing) {
-            JournalFailing = false;
-            if (JournalIncomplete && !compact) {
-                compact = true;
-                guard.lock();
-                snapshot = WaitingMessages();
-                guard.unlock();
-            }
-            Log("MQTT message store written again");
-        }
-        if (compact && Journal.IsOpen() && !JournalFailing) {
-            uint64_t live = 0;
-            for (const MessageJournal::Entry &e : snapshot)
-                live += LineBytes(e);
-            const uint64_t slack = JournalIncomplete  ? 0
-                                   : snapshot.empty() ? IdleJournalSlack
-                                                      : std::max(JournalSlack, live);
-            if (JournalIncomplete || Journal.FileBytes() > live + slack) {
-                MessageJournal::Compaction step = Journal.BeginCompaction();
-                journalGuard.unlock();
-                MessageJournal::WriteCompaction(step, snapshot); // the long part, while saves go on
-                journalGuard.lock();
-                if (const std::string error = Journal.FinishCompaction(step); error.empty())
-                    JournalIncomplete = false;
-                else if (!JournalFailing)
-                    Log("MQTT message store not compacted: " + error);
-            }
-        }
-        // A store that could not be opened is tried again now and then.
-        if (JournalFailing && !Journal.IsOpen() && now - lastReopen >= ReopenInterval) {
-            lastReopen = now;
-            // The copy of what waits only when the store's folder is there to take it: a copy of a
-            // full queue each second would double what an outage holds.
-            std::error_code made;
-            std::filesystem::create_directories(Settings.StoreDirectory, made);
-            if (!made) {
-                guard.lock();
-                snapshot = WaitingMessages();
-                guard.unlock();
-            }
-            if (!made && Journal.Rewrite(JournalPath(), snapshot).empty()) {
-                JournalFailing = false;
-                JournalIncomplete = false;
-                Log("MQTT message store written again");
-            }
-        }
-        const bool open = Journal.IsOpen();
-        journalGuard.unlock();
-        // On the disk once a second, outside the lock: a save meanwhile only appends.
-        if (sync && open) {
-            const std::string error = Journal.Sync();
-            if (!error.empty() && !SyncFailing)
-                Log("MQTT message store not flushed to the disk (" + error + ")");
-            SyncFailing = !error.empty();
-        }
-        if (reportDrops)
-            Log("MQTT queue full (" + std::to_string(Settings.QueueLimit) + " messages): " + std::to_string(dropped) +
-                " oldest messages dropped so far");
+        Pass pass = TakeStock(guard);
+        KeepJournal(pass, journalGuard, guard, times);
+        if (pass.ReportDrops)
+            Log("MQTT queue full (" + std::to_string(Settings.QueueLimit) + " messages): " +
+                std::to_string(pass.Dropped) + " oldest messages dropped so far");
         SetAsideRefused();
         SendState();
-
         guard.lock();
-        if (Connected)
-            worked = SendWaiting(guard) || worked;
-        if (Stopping && Incoming.empty() &&
-            (Pending.empty() || !Connected || std::chrono::steady_clock::now() >= FlushDeadline))
+        if (!SendAndWait(pass.Worked, guard))
             break;
-        auto until = std::chrono::steady_clock::now() + SyncInterval;
-        if (Stopping)
-            until = std::min(until, FlushDeadline);
-        if (worked && !Stopping) {
-            // While messages flow they are taken a batch at a time: at line rate a wake, a journal
-            // write and a burst to the broker per batch cost far less than one per message.
-            Wake.wait_until(guard, std::min(until, std::chrono::steady_clock::now() + BatchInterval),
-                            [this] { return Stopping || Poke; });
-        } else {
-            IdleWaiting = true;
-            Wake.wait_until(guard, until, [this] { return !Incoming.empty() || Stopping || Poke; });
-            IdleWaiting = false;
-        }
-        Poke = false;
         guard.unlock();
     }
-    // Answers that came after the last pass.
     guard.unlock();
+    LastPass(journalGuard, guard);
+}
+
+MqttPublisher::Pass MqttPublisher::TakeStock(std::unique_lock<std::mutex> &guard) {
+    Pass pass;
+    // Journal what came in: the disk work is done outside the lock.
+    pass.Worked = JournalIncoming(guard);
+    DropPastTheLimit(pass.Done, pass.DroppedInPlace);
+    TakeAcknowledged(pass.Done);
+    // The first drop of an outage is said at once, later ones once a minute.
+    pass.Dropped = DroppedCount;
+    pass.Now = std::chrono::steady_clock::now();
+    pass.ReportDrops = pass.Dropped != DroppedReported &&
+                       (DroppedReported == 0 || pass.Now - LastDropReport >= DropReportInterval);
+    if (pass.ReportDrops) {
+        DroppedReported = pass.Dropped;
+        LastDropReport = pass.Now;
+    }
+    // Decided on the running count of what waits: a snapshot of a long queue costs a copy of it,
+    // and a broker away for hours must not make every step copy everything that waits.
+    pass.Compact = Journal.FileBytes() >
+                   PendingBytes + (Pending.empty() ? IdleJournalSlack : std::max(JournalSlack, PendingBytes));
+    if (pass.Compact)
+        pass.Snapshot = WaitingMessages();
+    guard.unlock();
+    return pass;
+}
+
+void MqttPublisher::KeepJournal(Pass &pass, std::unique_lock<std::mutex> &journalGuard,
+                                std::unique_lock<std::mutex> &guard, JournalTimes &times) {
+    for (const uint64_t id : pass.DroppedInPlace)
+        Journal.Done(id);
+    for (const uint64_t id : pass.Done)
+        Journal.Done(id);
+    // The front that is done, also where the disk takes no done line.
+    if (!pass.Done.empty())
+        Journal.MarkDelivered(pass.Done.back());
+    const auto now = pass.Now;
+    const bool sync = now - times.LastSync >= SyncInterval;
+    if (sync)
+        times.LastSync = now;
+    // Only lines that reach the file show that the disk takes them again.
+    const bool writing = Journal.Buffered() > 0;
+    if (const std::string error = Journal.Flush(false); !error.empty()) {
+        // A full disk: the messages wait in memory (bounded as ever); the journal's own
+        // buffer is given up past a limit and rewritten whole once the disk takes it again.
+        if (!JournalFailing)
+            Log("MQTT message store not written (" + error + "); messages wait in memory only");
+        JournalFailing = true;
+        // A store that is not open at all is written whole once it can be: nothing to keep.
+        if (!Journal.IsOpen() || Journal.Buffered() > MaxJournalBuffer) {
+            Journal.DiscardBuffered();
+            JournalIncomplete = true;
+        }
+    } else if (JournalFailing && writing) {
+        JournalFailing = false;
+        if (JournalIncomplete && !pass.Compact) {
+            pass.Compact = true;
+            guard.lock();
+            pass.Snapshot = WaitingMessages();
+            guard.unlock();
+        }
+        Log("MQTT message store written again");
+    }
+    if (pass.Compact && Journal.IsOpen() && !JournalFailing)
+        Compact(pass.Snapshot, journalGuard);
+    // A store that could not be opened is tried again now and then.
+    if (JournalFailing && !Journal.IsOpen() && now - times.LastReopen >= ReopenInterval) {
+        times.LastReopen = now;
+        // The copy of what waits only when the store's folder is there to take it: a copy of a
+        // full queue each second would double what an outage holds.
+        std::error_code made;
+        std::filesystem::create_directories(Settings.StoreDirectory, made);
+        std::deque<MessageJournal::Entry> snapshot;
+        if (!made) {
+            guard.lock();
+            snapshot = WaitingMessages();
+            guard.unlock();
+        }
+        if (!made && Journal.Rewrite(JournalPath(), snapshot).empty()) {
+            JournalFailing = false;
+            JournalIncomplete = false;
+            Log("MQTT message store written again");
+        }
+    }
+    const bool open = Journal.IsOpen();
+    journalGuard.unlock();
+    // On the disk once a second, outside the lock: a save meanwhile only appends.
+    if (sync && open) {
+        const std::string error = Journal.Sync();
+        if (!error.empty() && !SyncFailing)
+            Log("MQTT message store not flushed to the disk (" + error + ")");
+        SyncFailing = !error.empty();
+    }
+}
+
+void MqttPublisher::Compact(const std::deque<MessageJournal::Entry> &snapshot,
+                            std::unique_lock<std::mutex> &journalGuard) {
+    uint64_t live = 0;
+    for (const MessageJournal::Entry &e : snapshot)
+        live += LineBytes(e);
+    const uint64_t slack = JournalIncomplete  ? 0
+                           : snapshot.empty() ? IdleJournalSlack
+                                              : std::max(JournalSlack, live);
+    if (!JournalIncomplete && Journal.FileBytes() <= live + slack)
+        return;
+    MessageJournal::Compaction step = Journal.BeginCompaction();
+    journalGuard.unlock();
+    MessageJournal::WriteCompaction(step, snapshot); // the long part, while saves go on
+    journalGuard.lock();
+    if (const std::string error = Journal.FinishCompaction(step); error.empty())
+        JournalIncomplete = false;
+    else if (!JournalFailing)
+        Log("MQTT message store not compacted: " + error);
+}
+
+bool MqttPublisher::SendAndWait(bool worked, std::unique_lock<std::mutex> &guard) {
+    if (Connected)
+        worked = SendWaiting(guard) || worked;
+    if (Stopping && Incoming.empty() &&
+        (Pending.empty() || !Connected || std::chrono::steady_clock::now() >= FlushDeadline))
+        return false;
+    auto until = std::chrono::steady_clock::now() + SyncInterval;
+    if (Stopping)
+        until = std::min(until, FlushDeadline);
+    if (worked && !Stopping) {
+        // While messages flow they are taken a batch at a time: at line rate a wake, a journal
+        // write and a burst to the broker per batch cost far less than one per message.
+        Wake.wait_until(guard, std::min(until, std::chrono::steady_clock::now() + BatchInterval),
+                        [this] { return Stopping || Poke; });
+    } else {
+        IdleWaiting = true;
+        Wake.wait_until(guard, until, [this] { return !Incoming.empty() || Stopping || Poke; });
+        IdleWaiting = false;
+    }
+    Poke = false;
+    return true;
+}
+
+void MqttPublisher::LastPass(std::unique_lock<std::mutex> &journalGuard, std::unique_lock<std::mutex> &guard) {
+    // Answers that came after the last pass.
     journalGuard.lock();
     guard.lock();
     std::vector<uint64_t> done, droppedInPlace;

@@ -99,7 +99,35 @@ private:
     void Enqueue(const char *leaf, std::string payload);
     // With both locks held (the journal's first): journals what came in; true if anything did.
     bool JournalIncoming(std::unique_lock<std::mutex> &guard);
+    // The worker: each pass takes stock under the locks, keeps the journal, sends and waits.
     void Run();
+    // What a pass found under both locks (the journal's first), for its steps after them.
+    struct Pass {
+        bool Worked = false;
+        std::vector<uint64_t> Done, DroppedInPlace;
+        uint64_t Dropped = 0;
+        bool ReportDrops = false;
+        bool Compact = false;
+        std::deque<MessageJournal::Entry> Snapshot;
+        std::chrono::steady_clock::time_point Now;
+    };
+    struct JournalTimes {
+        std::chrono::steady_clock::time_point LastSync, LastReopen;
+    };
+    // With both locks held: journals what came in, drops past the limit, takes the answers off the
+    // front, and decides on a compaction; lets go of Lock.
+    Pass TakeStock(std::unique_lock<std::mutex> &guard);
+    // With the journal's lock held: the done marks, the flush, a compaction or a reopening when
+    // due; lets go of it, then syncs once a second.
+    void KeepJournal(Pass &pass, std::unique_lock<std::mutex> &journalGuard, std::unique_lock<std::mutex> &guard,
+                     JournalTimes &times);
+    // Writes the store anew from `snapshot` when it holds that much more; the journal's lock is let
+    // go while the new file is written.
+    void Compact(const std::deque<MessageJournal::Entry> &snapshot, std::unique_lock<std::mutex> &journalGuard);
+    // With Lock held: sends what waits and waits for more; false when the worker is to end.
+    bool SendAndWait(bool worked, std::unique_lock<std::mutex> &guard);
+    // After the last pass: the answers that came since, and the store left with what still waits.
+    void LastPass(std::unique_lock<std::mutex> &journalGuard, std::unique_lock<std::mutex> &guard);
     // Hands the messages not yet sent to the library, as many as the window allows; true if any.
     bool SendWaiting(std::unique_lock<std::mutex> &guard);
     void Settle(std::unique_lock<std::mutex> &guard);
