@@ -100,7 +100,6 @@ public:
     // The folder rows and fills are saved to; taken at each save, so that rows a failed save left
     // can go to another folder chosen later.
     void SetDirectory(std::string directory) { Directory = std::move(directory); }
-    const std::string &OutputDirectory() const { return Directory; }
     void SetLimits(SessionLimits limits) { Limits = limits; }
     const SessionLimits &CurrentLimits() const { return Limits; }
     // Runs before rows or fills are written: the plant's store takes their messages first.
@@ -132,8 +131,6 @@ public:
     const std::string &Batch() const { return BatchName; }
     const std::string &Article() const { return ArticleText; }
     void Hold() { HoldMark = true; }
-    // The next log row takes the mark (it has not yet).
-    bool HoldPending() const { return HoldMark; }
 
     // The connection ends: the settling fill completes, every fill and row is saved (with logging
     // on, a connection without rows still gets its file with the header line).
