@@ -70,6 +70,10 @@ def main():
     start_menu = os.path.join(prefix, "drive_c", "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")
     link = os.path.join(start_menu, PRODUCT + ".lnk")
 
+    # One Wine server for the whole test: left to itself it ends a few seconds after the last
+    # program, and a command that meets it going fails (a "reg query" then looks like a missing key).
+    wine("wineboot", "--init", check=False)
+    subprocess.run(["wineserver", "-p"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     wine(setup, "/S")
     for name in ("brimora-datalogger.exe", "brimora-datalogger-window.exe", "Qt6Core.dll", "qt.conf",
                  "platforms/qwindows.dll", "translations/brimora_de.qm", "LICENSE.txt", "uninstall.exe"):
@@ -79,7 +83,7 @@ def main():
         fail("no Start-menu entry")
     entry = wine("reg", "query", UNINSTALL_KEY, "/v", "DisplayVersion", check=False)
     if entry.returncode != 0:
-        fail("no entry in Apps & features")
+        fail("no entry in Apps & features: " + entry.stderr.decode(errors="replace").strip())
     print("installed:", entry.stdout.decode(errors="replace").split()[-1], flush=True)
 
     # The programs from their folder under Program Files; the launcher starts the window program
@@ -141,6 +145,7 @@ def main():
     if not os.path.exists(mine):
         fail("the uninstaller removed the user's files")
     print("installed, started, upgraded and removed", flush=True)
+    subprocess.run(["wineserver", "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 if __name__ == "__main__":
