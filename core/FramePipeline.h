@@ -4,18 +4,15 @@
 #include "core/DisplayMirror.h"
 #include "core/KeyButtons.h"
 #include "core/LogRow.h"
+#include "core/RunOptions.h"
 
 #include <optional>
 #include <string>
 
 namespace brimora {
 
-// What the per-frame rule needs to know of the program's settings.
-struct FrameOptions {
-    std::string Units = "gr";
-    bool ShowDetails = false;
-    bool Logging = true;
-};
+// What the per-frame rule needs to know of the program's settings: the unit, logging, details.
+using FrameOptions = RunOptions;
 
 // What one framed line changed.
 struct FrameResult {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ProgramOptions.h"
+#include "core/RunOptions.h"
 #include "core/Texts.h"
 
 #include <cstdint>
@@ -41,14 +42,9 @@ std::string BrokerAddress(const std::string &url, std::string &error);
 std::string ReadMqttPassword(const char *environmentValue, const std::string &passwordFile, std::string &error);
 
 // The settings the headless logger runs with.
-struct HeadlessSettings {
+struct HeadlessSettings : RunOptions {
     std::string Port;
     std::string Output;
-    int32_t Autosave = 1;
-    int32_t SaveEverySeconds = 5; // ConsoleSettings::HeadlessSaveEverySeconds; 0: by count only
-    std::string Units = "gr";
-    bool Logging = true;
-    bool Reconnect = false;
     MqttSettings Mqtt;
     std::string MqttStore; // where messages wait for the broker; default: ".mqtt-queue" in Output
     // The batch and article asked for (--batch, --article, else Batch and Article at the end of

@@ -57,11 +57,7 @@ LineOutcome Session::Line(const std::string &line, const Instant &at) {
     out.Framed = IsFrame(line);
     if (!out.Framed || !IsConnected)
         return out;
-    FrameOptions options;
-    options.Units = Current.Units;
-    options.Logging = Current.Logging;
-    options.ShowDetails = Current.ShowDetails;
-    out.Frame = ApplyFrame(line, State, NoticeCode, HoldMark, options, at.LogTime);
+    out.Frame = ApplyFrame(line, State, NoticeCode, HoldMark, Current, at.LogTime);
     if (!out.Frame.Decoded)
         return out;
     ++Frames;

@@ -5,6 +5,7 @@
 #include "core/FramePipeline.h"
 #include "core/LogBook.h"
 #include "core/LogClock.h"
+#include "core/RunOptions.h"
 #include "core/Times.h"
 
 #include <cstdint>
@@ -17,13 +18,9 @@ namespace brimora {
 
 // What a connection takes from the settings when it starts; they cannot change while it runs
 // (the details can: SetShowDetails).
-struct ConnectionOptions {
+struct ConnectionOptions : RunOptions {
     std::string Stamp; // "yyyy-mm-dd-hh-nn-ss" of connecting: names its files and its messages
-    std::string Units = "gr";
-    bool Logging = true;
-    bool ShowDetails = false;
-    size_t Autosave = 1;     // unsaved rows that make a save due
-    int64_t SaveAfterMs = 0; // and the age of the oldest unsaved row that does (0: none)
+    int64_t SaveAfterMs = 0; // the age of the oldest unsaved row that makes a save due (0: none)
     bool Publishing = false; // make the plant's messages
 };
 

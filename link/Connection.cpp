@@ -120,11 +120,8 @@ void Connection::Begin() {
     if (Current != Phase::Starting)
         return;
     ConnectionOptions options;
+    static_cast<RunOptions &>(options) = Options;
     options.Stamp = Time.FileStamp();
-    options.Units = Options.Units;
-    options.Logging = Options.Logging;
-    options.ShowDetails = Options.ShowDetails;
-    options.Autosave = Options.Autosave;
     options.SaveAfterMs = int64_t(Options.SaveEverySeconds) * 1000;
     options.Publishing = Publisher != nullptr;
     if (!Logbook.ClaimStamp(options.Stamp, options.Units, options.Logging)) {

@@ -25,15 +25,9 @@ class SerialPort;
 
 // What a connection is asked to run with, taken at Open; they cannot change while it runs (the
 // details can: the session's SetShowDetails).
-struct LinkOptions {
+struct LinkOptions : RunOptions {
     QString Port;
     std::string Output; // the folder rows and fills are saved to
-    std::string Units = "gr";
-    bool Logging = true;
-    bool ShowDetails = false;
-    size_t Autosave = 1;
-    int SaveEverySeconds = 0; // rows waiting this long are saved whatever their count; 0: off
-    bool Reconnect = false; // a lost device is waited for, and followed when it comes back renamed
 };
 
 // What a connection did, for a program to show or say. Every call comes on the connection's

@@ -51,13 +51,9 @@ bool HeadlessLogger::Start(std::string &error) {
     if (!KeptError.empty())
         Event(KeptError);
     LinkOptions options;
+    static_cast<RunOptions &>(options) = Settings;
     options.Port = QString::fromStdString(Settings.Port);
     options.Output = Settings.Output;
-    options.Units = Settings.Units;
-    options.Logging = Settings.Logging;
-    options.Autosave = size_t(Settings.Autosave);
-    options.SaveEverySeconds = Settings.SaveEverySeconds;
-    options.Reconnect = Settings.Reconnect;
     if (Link->Open(options, error))
         return true;
     if (!Settings.Reconnect)
