@@ -34,8 +34,12 @@ std::string IsoTime(const LocalTime &t, int offsetSeconds) {
 std::string JsonString(const std::string &text) {
     std::string out = "\"";
     // JSON is UTF-8: a name typed in another encoding (a settings file saved as Latin-1) keeps
-    // its message readable, each stray byte shown as U+FFFD.
-    for (const char ch : ValidUtf8(text)) {
+    // its message readable, each stray byte shown as U+FFFD. Copied only then: a frame's texts
+    // are written at line rate.
+    std::string mended;
+    if (!IsValidUtf8(text))
+        mended = ValidUtf8(text);
+    for (const char ch : mended.empty() ? text : mended) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == '"' || c == '\\') {
             out += '\\';

@@ -1,22 +1,13 @@
 #include "core/PlantSettings.h"
 
 #include "core/ConsoleSettings.h"
-
-#include "core/CsvLog.h"
-#include "core/DeviceStatus.h"
 #include "core/IniFile.h"
-#include "core/Languages.h"
 #include "core/PlantMessages.h"
-#include "core/PlantView.h"
-#include "core/Texts.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <tuple>
 
 namespace brimora {
 

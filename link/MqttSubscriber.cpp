@@ -143,19 +143,9 @@ void MqttSubscriber::FollowFrames(const std::string &machine, bool follow) {
     // connected: the next connection subscribes to what is followed then.
     if (Client) {
         const std::string topic = PlantFramesTopic(Settings.TopicPrefix, machine);
-        if (follow) {
-            // Counted before it is made: its answer may come before Subscribe returns.
-            {
-                std::lock_guard<std::mutex> guard(Lock);
-                if (UnansweredSubscriptions >= 0)
-                    ++UnansweredSubscriptions;
-            }
-            if (!Client->Subscribe(topic, 0)) {
-                std::lock_guard<std::mutex> guard(Lock);
-                if (UnansweredSubscriptions > 0)
-                    --UnansweredSubscriptions;
-            }
-        } else
+        if (follow)
+            Client->Subscribe(topic, 0);
+        else
             Client->Unsubscribe(topic);
     }
 }

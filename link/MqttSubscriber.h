@@ -59,7 +59,7 @@ public:
     // frame of each machine that sent one.
     std::vector<Message> Take();
     bool Connected() const;
-    // Connected, and the broker has answered every subscription of this connection: from now on
+    // Connected, and the broker has answered the subscriptions made as it connected: from now on
     // nothing published to the machines' topics passes the reader by.
     bool Subscribed() const;
     // Why the broker cannot be reached (the last failure), or empty.

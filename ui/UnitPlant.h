@@ -52,7 +52,7 @@ public:
     // The batch chosen for the selected machine; empty: its current one.
     QString ChosenBatch() const;
     bool Connected() const { return Reader.Connected(); }
-    // Connected, and every subscription answered by the broker.
+    // Connected, and the subscriptions made as it connected answered by the broker.
     bool Subscribed() const { return Reader.Subscribed(); }
     // The history has been read, and no report or export waits for it.
     bool Settled() const { return Loaded && Requests.empty(); }
