@@ -6,8 +6,8 @@
 #include "link/HeadlessLogger.h"
 #include "link/MqttPassword.h"
 #include "link/MqttPublisher.h"
-#include "link/ProcessSignals.h"
-#include "ui/Translations.h"
+#include "process/ProcessSignals.h"
+#include "process/Translations.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

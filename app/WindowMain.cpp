@@ -2,10 +2,10 @@
 #include "core/FillsCommand.h"
 #include "core/PlantSettings.h"
 #include "link/MqttPassword.h"
-#include "link/ProcessSignals.h"
+#include "process/ProcessSignals.h"
 #include "ui/FillsReport.h"
 #include "ui/Program.h"
-#include "ui/Translations.h"
+#include "process/Translations.h"
 #include "ui/UiHelpers.h"
 #include "ui/UnitPlant.h"
 

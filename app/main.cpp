@@ -1,7 +1,7 @@
 #include "core/FillsCommand.h"
 #include "app/Headless.h"
 #include "core/PlantSettings.h"
-#include "ui/Translations.h"
+#include "process/Translations.h"
 
 #include <cerrno>
 #include <csignal>

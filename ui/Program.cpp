@@ -2,7 +2,7 @@
 
 #include "link/MqttPassword.h"
 #include "link/MqttPublisher.h"
-#include "link/ProcessSignals.h"
+#include "process/ProcessSignals.h"
 #include "ui/Logo.h"
 #include "ui/UnitAbout.h"
 #include "ui/UnitFills.h"

@@ -7,7 +7,7 @@
 #include "core/IniFile.h"
 #include "core/LogRow.h"
 #include "ui/Dialogs.h"
-#include "ui/Translations.h"
+#include "process/Translations.h"
 #include "ui/UiHelpers.h"
 
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 #include "sim/Machine.h"
 #include "tests/support/BatchLog.h"
 #include "ui/FillsReport.h"
-#include "ui/Translations.h"
+#include "process/Translations.h"
 #include "ui/UnitPlant.h"
 
 #include <QAbstractButton>
@@ -322,7 +322,8 @@ TEST(TranslationsTest, EveryTextHasAFinishedTranslation) {
         lupdate.setWorkingDirectory(source.path());
         lupdate.start(QStringLiteral(BRIMORA_LUPDATE_PATH),
                       {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
-                       QStringLiteral("-I"), QStringLiteral("."), QStringLiteral("core"), QStringLiteral("ui"), QStringLiteral("app"), QStringLiteral("-ts"),
+                       QStringLiteral("-I"), QStringLiteral("."), QStringLiteral("core"), QStringLiteral("process"), QStringLiteral("ui"),
+                       QStringLiteral("app"), QStringLiteral("-ts"),
                        copy});
         ASSERT_TRUE(lupdate.waitForFinished(60000));
         ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();

@@ -1,4 +1,4 @@
-#include "ui/Translations.h"
+#include "process/Translations.h"
 
 #include "core/ConsoleSettings.h"
 #include "core/IniFile.h"

@@ -1,4 +1,4 @@
-#include "link/ProcessSignals.h"
+#include "process/ProcessSignals.h"
 
 #include <QObject>
 #include <QSocketNotifier>
