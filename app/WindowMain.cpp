@@ -1,11 +1,12 @@
 #include "core/FillTracker.h"
 #include "core/FillsCommand.h"
 #include "core/PlantSettings.h"
+#include "core/ProgramOptions.h"
 #include "link/MqttPassword.h"
 #include "process/ProcessSignals.h"
+#include "process/Translations.h"
 #include "ui/FillsReport.h"
 #include "ui/Program.h"
-#include "process/Translations.h"
 #include "ui/UiHelpers.h"
 #include "ui/UnitPlant.h"
 
@@ -62,7 +63,8 @@ int FillsPdf(int argc, char *argv[]) {
     brimora::FillsArguments parsed;
     const std::string wrong = brimora::ParseFillsArguments(std::vector<std::string>(argv + 2, argv + argc), parsed);
     if (!wrong.empty()) {
-        std::cerr << brimora::CommandName(argv[0], "brimora-datalogger-window") << ": " << wrong << "\n";
+        const std::string program = brimora::CommandName(argv[0], "brimora-datalogger-window");
+        std::cerr << program << ": " << wrong << "\n" << brimora::FillsUsage(program);
         return 2;
     }
     if (parsed.Pdf.empty()) // the report alone, as the launcher gives it

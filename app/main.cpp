@@ -1,6 +1,7 @@
 #include "core/FillsCommand.h"
 #include "app/Headless.h"
 #include "core/PlantSettings.h"
+#include "core/ProgramOptions.h"
 #include "process/Translations.h"
 
 #include <cerrno>
@@ -42,8 +43,7 @@ int main(int argc, char *argv[]) {
         brimora::FillsArguments fills;
         const std::string wrong = brimora::ParseFillsArguments(std::vector<std::string>(argv + 2, argv + argc), fills);
         if (!wrong.empty()) {
-            std::cerr << program << ": " << wrong << "\nusage: " << program
-                      << " --fills LOG.csv [LOG2.csv ...] [--pdf REPORT.pdf] [--] [LOG.csv ...]\n";
+            std::cerr << program << ": " << wrong << "\n" << brimora::FillsUsage(program);
             return 2;
         }
         if (fills.Pdf.empty())

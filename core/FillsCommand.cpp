@@ -56,29 +56,6 @@ int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, st
     return 0;
 }
 
-std::string ParseFillsArguments(const std::vector<std::string> &arguments, FillsArguments &out) {
-    out = FillsArguments();
-    bool options = true; // until "--": after it, every argument is a log, whatever its name
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        if (options && arguments[i] == "--") {
-            options = false;
-        } else if (options && arguments[i] == "--pdf") {
-            if (i + 1 >= arguments.size() || arguments[i + 1].empty())
-                return "--pdf takes the report's file";
-            if (!out.Pdf.empty())
-                return "--pdf is given twice";
-            out.Pdf = arguments[++i];
-        } else if (options && arguments[i].size() > 1 && arguments[i][0] == '-') {
-            return "unknown option \"" + arguments[i] + "\" (a log whose name starts with - goes after --)";
-        } else {
-            out.Logs.push_back(arguments[i]);
-        }
-    }
-    if (out.Logs.empty())
-        return "no log file given";
-    return std::string();
-}
-
 bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err,
                      const std::function<void(FillRecord &&)> &found) {
     size_t read = 0;

@@ -22,11 +22,5 @@ int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, st
 bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err,
                      const std::function<void(FillRecord &&)> &found);
 
-// `--fills LOG... [--pdf FILE]`: the logs and the report's file. Empty, or what is wrong.
-struct FillsArguments {
-    std::vector<std::string> Logs;
-    std::string Pdf;
-};
-std::string ParseFillsArguments(const std::vector<std::string> &arguments, FillsArguments &out);
 
 } // namespace brimora

@@ -15,10 +15,22 @@ const Option *FindOption(const OptionTable &table, const std::string &argument) 
     return nullptr;
 }
 
-std::string ReadOptions(const OptionTable &table, const std::vector<std::string> &arguments, GivenOptions &out) {
+std::string ReadOptions(const OptionTable &table, const std::vector<std::string> &arguments, GivenOptions &out,
+                        std::vector<std::string> *operands) {
     out = GivenOptions();
+    if (operands)
+        operands->clear();
+    bool options = true; // until "--"
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string &argument = arguments[i];
+        if (operands && (!options || argument == "-" || argument.rfind('-', 0) != 0)) {
+            operands->push_back(argument);
+            continue;
+        }
+        if (operands && argument == "--") {
+            options = false;
+            continue;
+        }
         const Option *option = FindOption(table, argument);
         if (!option)
             return argument.rfind("-", 0) == 0 ? "unknown option \"" + argument + "\""

@@ -19,6 +19,7 @@ struct Option {
     bool EmptyValue = true;       // whether an empty value is taken
     const char *Sample = "value"; // a value it takes, for the tests and the examples
     const char *Alias = nullptr;  // another name for it ("-h")
+    bool LauncherOnly = false;    // a mode only the launcher runs (the window program leaves it to it)
 };
 using OptionTable = std::vector<Option>;
 
@@ -32,8 +33,10 @@ struct GivenOptions {
 
 // Reads `arguments` (after the program's name) by `table`; empty, else what is wrong with the first
 // argument at fault ("unknown option ...", "unexpected argument ...", "the option --x needs a
-// value", "the option --x takes no value").
-std::string ReadOptions(const OptionTable &table, const std::vector<std::string> &arguments, GivenOptions &out);
+// value", "the option --x takes no value"). With `operands`, a program that takes files: what is
+// not an option goes there ("-" too), and so does everything after "--".
+std::string ReadOptions(const OptionTable &table, const std::vector<std::string> &arguments, GivenOptions &out,
+                        std::vector<std::string> *operands = nullptr);
 // The option of `table` that `argument` names (with or without "=value"), or null.
 const Option *FindOption(const OptionTable &table, const std::string &argument);
 

@@ -31,15 +31,45 @@ bool ParseCount(const std::string &text, int32_t minimum, int32_t maximum, int32
            value <= maximum;
 }
 
-// The window program's own options (the toolkit's pass through to it).
-const OptionTable WindowOwn = {
-    {"--help", nullptr, nullptr, {}, true, "", "-h"},
-    {"--version", nullptr, nullptr},
-    {HomeFolderOption, nullptr, nullptr},
-    {LanguageOption, "LANG", nullptr, {}, false, "de"},
-};
-
 } // namespace
+
+const OptionTable &WindowOptions() {
+    static const OptionTable table = {
+        {HomeFolderOption, nullptr,
+         QT_TRANSLATE_NOOP("brimora::Usage", "the window working in %1 (made when missing),\n"
+                                             "as a start from the desktop menu does"),
+         {HomeFolderShown}},
+        {LanguageOption, "LANG",
+         QT_TRANSLATE_NOOP("brimora::Usage", "the windows in de, en, es, fr or it (default: the Language key\n"
+                                             "of Settings.ini, else the desktop's language; English when it is\n"
+                                             "none of these). Files are never translated."),
+         {}, false, "de"},
+        {"--help", nullptr, QT_TRANSLATE_NOOP("brimora::Usage", "this text"), {}, true, "", "-h"},
+        {"--version", nullptr, QT_TRANSLATE_NOOP("brimora::Usage", "the version")},
+    };
+    return table;
+}
+
+const OptionTable &FillsOptions() {
+    static const OptionTable table = {
+        // Listed in the line of --fills, as the report's file of that mode.
+        {"--pdf", "REPORT.pdf", nullptr, {}, false, "report.pdf"},
+    };
+    return table;
+}
+
+const OptionTable &DataloggerModes() {
+    static const OptionTable table = {
+        {"--headless", "...", QT_TRANSLATE_NOOP("brimora::Usage", "the logger without a window (--headless --help)"),
+         {}, true, "", nullptr, true},
+        {"--plant", "...",
+         QT_TRANSLATE_NOOP("brimora::Usage", "the plant window, every machine on a broker (--plant --help)")},
+        {"--fills", "LOG.csv [LOG2.csv ...]",
+         QT_TRANSLATE_NOOP("brimora::Usage", "the fills of log files as CSV on standard output, the report\n"
+                                             "on standard error, and with --pdf the printable report")},
+    };
+    return table;
+}
 
 const OptionTable &HeadlessOptions() {
     static const OptionTable table = {
@@ -137,37 +167,43 @@ std::string CheckWindowArguments(const std::vector<std::string> &arguments) {
         "-display",     "-geometry",           "-name",          "-title",  "-visual",
         "-dialogs"};
     static const char *const toolkitFlags[] = {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
+    std::vector<std::string> own; // the arguments that are not the toolkit's, read by the table
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string &a = arguments[i];
-        bool known = FindOption(WindowOwn, a) && a != LanguageOption && a.find('=') == std::string::npos;
-        for (const char *flag : toolkitFlags)
-            known = known || a == flag;
-        for (const char *valued : toolkitValued)
-            if (a == valued) {
-                if (i + 1 >= arguments.size())
-                    return "the option " + a + " needs a value";
-                ++i;
-                known = true;
-            }
-        if (known)
+        if (std::find(std::begin(toolkitFlags), std::end(toolkitFlags), a) != std::end(toolkitFlags))
             continue;
-        if (a == LanguageOption || a.rfind(std::string(LanguageOption) + "=", 0) == 0) {
-            std::string value;
-            if (a != LanguageOption)
-                value = a.substr(a.find('=') + 1);
-            else if (i + 1 < arguments.size())
-                value = arguments[++i];
-            if (value.empty())
-                return std::string("the option ") + LanguageOption + " needs a value";
-            if (const std::string wrong = CheckLanguageOption(value); !wrong.empty())
-                return wrong;
+        if (std::find(std::begin(toolkitValued), std::end(toolkitValued), a) != std::end(toolkitValued)) {
+            if (i + 1 >= arguments.size())
+                return "the option " + a + " needs a value";
+            ++i;
             continue;
         }
         // An option of the logger without a window that the window has not: the hint to it.
-        if (const Option *option = FindOption(HeadlessOptions(), a); option && option->Usage && !FindOption(WindowOwn, a))
+        if (const Option *option = FindOption(HeadlessOptions(), a);
+            option && option->Usage && !FindOption(WindowOptions(), a))
             return std::string("the option ") + option->Name + " is one of the logger without a window: add --headless";
-        return a.rfind("-", 0) == 0 ? "unknown option \"" + a + "\"" : "unexpected argument \"" + a + "\"";
+        own.push_back(a);
+        if (const Option *option = FindOption(WindowOptions(), a);
+            option && option->Value && a.find('=') == std::string::npos && i + 1 < arguments.size())
+            own.push_back(arguments[++i]);
     }
+    GivenOptions given;
+    if (const std::string wrong = ReadOptions(WindowOptions(), own, given); !wrong.empty())
+        return wrong;
+    if (const std::optional<std::string> language = given.Value(LanguageOption))
+        return CheckLanguageOption(*language);
+    return std::string();
+}
+
+std::string ParseFillsArguments(const std::vector<std::string> &arguments, FillsArguments &out) {
+    out = FillsArguments();
+    GivenOptions given;
+    if (std::string wrong = ReadOptions(FillsOptions(), arguments, given, &out.Logs); !wrong.empty())
+        return wrong.rfind("unknown option", 0) == 0 ? wrong + " (a log whose name starts with - goes after --)"
+                                                      : wrong;
+    out.Pdf = given.Value("--pdf").value_or(std::string());
+    if (out.Logs.empty())
+        return "no log file given";
     return std::string();
 }
 
@@ -271,8 +307,11 @@ public:
     UsageText(const Translation &translate, size_t column) : Translate(translate), Column(column) {}
     std::string T(const char *text) const { return Translated(Translate, "brimora::Usage", text); }
     // `head` and what it does, its further lines under its first.
+    // A head too long for the column has its text on the next line.
     void Entry(std::string head, const std::string &what) {
-        head.resize(std::max(head.size() + 1, Column), ' ');
+        if (head.size() >= Column)
+            head += "\n";
+        head.resize(head.back() == '\n' ? head.size() + Column : Column, ' ');
         Out += head;
         for (const char c : what)
             Out += c == '\n' ? "\n" + std::string(Column, ' ') : std::string(1, c);
@@ -295,38 +334,59 @@ std::string WithValue(std::string text, const std::string &value) {
     return text;
 }
 
+namespace {
+
+// `text` with %1, %2 ... standing for `shown`.
+std::string Filled(std::string text, const std::vector<std::string> &shown) {
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const std::string mark = "%" + std::to_string(i + 1);
+        if (const size_t at = text.find(mark); at != std::string::npos)
+            text.replace(at, mark.size(), shown[i]);
+    }
+    return text;
+}
+
+// One entry per listed option of `table`, in its order.
+void OptionEntries(UsageText &u, const OptionTable &table) {
+    for (const Option &option : table)
+        if (option.Usage)
+            u.Entry(std::string("  ") + option.Name + (option.Value ? std::string(" ") + option.Value : std::string()),
+                    Filled(u.T(option.Usage), option.Shown));
+}
+
+// What follows "--fills" in its usage: the logs, then its options.
+std::string FillsOperands() {
+    std::string text = DataloggerModes().back().Value;
+    for (const Option &option : FillsOptions())
+        text += std::string(" [") + option.Name + " " + option.Value + "]";
+    return text;
+}
+
+} // namespace
+
+std::string FillsUsage(const std::string &program) {
+    return "usage: " + program + " --fills " + FillsOperands() + " [--] [LOG.csv ...]\n";
+}
+
 std::string DataloggerUsage(const std::string &program, const Translation &translate, bool launcher) {
     const std::string lead = "       " + program;
     UsageText u(translate, lead.size() + 17);
-    u.Entry("usage: " + program,
+    u.Entry("usage: " + program + " [options]",
             u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the operator's window, working in the current folder")));
-    u.Entry(lead + " --home-folder",
-            WithValue(u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the window working in %1 (made when missing),\n"
-                                                              "as a start from the desktop menu does")),
-                      HomeFolderShown));
-    if (launcher) // the window program leaves it to the launcher, which needs no display library
-        u.Entry(lead + " --headless ...",
-                u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the logger without a window (--headless --help)")));
-    u.Entry(lead + " --plant ...",
-            u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the plant window, every machine on a broker (--plant --help)")));
-    u.Line(lead + " --fills LOG.csv [LOG2.csv ...] [--pdf REPORT.pdf]");
-    u.Entry(std::string(),
-            u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the fills of log files as CSV on standard output, the report\n"
-                                                    "on standard error, and with --pdf the printable report")));
-    u.Entry(lead + " --help", u.T(QT_TRANSLATE_NOOP("brimora::Usage", "this text")));
-    u.Entry(lead + " --version", u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the version")));
+    for (const Option &mode : DataloggerModes())
+        if (launcher || !mode.LauncherOnly) // the window program leaves those to the launcher
+            u.Entry(lead + " " + mode.Name + " " + (mode.Name == std::string("--fills") ? FillsOperands() : mode.Value),
+                    u.T(mode.Usage));
+    u.Line(std::string());
+    UsageText options(translate, 27); // the window's options, as the other programs list theirs
+    OptionEntries(options, WindowOptions());
+    u.Out += options.Out;
     u.Line(std::string());
     u.Line(u.T(QT_TRANSLATE_NOOP(
         "brimora::Usage",
         "The window takes the toolkit's options (-platform NAME, -style NAME, -reverse, ...). A logout, a\n"
         "shutdown, SIGTERM, SIGINT or SIGQUIT (Ctrl+C, Ctrl+\\), or SIGHUP (a closed terminal) ends it as a\n"
         "close does, without questions.")));
-    u.Line(std::string());
-    u.Line(u.T(QT_TRANSLATE_NOOP(
-        "brimora::Usage",
-        "--language de|en|es|fr|it shows the windows in that language; without it the Language key of\n"
-        "Settings.ini, else the desktop's language, chooses (English when it is none of these). Files are\n"
-        "never translated.")));
     return u.Out;
 }
 
@@ -348,27 +408,6 @@ std::string WindowInfoText(const std::vector<std::string> &arguments, const std:
     return std::string();
 }
 
-namespace {
-
-// `text` with %1, %2 ... standing for `shown`.
-std::string Filled(std::string text, const std::vector<std::string> &shown) {
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const std::string mark = "%" + std::to_string(i + 1);
-        if (const size_t at = text.find(mark); at != std::string::npos)
-            text.replace(at, mark.size(), shown[i]);
-    }
-    return text;
-}
-
-// One entry per listed option of `table`, in its order.
-void OptionEntries(UsageText &u, const OptionTable &table) {
-    for (const Option &option : table)
-        if (option.Usage)
-            u.Entry(std::string("  ") + option.Name + (option.Value ? std::string(" ") + option.Value : std::string()),
-                    Filled(u.T(option.Usage), option.Shown));
-}
-
-} // namespace
 
 std::string ParsePlantArguments(const std::vector<std::string> &arguments, PlantArguments &out) {
     out = PlantArguments();

@@ -22,6 +22,12 @@ inline constexpr int32_t MaxMqttQueueLimit = 10000000;
 const OptionTable &HeadlessOptions();
 const OptionTable &PlantOptions();
 
+// The window program's own options (the toolkit's pass through to it); the launcher's modes
+// (--headless, --plant, --fills), each with what follows it in the usage; the options of --fills.
+const OptionTable &WindowOptions();
+const OptionTable &DataloggerModes();
+const OptionTable &FillsOptions();
+
 // The command line of the window program. Its own options are --help (-h) and --version; the
 // toolkit's (-platform NAME, -style NAME, -session ID, -reverse, ...) pass through to it; anything
 // else is refused with the reason (the first argument at fault), a headless option with a hint to
@@ -98,6 +104,15 @@ struct PlantArguments {
 // Empty, or what is wrong (the first argument at fault).
 std::string ParsePlantArguments(const std::vector<std::string> &arguments, PlantArguments &out);
 std::string PlantUsage(const std::string &program, const Translation &translate = {});
+
+// `--fills LOG... [--pdf FILE] [--] [LOG...]`: the logs and the report's file. Empty, or what is wrong.
+struct FillsArguments {
+    std::vector<std::string> Logs;
+    std::string Pdf;
+};
+std::string ParseFillsArguments(const std::vector<std::string> &arguments, FillsArguments &out);
+// Its usage line, said with a fault.
+std::string FillsUsage(const std::string &program);
 
 // The text of --help.
 std::string HeadlessUsage(const std::string &program, const Translation &translate = {});

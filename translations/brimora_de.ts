@@ -1437,14 +1437,6 @@ Abmeldung, ein Herunterfahren, SIGTERM, SIGINT oder SIGQUIT (Strg+C, Strg+\) ode
 geschlossenes Terminal) beenden es wie ein Schließen, ohne Rückfragen.</translation>
     </message>
     <message>
-        <source>--language de|en|es|fr|it shows the windows in that language; without it the Language key of
-Settings.ini, else the desktop&apos;s language, chooses (English when it is none of these). Files are
-never translated.</source>
-        <translation>--language de|en|es|fr|it zeigt die Fenster in dieser Sprache; ohne die Option wählt der Schlüssel
-Language in Settings.ini, sonst die Sprache des Desktops (Englisch, wenn es keine dieser ist).
-Dateien werden nie übersetzt.</translation>
-    </message>
-    <message>
         <source>The plant window: every machine that publishes to the broker, its state and its batch&apos;s verdict.
 It only subscribes. Every fill received is kept in an SQLite history, so that the batches
 survive a restart.</source>
@@ -1567,6 +1559,14 @@ nach dem Start benannte)</translation>
 (default %1)</source>
         <translation>Nachrichten, die gehalten werden, solange der Broker fehlt; die ältesten
 fallen zuerst weg (Standard %1)</translation>
+    </message>
+    <message>
+        <source>the windows in de, en, es, fr or it (default: the Language key
+of Settings.ini, else the desktop&apos;s language; English when it is
+none of these). Files are never translated.</source>
+        <translation>die Fenster auf de, en, es, fr oder it (Standard: der Schlüssel Language
+in Settings.ini, sonst die Sprache des Desktops; Englisch, wenn es
+keine dieser ist). Dateien werden nie übersetzt.</translation>
     </message>
 </context>
 </TS>

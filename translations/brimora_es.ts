@@ -1437,14 +1437,6 @@ cierre de sesión, un apagado, SIGTERM, SIGINT o SIGQUIT (Ctrl+C, Ctrl+\) o SIGH
 cerrado) la terminan como un cierre, sin preguntas.</translation>
     </message>
     <message>
-        <source>--language de|en|es|fr|it shows the windows in that language; without it the Language key of
-Settings.ini, else the desktop&apos;s language, chooses (English when it is none of these). Files are
-never translated.</source>
-        <translation>--language de|en|es|fr|it muestra las ventanas en ese idioma; sin ella elige la clave Language de
-Settings.ini y, si no, el idioma del escritorio (inglés si no es ninguno de estos). Los archivos
-nunca se traducen.</translation>
-    </message>
-    <message>
         <source>The plant window: every machine that publishes to the broker, its state and its batch&apos;s verdict.
 It only subscribes. Every fill received is kept in an SQLite history, so that the batches
 survive a restart.</source>
@@ -1567,6 +1559,14 @@ del arranque)</translation>
 (default %1)</source>
         <translation>mensajes guardados mientras falta el broker, primero se descartan los
 más antiguos (por defecto %1)</translation>
+    </message>
+    <message>
+        <source>the windows in de, en, es, fr or it (default: the Language key
+of Settings.ini, else the desktop&apos;s language; English when it is
+none of these). Files are never translated.</source>
+        <translation>las ventanas en de, en, es, fr o it (por defecto: la clave Language
+de Settings.ini y, si no, el idioma del escritorio; inglés si no es
+ninguno de estos). Los archivos nunca se traducen.</translation>
     </message>
 </context>
 </TS>

@@ -1437,14 +1437,6 @@ déconnexion, un arrêt, SIGTERM, SIGINT ou SIGQUIT (Ctrl+C, Ctrl+\) ou SIGHUP (
 la terminent comme une fermeture, sans questions.</translation>
     </message>
     <message>
-        <source>--language de|en|es|fr|it shows the windows in that language; without it the Language key of
-Settings.ini, else the desktop&apos;s language, chooses (English when it is none of these). Files are
-never translated.</source>
-        <translation>--language de|en|es|fr|it affiche les fenêtres dans cette langue ; sans elle, la clé Language de
-Settings.ini, sinon la langue du bureau, choisit (l&apos;anglais si ce n&apos;est aucune de celles-ci).
-Les fichiers ne sont jamais traduits.</translation>
-    </message>
-    <message>
         <source>The plant window: every machine that publishes to the broker, its state and its batch&apos;s verdict.
 It only subscribes. Every fill received is kept in an SQLite history, so that the batches
 survive a restart.</source>
@@ -1567,6 +1559,14 @@ nommé d&apos;après le démarrage)</translation>
 (default %1)</source>
         <translation>messages gardés tant que le broker est absent, les plus anciens abandonnés
 d&apos;abord (par défaut %1)</translation>
+    </message>
+    <message>
+        <source>the windows in de, en, es, fr or it (default: the Language key
+of Settings.ini, else the desktop&apos;s language; English when it is
+none of these). Files are never translated.</source>
+        <translation>les fenêtres en de, en, es, fr ou it (par défaut : la clé Language
+de Settings.ini, sinon la langue du bureau ; l&apos;anglais si ce
+n&apos;est aucune de celles-ci). Les fichiers ne sont jamais traduits.</translation>
     </message>
 </context>
 </TS>

@@ -1437,14 +1437,6 @@ logout, uno spegnimento, SIGTERM, SIGINT o SIGQUIT (Ctrl+C, Ctrl+\) o SIGHUP (un
 la chiudono come una chiusura, senza domande.</translation>
     </message>
     <message>
-        <source>--language de|en|es|fr|it shows the windows in that language; without it the Language key of
-Settings.ini, else the desktop&apos;s language, chooses (English when it is none of these). Files are
-never translated.</source>
-        <translation>--language de|en|es|fr|it mostra le finestre in quella lingua; senza, sceglie la chiave Language di
-Settings.ini, altrimenti la lingua del desktop (inglese se non è nessuna di queste). I file non
-vengono mai tradotti.</translation>
-    </message>
-    <message>
         <source>The plant window: every machine that publishes to the broker, its state and its batch&apos;s verdict.
 It only subscribes. Every fill received is kept in an SQLite history, so that the batches
 survive a restart.</source>
@@ -1567,6 +1559,14 @@ uno con il nome dell&apos;avvio)</translation>
 (default %1)</source>
         <translation>messaggi conservati finché il broker manca, scartati prima i più vecchi
 (predefinito %1)</translation>
+    </message>
+    <message>
+        <source>the windows in de, en, es, fr or it (default: the Language key
+of Settings.ini, else the desktop&apos;s language; English when it is
+none of these). Files are never translated.</source>
+        <translation>le finestre in de, en, es, fr o it (predefinito: la chiave Language
+di Settings.ini, altrimenti la lingua del desktop; inglese se non è
+nessuna di queste). I file non vengono mai tradotti.</translation>
     </message>
 </context>
 </TS>

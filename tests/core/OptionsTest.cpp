@@ -13,10 +13,12 @@ namespace {
 // missing value and a value given to a flag refused with the same words in every program.
 TEST(Options, EveryOptionOfEveryTableReadsBothWays) {
     struct Program {
-        const char *Switch;
+        const char *Switch; // what makes the program this one; nullptr: the window
         const OptionTable &Table;
         std::vector<std::string> Needed; // what the program cannot do without
         std::function<std::string(const std::vector<std::string> &)> Parse;
+        const char *Unknown = "unknown option \"--frobnicate\"";
+        bool TakesFiles = false; // a stray argument is one of its files
     };
     const Program programs[] = {
         {"--headless", HeadlessOptions(), {},
@@ -29,11 +31,21 @@ TEST(Options, EveryOptionOfEveryTableReadsBothWays) {
              PlantArguments out;
              return ParsePlantArguments(a, out);
          }},
+        {nullptr, WindowOptions(), {}, CheckWindowArguments},
+        // The arguments after --fills, the logs among them.
+        {nullptr, FillsOptions(), {"old-gr.csv"},
+         [](const std::vector<std::string> &a) {
+             FillsArguments out;
+             return ParseFillsArguments(a, out);
+         },
+         "unknown option \"--frobnicate\" (a log whose name starts with - goes after --)", true},
     };
     for (const Program &p : programs) {
         for (const Option &o : p.Table) {
             const std::string name = o.Name;
-            std::vector<std::string> base{p.Switch};
+            std::vector<std::string> base;
+            if (p.Switch)
+                base.push_back(p.Switch);
             if (!(p.Needed.size() && p.Needed[0] == name))
                 base.insert(base.end(), p.Needed.begin(), p.Needed.end());
             auto with = [&](std::vector<std::string> more) {
@@ -55,9 +67,25 @@ TEST(Options, EveryOptionOfEveryTableReadsBothWays) {
                 EXPECT_EQ(with({o.Alias}), "") << p.Switch << " " << o.Alias;
             }
         }
-        EXPECT_EQ(p.Parse({p.Switch, "--frobnicate"}), "unknown option \"--frobnicate\"");
-        EXPECT_EQ(p.Parse({p.Switch, "stray"}), "unexpected argument \"stray\"");
+        std::vector<std::string> base;
+        if (p.Switch)
+            base.push_back(p.Switch);
+        base.insert(base.end(), p.Needed.begin(), p.Needed.end());
+        auto with = [&](const std::string &more) {
+            std::vector<std::string> all = base;
+            all.push_back(more);
+            return p.Parse(all);
+        };
+        EXPECT_EQ(with("--frobnicate"), p.Unknown);
+        EXPECT_EQ(with("stray"), p.TakesFiles ? "" : "unexpected argument \"stray\"");
     }
+    // After "--" every argument is a log, whatever its name; "-" is one too.
+    FillsArguments fills;
+    EXPECT_EQ(ParseFillsArguments({"a.csv", "--pdf=r.pdf", "--", "--pdf", "-b.csv"}, fills), "");
+    EXPECT_EQ(fills.Logs, (std::vector<std::string>{"a.csv", "--pdf", "-b.csv"}));
+    EXPECT_EQ(fills.Pdf, "r.pdf");
+    EXPECT_EQ(ParseFillsArguments({"-"}, fills), "");
+    EXPECT_EQ(ParseFillsArguments({"--pdf", "r.pdf"}, fills), "no log file given");
     // The plant view takes no empty value; the logger takes one where it means "none" (an article).
     PlantArguments plant;
     EXPECT_EQ(ParsePlantArguments({"--plant", "--mqtt", "mqtt://b", "--plant-db", ""}, plant),
@@ -76,6 +104,8 @@ TEST(Options, TheUsageTheManualAndTheReadmeListEveryOption) {
     const std::pair<const OptionTable &, std::string> programs[] = {
         {HeadlessOptions(), HeadlessUsage("brimora-datalogger")},
         {PlantOptions(), PlantUsage("brimora-datalogger")},
+        {WindowOptions(), DataloggerUsage("brimora-datalogger")},
+        {WindowOptions(), DataloggerUsage("brimora-datalogger-window", {}, false)},
     };
     for (const auto &[table, usage] : programs) {
         size_t listed = 0;
@@ -101,6 +131,15 @@ TEST(Options, TheUsageTheManualAndTheReadmeListEveryOption) {
             ++entries;
         EXPECT_EQ(entries, listed) << usage;
     }
+    // The launcher's modes, each with its line; the window program has those it runs itself.
+    const std::string launcher = DataloggerUsage("brimora-datalogger"),
+                      window = DataloggerUsage("brimora-datalogger-window", {}, false);
+    for (const Option &mode : DataloggerModes()) {
+        EXPECT_NE(launcher.find(std::string("brimora-datalogger ") + mode.Name + " " + mode.Value), std::string::npos)
+            << mode.Name;
+        EXPECT_EQ(window.find(std::string(" ") + mode.Name + " ") == std::string::npos, mode.LauncherOnly) << mode.Name;
+    }
+    EXPECT_NE(launcher.find("--fills LOG.csv [LOG2.csv ...] [--pdf REPORT.pdf]"), std::string::npos) << launcher;
 }
 
 } // namespace

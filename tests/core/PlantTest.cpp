@@ -597,7 +597,9 @@ TEST(PlantSettingsTest, WindowCommandLines) {
         {{"Settings.ini"}, "unexpected argument \"Settings.ini\""},
         {{"--language=de", "--home-folder"}, ""},
         {{"--language="}, "the option --language needs a value"},
-        {{"--help=1"}, "unknown option \"--help=1\""},
+        {{"--help=1"}, "the option --help takes no value"},
+        {{"--home-folder=~"}, "the option --home-folder takes no value"},
+        {{"--language", "de", "-style", "Fusion", "--version"}, ""},
     };
     for (const auto &[arguments, error] : cases)
         EXPECT_EQ(CheckWindowArguments(arguments), error) << (arguments.empty() ? "" : arguments[0]);
