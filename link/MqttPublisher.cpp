@@ -22,18 +22,10 @@ namespace brimora {
 namespace {
 
 constexpr int QoS = 1;
-constexpr auto SyncInterval = std::chrono::seconds(1);
+constexpr auto WaitInterval = std::chrono::seconds(1);
 constexpr auto DropReportInterval = std::chrono::seconds(60);
 constexpr auto BatchInterval = std::chrono::milliseconds(100);
-// The journal is rewritten once it holds this much more than the waiting messages need: soon when
-// nothing waits (the rewrite is then only a truncation), later while messages pile up.
-constexpr uint64_t IdleJournalSlack = 1024 * 1024;
-constexpr uint64_t JournalSlack = 8 * 1024 * 1024;
-constexpr size_t MaxJournalBuffer = 16 * 1024 * 1024;
-constexpr std::chrono::seconds ReopenInterval(1);
-
-// A message's line in the journal is at most this long (the id takes up to 20 digits).
-uint64_t LineBytes(const MessageJournal::Entry &e) { return e.Leaf.size() + e.Payload.size() + 24; }
+uint64_t LineBytes(const MessageJournal::Entry &e) { return MessageStore::LineBytes(e); }
 
 // A publish's context: the message id, and the connection it was sent on, so that the late answer
 // to a send of an earlier connection is not taken for the answer to its resend.
@@ -89,36 +81,26 @@ bool MqttPublisher::SameConfig(const Config &o) const {
            Settings.StoreDirectory == o.StoreDirectory && Settings.QueueLimit == o.QueueLimit;
 }
 
-MqttPublisher::MqttPublisher(Config config, EventLog log) : Settings(std::move(config)), LogEvent(std::move(log)) {}
+MqttPublisher::MqttPublisher(Config config, EventLog log)
+    : Settings(std::move(config)), LogEvent(std::move(log)),
+      Store(Settings.StoreDirectory,
+            (std::filesystem::path(Settings.StoreDirectory) / ("brimora-" + Settings.MachineId + ".queue")).string(),
+            LogEvent) {}
 
 MqttPublisher::~MqttPublisher() { Stop(std::chrono::milliseconds(0)); }
 
-std::string MqttPublisher::JournalPath() const {
-    return (std::filesystem::path(Settings.StoreDirectory) / ("brimora-" + Settings.MachineId + ".queue")).string();
-}
+std::string MqttPublisher::JournalPath() const { return Store.Path(); }
 
 std::string MqttPublisher::Start() {
-    std::error_code error;
-    std::filesystem::create_directories(Settings.StoreDirectory, error);
     std::deque<MessageJournal::Entry> left;
-    const std::string reason = error ? error.message() : Journal.Open(JournalPath(), left);
-    if (!reason.empty()) {
-        // The log never depends on the store: the messages wait in memory, and the store is
-        // written whole as soon as it can be.
-        Log("MQTT message store \"" + JournalPath() + "\" cannot be written (" + reason +
-            "); messages wait in memory until it can");
-        JournalFailing = true;
-        JournalIncomplete = true; // what an earlier run left and could be read still waits, in memory
-    }
-    for (const std::string &problem : Journal.Problems())
-        Log("MQTT message store \"" + JournalPath() + "\": " + problem);
+    Store.Open(left);
     if (left.size() > Settings.QueueLimit) {
         // The oldest frames go first, then, were there too few, the oldest of the rest.
         size_t excess = left.size() - Settings.QueueLimit;
         std::deque<MessageJournal::Entry> kept;
         for (MessageJournal::Entry &e : left) {
             if (excess > 0 && e.Leaf == "frame") {
-                Journal.Done(e.Id);
+                Store.Done(e.Id);
                 --excess;
                 ++DroppedCount;
             } else {
@@ -126,7 +108,7 @@ std::string MqttPublisher::Start() {
             }
         }
         for (; excess > 0; --excess, ++DroppedCount) {
-            Journal.Done(kept.front().Id);
+            Store.Done(kept.front().Id);
             kept.pop_front();
         }
         left.swap(kept);
@@ -227,8 +209,6 @@ void MqttPublisher::SendState() {
 }
 
 void MqttPublisher::Run() {
-    JournalTimes times;
-    times.LastSync = times.LastReopen = std::chrono::steady_clock::now();
     // The journal's lock is held only for the store's own bookkeeping, never while the worker
     // publishes, waits for the broker or writes a compacted store: a save of the log, which
     // persists the messages first, takes it for microseconds.
@@ -238,7 +218,7 @@ void MqttPublisher::Run() {
         journalGuard.lock();
         guard.lock();
         Pass pass = TakeStock(guard);
-        KeepJournal(pass, journalGuard, guard, times);
+        KeepJournal(pass, journalGuard);
         if (pass.ReportDrops)
             Log("MQTT queue full (" + std::to_string(Settings.QueueLimit) + " messages): " +
                 std::to_string(pass.Dropped) + " oldest messages dropped so far");
@@ -268,102 +248,26 @@ MqttPublisher::Pass MqttPublisher::TakeStock(std::unique_lock<std::mutex> &guard
         DroppedReported = pass.Dropped;
         LastDropReport = pass.Now;
     }
-    // Decided on the running count of what waits: a snapshot of a long queue costs a copy of it,
-    // and a broker away for hours must not make every step copy everything that waits.
-    pass.Compact = Journal.FileBytes() >
-                   PendingBytes + (Pending.empty() ? IdleJournalSlack : std::max(JournalSlack, PendingBytes));
+    pass.Compact = Store.WantsCompaction(PendingBytes, Pending.empty());
     if (pass.Compact)
         pass.Snapshot = WaitingMessages();
     guard.unlock();
     return pass;
 }
 
-void MqttPublisher::KeepJournal(Pass &pass, std::unique_lock<std::mutex> &journalGuard,
-                                std::unique_lock<std::mutex> &guard, JournalTimes &times) {
+void MqttPublisher::KeepJournal(Pass &pass, std::unique_lock<std::mutex> &journalGuard) {
     for (const uint64_t id : pass.DroppedInPlace)
-        Journal.Done(id);
+        Store.Done(id);
     for (const uint64_t id : pass.Done)
-        Journal.Done(id);
-    // The front that is done, also where the disk takes no done line.
+        Store.Done(id);
     if (!pass.Done.empty())
-        Journal.MarkDelivered(pass.Done.back());
-    const auto now = pass.Now;
-    const bool sync = now - times.LastSync >= SyncInterval;
-    if (sync)
-        times.LastSync = now;
-    // Only lines that reach the file show that the disk takes them again.
-    const bool writing = Journal.Buffered() > 0;
-    if (const std::string error = Journal.Flush(false); !error.empty()) {
-        // A full disk: the messages wait in memory (bounded as ever); the journal's own
-        // buffer is given up past a limit and rewritten whole once the disk takes it again.
-        if (!JournalFailing)
-            Log("MQTT message store not written (" + error + "); messages wait in memory only");
-        JournalFailing = true;
-        // A store that is not open at all is written whole once it can be: nothing to keep.
-        if (!Journal.IsOpen() || Journal.Buffered() > MaxJournalBuffer) {
-            Journal.DiscardBuffered();
-            JournalIncomplete = true;
-        }
-    } else if (JournalFailing && writing) {
-        JournalFailing = false;
-        if (JournalIncomplete && !pass.Compact) {
-            pass.Compact = true;
-            guard.lock();
-            pass.Snapshot = WaitingMessages();
-            guard.unlock();
-        }
-        Log("MQTT message store written again");
-    }
-    if (pass.Compact && Journal.IsOpen() && !JournalFailing)
-        Compact(pass.Snapshot, journalGuard);
-    // A store that could not be opened is tried again now and then.
-    if (JournalFailing && !Journal.IsOpen() && now - times.LastReopen >= ReopenInterval) {
-        times.LastReopen = now;
-        // The copy of what waits only when the store's folder is there to take it: a copy of a
-        // full queue each second would double what an outage holds.
-        std::error_code made;
-        std::filesystem::create_directories(Settings.StoreDirectory, made);
-        std::deque<MessageJournal::Entry> snapshot;
-        if (!made) {
-            guard.lock();
-            snapshot = WaitingMessages();
-            guard.unlock();
-        }
-        if (!made && Journal.Rewrite(JournalPath(), snapshot).empty()) {
-            JournalFailing = false;
-            JournalIncomplete = false;
-            Log("MQTT message store written again");
-        }
-    }
-    const bool open = Journal.IsOpen();
-    journalGuard.unlock();
-    // On the disk once a second, outside the lock: a save meanwhile only appends.
-    if (sync && open) {
-        const std::string error = Journal.Sync();
-        if (!error.empty() && !SyncFailing)
-            Log("MQTT message store not flushed to the disk (" + error + ")");
-        SyncFailing = !error.empty();
-    }
-}
-
-void MqttPublisher::Compact(const std::deque<MessageJournal::Entry> &snapshot,
-                            std::unique_lock<std::mutex> &journalGuard) {
-    uint64_t live = 0;
-    for (const MessageJournal::Entry &e : snapshot)
-        live += LineBytes(e);
-    const uint64_t slack = JournalIncomplete  ? 0
-                           : snapshot.empty() ? IdleJournalSlack
-                                              : std::max(JournalSlack, live);
-    if (!JournalIncomplete && Journal.FileBytes() <= live + slack)
-        return;
-    MessageJournal::Compaction step = Journal.BeginCompaction();
-    journalGuard.unlock();
-    MessageJournal::WriteCompaction(step, snapshot); // the long part, while saves go on
-    journalGuard.lock();
-    if (const std::string error = Journal.FinishCompaction(step); error.empty())
-        JournalIncomplete = false;
-    else if (!JournalFailing)
-        Log("MQTT message store not compacted: " + error);
+        Store.Delivered(pass.Done.back());
+    Store.Keep(pass.Compact, std::move(pass.Snapshot),
+               [this] {
+                   std::lock_guard<std::mutex> guard(Lock);
+                   return WaitingMessages();
+               },
+               pass.Now, journalGuard);
 }
 
 bool MqttPublisher::SendAndWait(bool worked, std::unique_lock<std::mutex> &guard) {
@@ -372,7 +276,7 @@ bool MqttPublisher::SendAndWait(bool worked, std::unique_lock<std::mutex> &guard
     if (Stopping && Incoming.empty() &&
         (Pending.empty() || !Connected || std::chrono::steady_clock::now() >= FlushDeadline))
         return false;
-    auto until = std::chrono::steady_clock::now() + SyncInterval;
+    auto until = std::chrono::steady_clock::now() + WaitInterval;
     if (Stopping)
         until = std::min(until, FlushDeadline);
     if (worked && !Stopping) {
@@ -399,12 +303,11 @@ void MqttPublisher::LastPass(std::unique_lock<std::mutex> &journalGuard, std::un
     const std::deque<MessageJournal::Entry> waiting = WaitingMessages();
     guard.unlock();
     for (const uint64_t id : droppedInPlace)
-        Journal.Done(id);
+        Store.Done(id);
     for (const uint64_t id : done)
-        Journal.Done(id);
+        Store.Done(id);
     // The next start reads only what still waits.
-    if (const std::string error = Journal.CompactIfLarge(waiting, 0); !error.empty())
-        Log("MQTT message store not compacted: " + error);
+    Store.Finish(waiting);
     SetAsideRefused();
 }
 
@@ -470,7 +373,7 @@ bool MqttPublisher::JournalIncoming(std::unique_lock<std::mutex> &guard) {
     std::vector<Item> fresh;
     fresh.reserve(incoming.size());
     for (auto &[leaf, payload] : incoming) {
-        const uint64_t id = Journal.Append(leaf, payload);
+        const uint64_t id = Store.Append(leaf, payload);
         fresh.push_back({{id, std::move(leaf), std::move(payload)}, false, false});
     }
     guard.lock();
@@ -488,7 +391,7 @@ void MqttPublisher::Persist() {
         return;
     guard.unlock();
     // Without waiting for the disk: a killed program's written lines are the system's to keep.
-    if (!Journal.Flush(false).empty())
+    if (!Store.Flush())
         return; // the worker says it and keeps the messages in memory
     guard.lock();
     Poke = true;
@@ -688,7 +591,7 @@ void MqttPublisher::Stop(std::chrono::milliseconds flush) {
     }
     // No handler runs once the client has stopped.
     Client->Stop(left);
-    Journal.Close();
+    Store.Close();
 }
 
 MqttPublisher::Counts MqttPublisher::Snapshot() const {

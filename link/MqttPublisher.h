@@ -2,6 +2,7 @@
 
 #include "core/MessageJournal.h"
 #include "core/PlantSettings.h"
+#include "link/MessageStore.h"
 
 #include <atomic>
 #include <chrono>
@@ -111,19 +112,12 @@ private:
         std::deque<MessageJournal::Entry> Snapshot;
         std::chrono::steady_clock::time_point Now;
     };
-    struct JournalTimes {
-        std::chrono::steady_clock::time_point LastSync, LastReopen;
-    };
     // With both locks held: journals what came in, drops past the limit, takes the answers off the
     // front, and decides on a compaction; lets go of Lock.
     Pass TakeStock(std::unique_lock<std::mutex> &guard);
-    // With the journal's lock held: the done marks, the flush, a compaction or a reopening when
-    // due; lets go of it, then syncs once a second.
-    void KeepJournal(Pass &pass, std::unique_lock<std::mutex> &journalGuard, std::unique_lock<std::mutex> &guard,
-                     JournalTimes &times);
-    // Writes the store anew from `snapshot` when it holds that much more; the journal's lock is let
-    // go while the new file is written.
-    void Compact(const std::deque<MessageJournal::Entry> &snapshot, std::unique_lock<std::mutex> &journalGuard);
+    // With the journal's lock held: the done marks, then the store's own pass (MessageStore::Keep),
+    // which lets go of the lock.
+    void KeepJournal(Pass &pass, std::unique_lock<std::mutex> &journalGuard);
     // With Lock held: sends what waits and waits for more; false when the worker is to end.
     bool SendAndWait(bool worked, std::unique_lock<std::mutex> &guard);
     // After the last pass: the answers that came since, and the store left with what still waits.
@@ -156,10 +150,7 @@ private:
     const EventLog LogEvent;
     std::unique_ptr<MqttClient> Client; // set before the worker starts, then only used
     std::mutex JournalLock; // taken before Lock; the worker holds it except while it waits
-    MessageJournal Journal; // under JournalLock, and so are the two flags below
-    bool JournalFailing = false;
-    bool JournalIncomplete = false; // lines were given up: rewrite it whole when possible
-    bool SyncFailing = false;       // the worker's own
+    MessageStore Store;     // under JournalLock
 
     mutable std::mutex Lock;
     std::condition_variable Wake;
