@@ -60,7 +60,7 @@ const char *const TargetColumnMeanings[] = {
     QT_TRANSLATE_NOOP("brimora::TFormFills", "Capability: (mean - (nominal - TNE)) / 3 SD"),
     QT_TRANSLATE_NOOP("brimora::TFormFills", "The prepackage check's verdict")};
 
-// A batch's name until the user gives one: when it started.
+// A batch's name until the user gives one, when no clock is set: when it started.
 QString NewBatchName() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss")); }
 constexpr int ColumnCount = int(sizeof Columns / sizeof *Columns);
 
@@ -191,7 +191,7 @@ void TFormFills::ButtonNewBatchClick() {
     if (ShowsLogs())
         return;
     // The article usually stays: the next lot of the same product.
-    ui->EditBatch->setText(NewBatchName());
+    ui->EditBatch->setText(Stamp ? Stamp() : NewBatchName());
     Model->Clear();
     Refresh();
     emit BatchChanged(Batch(), Article());

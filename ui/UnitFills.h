@@ -67,6 +67,8 @@ public:
     // Where the report's save dialog and "Open logs..." start: the logs' folder (empty: the
     // working folder).
     void SetFolder(std::function<QString()> folder) { Folder = std::move(folder); }
+    // What names a new batch: when it starts, by the clock that names the logs.
+    void SetBatchStamp(std::function<QString()> stamp) { Stamp = std::move(stamp); }
     // Another batch's fills, read elsewhere (a machine's batch from the plant's history), shown
     // as opened logs are: `batch` names it in the report, `source` says where it comes from.
     void ShowBatch(const QString &batch, const QString &article, const QString &machine, const QString &source,
@@ -112,6 +114,7 @@ private:
     bool Shown = false;
     bool Reporting = false; // ReportOnly
     std::function<QString()> Folder;
+    std::function<QString()> Stamp;
     QString StartFolder() const;
 };
 

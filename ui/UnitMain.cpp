@@ -156,6 +156,7 @@ void TFormMain::SetFillsWindow(TFormFills *fills) {
     Face->SetFillsWindow(fills);
     Machine->Run().SetBatch(ToStd(fills->Batch()), ToStd(fills->Article()));
     fills->SetMachineId(QString::fromStdString(Broker->Settings().MachineId));
+    fills->SetBatchStamp([this] { return QString::fromStdString(Machine->Clock().FileStamp()); });
     connect(fills, &TFormFills::BatchChanged, this, [this](const QString &batch, const QString &article) {
         Machine->Run().SetBatch(ToStd(batch), ToStd(article));
     });

@@ -149,10 +149,11 @@ TEST_F(ConsoleTest, FillsWindowReportsEachTargetOfABatch) {
     EXPECT_NE(Fills->SaveReport(QDir(Dir()).filePath("missing/report.pdf")), QString());
 
     // A new batch: a new name, no fills, and the session's next fills belong to it.
-    const QString before = batch->text();
-    QTest::qWait(1100); // a batch is named after the second it starts in
+    // A batch is named after the second it starts in, by the clock that names the logs.
+    const QDateTime later = QDateTime(QDate(2031, 5, 6), QTime(7, 8, 9));
+    probe::SetClock(*Main, [later] { return later; });
     Child<QPushButton>(Fills.get(), "ButtonNewBatch")->click();
-    EXPECT_NE(batch->text(), before);
+    EXPECT_EQ(batch->text(), "2031-05-06-07-08-09");
     EXPECT_TRUE(Fills->Fills().empty());
     EXPECT_EQ(probe::Run(*Main).Batch(), batch->text().toStdString());
     EXPECT_EQ(probe::Run(*Main).Article(), "Sunflower oil 1 l");
