@@ -3,6 +3,7 @@
 #include "core/CsvLog.h"
 #include "core/DeviceStatus.h"
 #include "core/FramePipeline.h"
+#include "tests/support/LogText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,7 +63,7 @@ void SaveHundredRows(benchmark::State &state) {
     const std::vector<brimora::LogRow> rows(100, brimora::BuildLogRow(status, "2015/08/16 14:03:27.045", false));
     std::string text;
     for (const brimora::LogRow &row : rows)
-        text += brimora::CsvRowLine(row);
+        text += brimora::RowLine(row);
     const bool sync = state.range(0) == 1;
     for (auto _ : state) {
         const brimora::FileResult result = sync ? brimora::AppendCsvText(path, text)

@@ -21,6 +21,7 @@
 #include "ui/UnitAbout.h"
 #include "ui/UnitGraph.h"
 #include "ui/UnitMain.h"
+#include "tests/support/LogText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -643,11 +644,11 @@ int main(int argc, char **argv) {
             const auto ms = long(seconds * 1000);
             const LocalTime t{2026,          12, 16, int(ms / 3600000 % 24), int(ms / 60000 % 60), int(ms / 1000 % 60),
                               int(ms % 1000)};
-            log += CsvRowLine(BuildLogRow(status, FormatLogTime(t), false));
+            log += RowLine(BuildLogRow(status, FormatLogTime(t), false));
             ++rows;
         };
         const int made = sim::RunAutomaticFills(machine, 200, 0.005, addRow);
-        const size_t found = FindFills(ReadLogSamples(log).Samples).size();
+        const size_t found = TrackFills(ReadLogLines(log).Samples).size();
         Figure("fills_made_by_simulator", made, "fills");
         Figure("fills_found", double(found), "fills");
         // Grow the log to a million rows with more of the same batch.

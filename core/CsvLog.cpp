@@ -47,12 +47,6 @@ std::string CsvHeaderLine() {
     return line + "\r\n";
 }
 
-std::string CsvRowLine(const LogRow &row) {
-    std::string line;
-    AppendCsvRowLine(line, row);
-    return line;
-}
-
 void AppendCsvRowLine(std::string &text, const LogRow &row) {
     for (size_t i = 0; i < row.size(); ++i) {
         if (i > 0)
@@ -60,10 +54,6 @@ void AppendCsvRowLine(std::string &text, const LogRow &row) {
         text += row[i];
     }
     text += "\r\n";
-}
-
-FileResult AppendRowsToCsv(const std::string &path, const std::vector<LogRow> &rows) {
-    return AppendRowsToCsv(path, rows.begin(), rows.end());
 }
 
 FileResult AppendCsvText(const std::string &path, const std::string &rowLines, bool sync) {

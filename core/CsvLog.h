@@ -23,8 +23,7 @@ std::string CsvBaseName(const std::string &connectStamp, const std::string &unit
 
 // The header line and the row lines exactly as they go into the file, each ended by CR LF.
 std::string CsvHeaderLine();
-std::string CsvRowLine(const LogRow &row);
-// The same row line added to the end of `text`.
+// A row's line added to the end of `text`.
 void AppendCsvRowLine(std::string &text, const LogRow &row);
 
 struct FileResult {
@@ -32,23 +31,15 @@ struct FileResult {
     std::string Error; // the system's reason when Ok is false
 };
 
-// Appends the rows to the file, creating it with the header line when it does not exist (or is
-// empty, as a claimed file is).
+// Appends rows in their written form to the file, creating it with the header line when it does
+// not exist (or is empty, as a claimed file is).
 // All or nothing: a save that fails part-way puts the file back as it was before the save, so the
-// caller can keep the rows and try again later without writing any of them twice.
-FileResult AppendRowsToCsv(const std::string &path, const std::vector<LogRow> &rows);
-// The same for rows already in their written form. `sync` flushes them to the disk before the
-// save counts as done (off only to measure what the flush costs).
+// caller can keep the rows and try again later without writing any of them twice. `sync` flushes
+// them to the disk before the save counts as done (off only to measure what the flush costs).
 FileResult AppendCsvText(const std::string &path, const std::string &rowLines, bool sync = true);
 // The same for any file of lines that begins with `header` when it is created.
 FileResult AppendWithHeader(const std::string &path, const std::string &header, const std::string &lines,
                             bool sync = true);
-template <class Iterator> FileResult AppendRowsToCsv(const std::string &path, Iterator first, Iterator last) {
-    std::string text;
-    for (; first != last; ++first)
-        AppendCsvRowLine(text, *first);
-    return AppendCsvText(path, text);
-}
 
 // Makes the file, empty, only if no file of that name is there yet (one step of the system's, also
 // on a shared network folder): a name so claimed belongs to one connection of one process. The

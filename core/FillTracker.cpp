@@ -68,15 +68,4 @@ std::optional<FillRecord> FillTracker::Finish() {
     return last;
 }
 
-std::vector<FillRecord> FindFills(const std::vector<FillSample> &samples, const std::string &units) {
-    FillTracker tracker(units);
-    std::vector<FillRecord> records;
-    for (const FillSample &s : samples)
-        for (FillRecord &r : tracker.Add(s))
-            records.push_back(std::move(r));
-    if (std::optional<FillRecord> last = tracker.Finish())
-        records.push_back(*last);
-    return records;
-}
-
 } // namespace brimora

@@ -82,7 +82,4 @@ private:
     double StopSeconds = 0;
 };
 
-// Records from a whole run of samples, the last one finished.
-std::vector<FillRecord> FindFills(const std::vector<FillSample> &samples, const std::string &units = {});
-
 } // namespace brimora

@@ -56,13 +56,6 @@ std::string FillsBaseName(const std::string &connectStamp, const std::string &un
     return connectStamp + "-" + units + "-fills.csv";
 }
 
-std::string FillsTable(const std::vector<FillRecord> &fills) {
-    std::string out = FillsHeaderLine();
-    for (const FillRecord &f : fills)
-        out += FillsRowLine(f);
-    return out;
-}
-
 std::string FillsExportTable(const std::vector<FillRecord> &fills, const std::string &machine) {
     std::string header = FillsHeaderLine();
     header.insert(header.size() - 2, ",UNITS,MACHINE");

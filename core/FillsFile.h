@@ -18,8 +18,6 @@ std::string FillsRowLine(const FillRecord &record);
 // <connectStamp>-<units>-fills.csv
 std::string FillsBaseName(const std::string &connectStamp, const std::string &units);
 
-// The fills as the fills file has them: the header, then a line per record.
-std::string FillsTable(const std::vector<FillRecord> &fills);
 // A batch exported from the plant view: the fills file's columns, then each fill's unit and the
 // machine, so that the file says what it holds and `--fills` reads it back.
 std::string FillsExportTable(const std::vector<FillRecord> &fills, const std::string &machine);

@@ -68,24 +68,4 @@ bool LogLineReader::Read(std::string_view line, size_t number, FillSample &s, st
     return true;
 }
 
-LogSamples ReadLogSamples(const std::string &text) {
-    LogSamples out;
-    LogLineReader reader;
-    size_t lineNumber = 0, pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string_view line(text.data() + pos, end - pos);
-        pos = end + 1;
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        FillSample s;
-        if (reader.Read(line, lineNumber, s, out.Errors))
-            out.Samples.push_back(std::move(s));
-    }
-    return out;
-}
-
 } // namespace brimora

@@ -19,10 +19,6 @@ struct LogReadError {
     size_t Line = 0; // 1-based
     std::string Reason;
 };
-struct LogSamples {
-    std::vector<FillSample> Samples;
-    std::vector<LogReadError> Errors;
-};
 // Reads a log file one line at a time, in one pass and without keeping the text.
 class LogLineReader {
 public:
@@ -35,8 +31,5 @@ private:
     bool SawFirst = false;
     LogClock Clock;
 };
-
-// The rows of a log file's text as samples; broken lines are reported and skipped.
-LogSamples ReadLogSamples(const std::string &text);
 
 } // namespace brimora

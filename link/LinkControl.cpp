@@ -90,11 +90,6 @@ void LinkControl::StepRun() {
         Changed.notify_all();
 }
 
-bool LinkControl::StepPending() const {
-    std::lock_guard<std::mutex> lock(LinkLock);
-    return Stepping;
-}
-
 void LinkControl::MarkReaderExited() {
     std::lock_guard<std::mutex> lock(LinkLock);
     Exited = true;

@@ -55,7 +55,6 @@ public:
     // marks it run. The reader hands nothing more until then.
     void StepHanded();
     void StepRun();
-    bool StepPending() const;
 
     // The reader's last act, and the window's check of it: the lock is taken on both sides, so
     // everything the reader did happens before the window frees what they shared.

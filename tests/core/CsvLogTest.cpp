@@ -1,6 +1,7 @@
 #include "core/CsvLog.h"
 #include "tests/core/TestFiles.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/LogText.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +47,9 @@ TEST(CsvLog, FileName) {
 TEST(CsvLog, CreateWithHeaderThenAppend) {
     ScratchDirectory dir;
     const std::string path = dir.File("log.csv");
-    ASSERT_TRUE(AppendRowsToCsv(path, {Row(1), Row(2)}).Ok);
-    ASSERT_TRUE(AppendRowsToCsv(path, {Row(3)}).Ok);
-    ASSERT_TRUE(AppendRowsToCsv(path, {}).Ok);
+    ASSERT_TRUE(AppendCsvText(path, RowLines({Row(1), Row(2)})).Ok);
+    ASSERT_TRUE(AppendCsvText(path, RowLines({Row(3)})).Ok);
+    ASSERT_TRUE(AppendCsvText(path, RowLines({})).Ok);
     EXPECT_EQ(ReadFile(path),
               Header + "2015/08/16 14:03:27.011,1,1500,1300,200,1500,Auto fill aborted,Stopped [manual],35,false\r\n"
                        "2015/08/16 14:03:27.012,2,1500,1300,200,1500,Auto fill aborted,Stopped [manual],35,false\r\n"
@@ -57,17 +58,17 @@ TEST(CsvLog, CreateWithHeaderThenAppend) {
 
 TEST(CsvLog, EmptySaveOfNewFileWritesHeaderOnly_ExistingFileGetsNoHeader) {
     ScratchDirectory dir;
-    ASSERT_TRUE(AppendRowsToCsv(dir.File("a.csv"), {}).Ok);
+    ASSERT_TRUE(AppendCsvText(dir.File("a.csv"), RowLines({})).Ok);
     EXPECT_EQ(ReadFile(dir.File("a.csv")), Header);
 
     WriteFile(dir.File("b.csv"), "earlier\r\n");
-    ASSERT_TRUE(AppendRowsToCsv(dir.File("b.csv"), {Row(1)}).Ok);
-    EXPECT_EQ(ReadFile(dir.File("b.csv")), "earlier\r\n" + CsvRowLine(Row(1)));
+    ASSERT_TRUE(AppendCsvText(dir.File("b.csv"), RowLines({Row(1)})).Ok);
+    EXPECT_EQ(ReadFile(dir.File("b.csv")), "earlier\r\n" + RowLine(Row(1)));
 }
 
 TEST(CsvLog, MissingDirectoryReportsTheReason) {
     ScratchDirectory dir;
-    const FileResult r = AppendRowsToCsv(dir.File("missing/log.csv"), {Row(1)});
+    const FileResult r = AppendCsvText(dir.File("missing/log.csv"), RowLines({Row(1)}));
     EXPECT_FALSE(r.Ok);
     EXPECT_NE(r.Error.find("No such file"), std::string::npos) << r.Error;
 }
@@ -76,7 +77,7 @@ TEST(CsvLog, MissingDirectoryReportsTheReason) {
 TEST(CsvLog, FailedAppendLeavesTheFileByteIdentical) {
     ScratchDirectory dir;
     const std::string path = dir.File("log.csv");
-    ASSERT_TRUE(AppendRowsToCsv(path, {Row(1)}).Ok);
+    ASSERT_TRUE(AppendCsvText(path, RowLines({Row(1)})).Ok);
     const std::string before = ReadFile(path);
 
     std::vector<LogRow> many(200, Row(2));
@@ -84,8 +85,8 @@ TEST(CsvLog, FailedAppendLeavesTheFileByteIdentical) {
     {
         FileSizeLimit limit(before.size() + 300);
         BRIMORA_SKIP_WITHOUT_LIMIT(limit);
-        failed = AppendRowsToCsv(path, many);
-        failedNew = AppendRowsToCsv(dir.File("new.csv"), many);
+        failed = AppendCsvText(path, RowLines(many));
+        failedNew = AppendCsvText(dir.File("new.csv"), RowLines(many));
     }
 
     EXPECT_FALSE(failed.Ok);
@@ -95,8 +96,8 @@ TEST(CsvLog, FailedAppendLeavesTheFileByteIdentical) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("new.csv")));
 
     // The retry writes every row exactly once.
-    ASSERT_TRUE(AppendRowsToCsv(path, many).Ok);
-    EXPECT_EQ(ReadFile(path).size(), before.size() + 200 * CsvRowLine(Row(2)).size());
+    ASSERT_TRUE(AppendCsvText(path, RowLines(many)).Ok);
+    EXPECT_EQ(ReadFile(path).size(), before.size() + 200 * RowLine(Row(2)).size());
 }
 
 TEST(CsvLog, DirectoryWritability) {

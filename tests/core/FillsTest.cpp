@@ -7,6 +7,7 @@
 #include "core/LogReader.h"
 #include "tests/core/TestFiles.h"
 #include "tests/support/BatchLog.h"
+#include "tests/support/LogText.h"
 
 #include <sstream>
 
@@ -89,7 +90,7 @@ TEST(Fills, RecordsFromFrameSequences) {
         {"an unknown status alone is no fill", {At(0, 0, 0), At(1, -1, 100), At(2, 3, 100)}, ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Describe(FindFills(c.Frames)), c.Records) << c.Name;
+        EXPECT_EQ(Describe(TrackFills(c.Frames)), c.Records) << c.Name;
 }
 
 TEST(Fills, StatisticsAgainstHandFigures) {
@@ -221,11 +222,11 @@ TEST(Fills, ReadingALogBack) {
         "this line is broken\r\n"
         "2026/12/16 10:00:02.500,3,683,503,180,500,Idle,Stopped [auto],20,true\r\n"
         "2026/12/16 10:00:03.000,3,180,0,180,500,Idle,Stopped,0,false\r\n";
-    const LogSamples read = ReadLogSamples(log);
+    const LogSamples read = ReadLogLines(log);
     ASSERT_EQ(read.Errors.size(), 1u);
     EXPECT_EQ(read.Errors[0].Line, 5u);
     ASSERT_EQ(read.Samples.size(), 5u);
-    const std::vector<FillRecord> fills = FindFills(read.Samples);
+    const std::vector<FillRecord> fills = TrackFills(read.Samples);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].EndTime, "2026/12/16 10:00:02.000");
     EXPECT_TRUE(fills[0].Automatic);
@@ -233,7 +234,20 @@ TEST(Fills, ReadingALogBack) {
     EXPECT_EQ(fills[0].FinalNet, 503);
     EXPECT_EQ(FillsRowLine(fills[0]), "2026/12/16 10:00:02.000,3,Automatic,500,20,497,503,3,false,false,,\r\n");
 
-    EXPECT_EQ(ReadLogSamples("a,b\r\n1,2\r\n").Errors.at(0).Line, 1u);
+    EXPECT_EQ(ReadLogLines("a,b\r\n1,2\r\n").Errors.at(0).Line, 1u);
+
+    // The file as --fills and "Open logs..." read it: the same fill, the broken line said by its
+    // number, and a file of nothing but a wrong header said too.
+    ScratchDirectory dir;
+    const std::string path = dir.File("2026-12-16-10-00-00-gr.csv"), wrong = dir.File("2026-12-16-11-00-00-gr.csv");
+    WriteFile(path, log);
+    WriteFile(wrong, "a,b\r\n1,2\r\n");
+    const ReadBack file = ReadLogFiles({path, wrong});
+    EXPECT_TRUE(file.Read);
+    EXPECT_EQ(FillsText(file.Fills), FillsText(fills));
+    EXPECT_EQ(file.Said, path + ":5: a row of 1 cells, not 10\n" + wrong +
+                             ":1: no header line: read with the log's column order\n" + wrong +
+                             ":1: a row of 2 cells, not 10\n" + wrong + ":2: a row of 2 cells, not 10\n");
 }
 
 TEST(Fills, ReadingRowsTheLoggerWrites) {
@@ -247,7 +261,7 @@ TEST(Fills, ReadingRowsTheLoggerWrites) {
                             "2026/12/16 10:00:02.500,3,683,503,180,500,Idle,N/A,20,false\r\n"
                             "2026/12/16 10:00:06.000,4,0,4294967294,-2147483647,500,Idle,Stopped,0,false\r\n"
                             "2026/12/16 10:00:07.000,4,0,-4294967294,2147483647,500,Idle,Stopped,0,false\r\n";
-    const LogSamples read = ReadLogSamples(log);
+    const LogSamples read = ReadLogLines(log);
     ASSERT_EQ(read.Errors.size(), 1u);
     EXPECT_EQ(read.Errors[0].Line, 1u);
     EXPECT_EQ(read.Errors[0].Reason, "no header line: read with the log's column order");
@@ -255,14 +269,14 @@ TEST(Fills, ReadingRowsTheLoggerWrites) {
     EXPECT_EQ(read.Samples[2].FillStatus, -1);
     EXPECT_EQ(read.Samples[5].Tared, 4294967294);
     EXPECT_EQ(read.Samples[6].Tared, -4294967294);
-    const std::vector<FillRecord> fills = FindFills(read.Samples, "gr");
+    const std::vector<FillRecord> fills = TrackFills(read.Samples, "gr");
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].EndTime, "2026/12/16 10:00:02.000");
     EXPECT_EQ(fills[0].FinalNet, 503);
     EXPECT_EQ(fills[0].Units, "gr");
 
     // Still broken: a weight beyond 64 bits, a status that is no status.
-    const LogSamples bad = ReadLogSamples(
+    const LogSamples bad = ReadLogLines(
         CsvHeaderLine() + "2026/12/16 10:00:00.000,3,0,99999999999999999999,0,500,Idle,Stopped,0,false\r\n"
                           "2026/12/16 10:00:00.000,3,0,0,0,500,Idle,Paused,0,false\r\n");
     EXPECT_EQ(bad.Errors.size(), 2u);
@@ -486,7 +500,7 @@ TEST(Fills, ImpossibleTimesAreBrokenRows) {
     };
     for (const auto &c : cases) {
         EXPECT_EQ(LogClock().Seconds(c.Time).has_value(), c.Good) << c.Time;
-        const LogSamples read = ReadLogSamples(CsvHeaderLine() + c.Time + ",3,180,0,180,500,Idle,Stopped,0,false\r\n");
+        const LogSamples read = ReadLogLines(CsvHeaderLine() + c.Time + ",3,180,0,180,500,Idle,Stopped,0,false\r\n");
         EXPECT_EQ(read.Samples.size(), c.Good ? 1u : 0u) << c.Time;
         if (!c.Good) {
             ASSERT_EQ(read.Errors.size(), 1u) << c.Time;
@@ -547,7 +561,7 @@ TEST(Fills, ValuesBeyondTheMachinesRangeAndOverlongLinesAreBroken) {
         {"2026/12/16 10:00:00.000,3,180,0,180,500,Idle,Stopped,-2147483649,false", false},
     };
     for (const auto &c : cases) {
-        const LogSamples read = ReadLogSamples(CsvHeaderLine() + c.Row + "\r\n");
+        const LogSamples read = ReadLogLines(CsvHeaderLine() + c.Row + "\r\n");
         EXPECT_EQ(read.Samples.size(), c.Good ? 1u : 0u) << c.Row;
     }
 
@@ -594,7 +608,7 @@ TEST(Fills, FillsFilesAndExportsAreReadBack) {
     fills[4].Article = "Oil\r\nextra";
     for (FillRecord &f : fills)
         f.Units = "gr";
-    WriteFile(dir.File("2026-12-16-10-00-00-gr-fills.csv"), FillsTable(fills));
+    WriteFile(dir.File("2026-12-16-10-00-00-gr-fills.csv"), FillsText(fills));
     WriteFile(dir.File("line-1-fills.csv"), FillsExportTable(fills, "line-1"));
     EXPECT_EQ(FillsExportTable({fills[0]}, "line-1"),
               "END TIME,CONTAINER NUMBER,KIND,TARGET,DURATION,NET AT STOP,FINAL NET,DEVIATION,ABORTED,INTERRUPTED,"
@@ -607,7 +621,7 @@ TEST(Fills, FillsFilesAndExportsAreReadBack) {
         std::ostringstream out, err;
         std::vector<FillRecord> kept;
         EXPECT_EQ(RunFillsCommand({dir.File(name)}, out, err, &kept), 0) << name;
-        EXPECT_EQ(out.str(), FillsTable(fills)) << name;
+        EXPECT_EQ(out.str(), FillsText(fills)) << name;
         EXPECT_EQ(err.str().find("unit is not known"), std::string::npos) << err.str();
         EXPECT_NE(err.str().find(report), std::string::npos) << err.str();
         ASSERT_EQ(kept.size(), fills.size());

@@ -1,6 +1,7 @@
 #include "core/LogBook.h"
 #include "tests/core/TestFiles.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/LogText.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ LogRow Row(int n) {
 std::string Lines(std::initializer_list<int> numbers, bool header) {
     std::string text = header ? CsvHeaderLine() : std::string();
     for (int n : numbers)
-        text += CsvRowLine(Row(n));
+        text += RowLine(Row(n));
     return text;
 }
 
@@ -107,13 +108,13 @@ TEST(LogBook, RowsReadBackWholeAcrossManyDrops) {
         ASSERT_EQ(book.Count(), size_t(next - front));
         for (const size_t i : {size_t(0), book.Count() / 2, book.Count() - 1}) {
             ASSERT_EQ(book.Row(i), Row(front + int(i))) << round;
-            ASSERT_EQ(book.Line(i), CsvRowLine(Row(front + int(i)))) << round;
+            ASSERT_EQ(book.Line(i), RowLine(Row(front + int(i)))) << round;
         }
     }
     EXPECT_EQ(book.Dropped(), uint64_t(front - 1));
     std::string all;
     for (int n = front; n < next; ++n)
-        all += CsvRowLine(Row(n));
+        all += RowLine(Row(n));
     EXPECT_EQ(book.FrontLines(book.Count()), all);
     book.Clear();
     EXPECT_TRUE(book.Empty());

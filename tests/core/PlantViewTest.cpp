@@ -2,6 +2,7 @@
 #include "core/FillsFile.h"
 #include "core/PlantMessages.h"
 #include "tests/support/BatchLog.h"
+#include "tests/support/LogText.h"
 
 #include <cstring>
 
@@ -358,7 +359,7 @@ TEST(PlantView, AViewFromItsHistoryHoldsOnlyTheCurrentBatches) {
         all.push_back(f.Record);
     all.push_back(fill("c2", 2, "L-1").Record);
     ASSERT_NE(book.BatchFills("line-1", "L-1"), nullptr);
-    EXPECT_EQ(FillsTable(*book.BatchFills("line-1", "L-1")), FillsTable(all));
+    EXPECT_EQ(FillsText(*book.BatchFills("line-1", "L-1")), FillsText(all));
     std::vector<std::string> tallied, expected;
     for (const TargetReport &t : book.BatchReport("line-1", "L-1"))
         tallied.push_back(t.Line());

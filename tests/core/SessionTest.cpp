@@ -4,6 +4,7 @@
 #include "core/LogReader.h"
 #include "core/Session.h"
 #include "tests/core/TestFiles.h"
+#include "tests/support/LogText.h"
 
 #include <cstdio>
 #include <string>
@@ -149,9 +150,9 @@ TEST(Session, LiveFillsAreTheFillsOfItsLog) {
     ASSERT_EQ(live.size(), 3u);
     EXPECT_EQ(live[0].FinalNet, 600);
 
-    const LogSamples read = ReadLogSamples(ReadFile(CsvFileName(dir.Dir(), "2026-12-16-10-00-00", "gr")));
-    EXPECT_TRUE(read.Errors.empty());
-    const std::vector<FillRecord> fromLog = FindFills(read.Samples, "gr");
+    const ReadBack read = ReadLogFiles({CsvFileName(dir.Dir(), "2026-12-16-10-00-00", "gr")});
+    EXPECT_EQ(read.Said, "");
+    const std::vector<FillRecord> &fromLog = read.Fills;
     std::string liveText = FillsHeaderLine(), logText = FillsHeaderLine();
     for (const FillRecord &r : live)
         liveText += FillsRowLine(r);

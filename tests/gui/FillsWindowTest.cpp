@@ -14,6 +14,7 @@
 #include <QTableWidget>
 
 #include "ui/Chart.h"
+#include "tests/support/LogText.h"
 
 #include <fstream>
 #include <sstream>
@@ -64,9 +65,10 @@ TEST_F(ConsoleTest, FillWindowAgreesWithTheLogAndTheFillsFile) {
 
     const QStringList names = QDir(Dir()).entryList({"*-gr.csv"});
     ASSERT_EQ(names.size(), 1);
-    const LogSamples fromLog = ReadLogSamples(ReadAll(QDir(Dir()).filePath(names[0])));
-    EXPECT_TRUE(fromLog.Errors.empty());
-    const std::vector<FillRecord> recomputed = FindFills(fromLog.Samples);
+    // The log read back as "Open logs..." and --fills read it finds the same fills.
+    const ReadBack fromLog = ReadLogFiles({QDir(Dir()).filePath(names[0]).toStdString()});
+    EXPECT_EQ(fromLog.Said, "");
+    const std::vector<FillRecord> &recomputed = fromLog.Fills;
     ASSERT_EQ(recomputed.size(), 20u);
     std::string expectedFile = FillsHeaderLine();
     for (size_t i = 0; i < 20; ++i) {

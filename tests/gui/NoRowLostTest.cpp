@@ -5,6 +5,7 @@
 #include "link/SerialPort.h"
 #include "tests/support/FileSizeLimit.h"
 #include "ui/Program.h"
+#include "tests/support/LogText.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -115,7 +116,7 @@ TEST_F(NoRowLostTest, AFullDiskTakesWhatFitsAndRecovers) {
     const auto &rows = probe::LogModel(*Main).Rows();
     size_t room = CsvHeaderLine().size();
     for (size_t i = 0; i < 7; ++i)
-        room += CsvRowLine(rows[i]).size();
+        room += RowLine(rows[i]).size();
     {
         FileSizeLimit limit(room);
         ASSERT_TRUE(limit.Active);

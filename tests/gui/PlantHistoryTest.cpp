@@ -26,6 +26,7 @@
 #include <QThread>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/LogText.h"
 
 #include <atomic>
 #include <csignal>
@@ -128,7 +129,7 @@ TEST(PlantHistoryTest, FillsOutliveARestartAndCountOnce) {
     EXPECT_EQ(restarted.Machines(), (std::vector<std::string>{"line-1", "line-2"}));
     EXPECT_EQ(restarted.Machine("line-1")->Fills, fills.size());
     EXPECT_EQ(Lines(restarted.BatchReport("line-1", "L-17")), Lines(ReportByTarget(batch)));
-    EXPECT_EQ(FillsTable(*restarted.BatchFills("line-1", "L-17")), FillsTable(batch));
+    EXPECT_EQ(FillsText(*restarted.BatchFills("line-1", "L-17")), FillsText(batch));
     // Received again after the restart (a reconnect's redelivery): still once. Another fill under
     // a stored key keeps the stored one, and is said.
     PlantFill other = fills[4];
@@ -141,7 +142,7 @@ TEST(PlantHistoryTest, FillsOutliveARestartAndCountOnce) {
     PlantBook third;
     third.LoadHistory(ReadAtStart(file));
     EXPECT_EQ(StoredFills(file), fills.size() + 1);
-    EXPECT_EQ(FillsTable(*third.BatchFills("line-1", "L-17")), FillsTable(batch)) << "the first one kept";
+    EXPECT_EQ(FillsText(*third.BatchFills("line-1", "L-17")), FillsText(batch)) << "the first one kept";
 }
 
 // A database that cannot be opened is said, and nothing received is dropped while it waits: the
@@ -243,7 +244,7 @@ TEST(PlantHistoryTest, EarlierBatchesAreChosenFromTheHistory) {
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->ShownBatch(), "L-17");
     EXPECT_EQ(report->ShownArticle(), "Oil 1 l");
-    EXPECT_EQ(FillsTable(report->ShownFills()), FillsTable(first));
+    EXPECT_EQ(FillsText(report->ShownFills()), FillsText(first));
     report->close();
     TFormFills *current = plant.OpenMachine("line-1");
     EXPECT_EQ(current->ShownBatch(), "L-18");

@@ -108,14 +108,12 @@ TEST(LinkControl, OneStepAtATimeAtThePace) {
 
     // A step handed over and not yet run holds back the next one, and a key request too.
     link.StepHanded();
-    EXPECT_TRUE(link.StepPending());
     auto held = std::async(std::launch::async, [&] { return link.WaitForWork(); });
     EXPECT_EQ(held.wait_for(milliseconds(50)), std::future_status::timeout) << "the last step has not run";
     link.Set(LinkKeyRequest);
     EXPECT_EQ(held.wait_for(milliseconds(50)), std::future_status::timeout) << "nor for a key";
     link.StepRun();
     EXPECT_EQ(held.get(), LinkKeyRequest);
-    EXPECT_FALSE(link.StepPending());
 
     // A stop is seen even with a step waiting to run: the window may be waiting for the reader.
     link.StepHanded();

@@ -4,6 +4,7 @@
 #include "core/FillTracker.h"
 #include "core/FramePipeline.h"
 #include "sim/Machine.h"
+#include "tests/support/LogText.h"
 
 #include <set>
 
@@ -180,7 +181,7 @@ TEST(Machine, AutomaticFillsOvershootAndAreAllFound) {
             samples.push_back(SampleOf(status, seconds, std::to_string(seconds)));
         });
         EXPECT_EQ(made, 25);
-        return FindFills(samples);
+        return TrackFills(samples);
     };
     const std::vector<FillRecord> fills = run(5);
     ASSERT_EQ(fills.size(), 25u);
