@@ -6,7 +6,7 @@ namespace brimora {
 
 TThreadSerial::TThreadSerial(bool createSuspended, const std::string &units, std::shared_ptr<LinkControl> link,
                              LinkSteps *steps)
-    : Units(units), Link(std::move(link)), Steps(steps) {
+    : Units(units), Control(std::move(link)), Steps(steps) {
     if (!createSuspended)
         start();
 }
@@ -19,7 +19,7 @@ void TThreadSerial::RunStep(void (LinkSteps::*step)()) {
         std::lock_guard<std::mutex> lock(StepLock);
         PendingStep = step;
     }
-    Link->StepHanded();
+    Control->StepHanded();
     QMetaObject::invokeMethod(this, &TThreadSerial::RunPendingStep, Qt::QueuedConnection);
 }
 
@@ -31,15 +31,15 @@ void TThreadSerial::RunPendingStep() {
         PendingStep = nullptr;
     }
     // A step queued before the reader was told to stop is dropped: the link is over.
-    if (step && Link->Get() != LinkStop)
+    if (step && Control->Get() != LinkStop)
         (Steps->*step)();
-    Link->StepRun();
+    Control->StepRun();
 }
 
 void TThreadSerial::run() {
     std::chrono::steady_clock::time_point nextReceive{};
     for (;;) {
-        switch (Link->WaitForWork(nextReceive)) {
+        switch (Control->WaitForWork(nextReceive)) {
         case LinkReceiving:
             RunStep(&LinkSteps::ReceiveAndDispatch);
             nextReceive = std::chrono::steady_clock::now() + ReceivePace;
@@ -50,12 +50,12 @@ void TThreadSerial::run() {
             RunStep(&LinkSteps::SendKey);
             break;
         case LinkDisconnectRequest:
-            if (Link->SetIf(LinkDisconnectRequest, LinkIdle))
+            if (Control->SetIf(LinkDisconnectRequest, LinkIdle))
                 RunStep(&LinkSteps::DisconnectPort);
             break;
         case LinkStop:
             // At once, even with a step still queued: the window may be waiting for this thread.
-            Link->MarkReaderExited();
+            Control->MarkReaderExited();
             return;
         default:
             break;

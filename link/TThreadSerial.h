@@ -43,7 +43,7 @@ public:
     const std::string Units;
 
     // The state word as the reader sees it.
-    int32_t LinkState() const { return Link->Get(); }
+    int32_t LinkState() const { return Control->Get(); }
 
 protected:
     void run() override;
@@ -59,7 +59,7 @@ private:
     void (LinkSteps::*PendingStep)() = nullptr;
 
     // Shared so that the lock outlives the window should the reader still be leaving its loop.
-    std::shared_ptr<LinkControl> Link;
+    std::shared_ptr<LinkControl> Control;
     LinkSteps *Steps;
 };
 

@@ -36,14 +36,14 @@ constexpr int DesignTop = 384;
 } // namespace
 
 TFormMain::TFormMain(QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TFormMain>()), Link(std::make_shared<LinkControl>()) {
+    : QWidget(parent), ui(std::make_unique<Ui::TFormMain>()), Control(std::make_shared<LinkControl>()) {
     ui->setupUi(this);
     Face = new ConsoleFace([this] { LinkBegan(); }, [this] { LinkEnded(); }, this);
-    Machine = new Connection(*Face, this);
-    Machine->setObjectName(QStringLiteral("Connection"));
-    Machine->SetSteps(this);
+    Link = new Connection(*Face, this);
+    Link->setObjectName(QStringLiteral("Connection"));
+    Link->SetSteps(this);
     // On the port's reader thread: only the link's reader is woken, not this thread.
-    Machine->SetArrivalHook([link = Link] { link->SetDataPending(true); });
+    Link->SetArrivalHook([link = Control] { link->SetDataPending(true); });
     Panel = new SettingsPanel(*ui, this);
 
     const StatusPanels panels = MakeStatusPanels(*ui, this);
@@ -54,7 +54,7 @@ TFormMain::TFormMain(QWidget *parent)
     TimerButtonDuration->setObjectName(QStringLiteral("TimerButtonDuration"));
     TimerButtonDuration->setInterval(1000);
 
-    LogRows = new LogTableModel(Machine->Run().Book(), this);
+    LogRows = new LogTableModel(Link->Run().Book(), this);
     ui->ListViewLog->setModel(LogRows);
     ui->ListViewLog->setItemDelegate(new LogRowDelegate(ui->ListViewLog));
     ui->ListViewLog->setVerticalScrollBar(new LogScrollBar(Qt::Vertical, ui->ListViewLog));
@@ -71,7 +71,7 @@ TFormMain::TFormMain(QWidget *parent)
     View = new PacedView(ui->LabelScreen, StatusPanel1, ui->ListViewLog, LogRows,
                          int(TThreadSerial::ReceivePace.count()), this);
     View->setObjectName(QStringLiteral("PacedView"));
-    Face->Bind({ui.get(), this, StatusPanel0, TimerButtonDuration, View, Panel, LogRows, Machine});
+    Face->Bind({ui.get(), this, StatusPanel0, TimerButtonDuration, View, Panel, LogRows, Link});
     DressMainWindow(*ui, this);
 
     SetPress = new SetKeyPress(ui->BitBtnSet,
@@ -96,11 +96,11 @@ TFormMain::TFormMain(QWidget *parent)
         if (FormFills)
             FormFills->SetMachineId(id); // named in the next report
     });
-    connect(ui->CheckBoxShowDetails, &QCheckBox::toggled, this, [this](bool on) { Machine->Run().SetShowDetails(on); });
+    connect(ui->CheckBoxShowDetails, &QCheckBox::toggled, this, [this](bool on) { Link->Run().SetShowDetails(on); });
     // Saves take the folder shown at the moment of saving: rows a failed save left can be sent to
     // another folder chosen while disconnected.
     connect(ui->EditOutputPath, &QLineEdit::textChanged, this,
-            [this](const QString &folder) { Machine->Run().SetDirectory(ToStd(folder)); });
+            [this](const QString &folder) { Link->Run().SetDirectory(ToStd(folder)); });
     connect(ui->ButtonConnectDisconnect, &QPushButton::clicked, this, &TFormMain::ButtonConnectDisconnectClick);
     connect(ui->BitBtnStartStop, &QPushButton::clicked, this, &TFormMain::BitBtnStartStopClick);
     connect(ui->BitBtnMenu, &QPushButton::clicked, this, &TFormMain::BitBtnMenuClick);
@@ -115,23 +115,23 @@ TFormMain::TFormMain(QWidget *parent)
 TFormMain::~TFormMain() {
     // The window may go without a close (tests, end of the process): the reader must still stop
     // before the window it hands steps to is gone.
-    Link->Set(LinkStop);
+    Control->Set(LinkStop);
     if (SerialThread->isRunning())
         SerialThread->wait(QDeadlineTimer(3000));
-    const bool exited = Link->ReaderExited() || !SerialThread->isRunning();
+    const bool exited = Control->ReaderExited() || !SerialThread->isRunning();
     if (!exited)
         SerialThread->setParent(nullptr); // still blocked: let it go rather than destroy a running thread
-    Machine->SetPublisher(nullptr);
+    Link->SetPublisher(nullptr);
 }
 
 void TFormMain::FormCreate() {
     LoadSettings(SettingsFile);
     ui->GroupBoxSettings->hide();
-    SerialThread = new TThreadSerial(true, ToStd(UseDgOrGr()), Link, this);
+    SerialThread = new TThreadSerial(true, ToStd(UseDgOrGr()), Control, this);
     SerialThread->setParent(this);
     SerialThread->setObjectName(QStringLiteral("SerialThread")); // the thread's name in top and the figures
     Face->SetReader(SerialThread);
-    Link->Set(LinkNotStarted);
+    Control->Set(LinkNotStarted);
     if (ui->EditOutputPath->text().isEmpty())
         ui->EditOutputPath->setText(QString::fromStdString(WithTrailingSeparator(ToStd(QDir::currentPath()))));
 }
@@ -154,11 +154,11 @@ void TFormMain::BitBtnInfoClick() { ShowAndRaise(FormAbout); }
 void TFormMain::SetFillsWindow(TFormFills *fills) {
     FormFills = fills;
     Face->SetFillsWindow(fills);
-    Machine->Run().SetBatch(ToStd(fills->Batch()), ToStd(fills->Article()));
+    Link->Run().SetBatch(ToStd(fills->Batch()), ToStd(fills->Article()));
     fills->SetMachineId(QString::fromStdString(Broker->Settings().MachineId));
-    fills->SetBatchStamp([this] { return QString::fromStdString(Machine->Clock().FileStamp()); });
+    fills->SetBatchStamp([this] { return QString::fromStdString(Link->Clock().FileStamp()); });
     connect(fills, &TFormFills::BatchChanged, this, [this](const QString &batch, const QString &article) {
-        Machine->Run().SetBatch(ToStd(batch), ToStd(article));
+        Link->Run().SetBatch(ToStd(batch), ToStd(article));
     });
 }
 
@@ -170,7 +170,7 @@ void TFormMain::ButtonConnectDisconnectClick() {
     const QString caption = ui->ButtonConnectDisconnect->text();
     // The caption says what a click does, in the language shown.
     if (caption == ConsoleFace::tr("Connect")) {
-        if (Machine->State() != Connection::Phase::Idle)
+        if (Link->State() != Connection::Phase::Idle)
             return; // the previous connection has not finished closing
         if (Panel->AskForPort()) { // a port left empty names no device: where to choose one is shown
             ShowMessage(this, tr("Choose the machine's port"));
@@ -184,18 +184,18 @@ void TFormMain::ButtonConnectDisconnectClick() {
                 return;
             }
         }
-        Machine->SetPublisher(nullptr); // the publisher may be replaced
-        Machine->SetPublisher(Broker->Start(WithTrailingSeparator(ToStd(ui->EditOutputPath->text()))));
+        Link->SetPublisher(nullptr); // the publisher may be replaced
+        Link->SetPublisher(Broker->Start(WithTrailingSeparator(ToStd(ui->EditOutputPath->text()))));
         Face->SetGraphOn(ui->CheckBoxEnableGraph->isChecked());
         LinkOptions options = Panel->ForLink();
         options.Units = SerialThread->Units;
         std::string error;
-        if (!Machine->Open(options, error)) {
+        if (!Link->Open(options, error)) {
             Face->SetStatus(tr("Status : CONNECTION ERROR"));
             ShowMessage(this, tr("Could not open the port \"%1\": %2").arg(options.Port, FromLocal(error)));
         }
     } else if (caption == ConsoleFace::tr("Disconnect")) {
-        Machine->Close();
+        Link->Close();
     }
 }
 
@@ -205,8 +205,8 @@ void TFormMain::LinkBegan() {
     if (EndingWithoutQuestions)
         return;
     LookForData();
-    const bool start = Link->Get() == LinkNotStarted;
-    Link->Set(LinkReceiving);
+    const bool start = Control->Get() == LinkNotStarted;
+    Control->Set(LinkReceiving);
     if (start)
         SerialThread->start();
 }
@@ -214,14 +214,14 @@ void TFormMain::LinkBegan() {
 bool TFormMain::AskEnd() {
     // Only a running link can be asked to disconnect; the request then cannot be overwritten,
     // since key requests and the send step change the word only from receiving or key request.
-    if (!Link->SetIf(LinkReceiving, LinkKeyRequest, LinkDisconnectRequest))
+    if (!Control->SetIf(LinkReceiving, LinkKeyRequest, LinkDisconnectRequest))
         return false;
-    Face->Closing(Machine->WillWait());
+    Face->Closing(Link->WillWait());
     return true;
 }
 
 void TFormMain::LinkEnded() {
-    Link->SetDataPending(false);
+    Control->SetDataPending(false);
     if (EndingWithoutQuestions)
         QTimer::singleShot(0, this, &TFormMain::FinishWithoutQuestions);
 }
@@ -229,57 +229,57 @@ void TFormMain::LinkEnded() {
 // --- the steps ---------------------------------------------------------------------------------
 
 void TFormMain::ReceiveAndDispatch() {
-    const int32_t state = Link->Get();
-    if (Machine->State() != Connection::Phase::Connected || (state != LinkReceiving && state != LinkKeyRequest)) {
-        Link->SetDataPending(false);
+    const int32_t state = Control->Get();
+    if (Link->State() != Connection::Phase::Connected || (state != LinkReceiving && state != LinkKeyRequest)) {
+        Control->SetDataPending(false);
         return;
     }
     // Every whole line that has come, in order. A key or disconnect request made by a frame is
     // served before the next frame: the batch stops there and the rest waits for the next step.
     // So does what is left over a batch's limit, at once.
-    const size_t taken = Machine->Drain(MaxLinesPerStep, [this] { return Link->Get() == LinkReceiving; });
+    const size_t taken = Link->Drain(MaxLinesPerStep, [this] { return Control->Get() == LinkReceiving; });
     if (taken == 0) {
         SerialThread->Frame.clear();
         SerialThread->FrameValid = false;
     }
     const bool more = LookForData();
-    Link->SetBacklog(more && taken >= MaxLinesPerStep);
+    Control->SetBacklog(more && taken >= MaxLinesPerStep);
     View->StepEnded();
 }
 
 bool TFormMain::LookForData() {
     // Cleared before the look, so that bytes arriving meanwhile (the port's hook sets it on its
     // own thread) set it again.
-    Link->SetDataPending(false);
-    const bool more = Machine->HasData();
+    Control->SetDataPending(false);
+    const bool more = Link->HasData();
     if (more)
-        Link->SetDataPending(true);
+        Control->SetDataPending(true);
     return more;
 }
 
 void TFormMain::SendKey() {
     // Back to receiving before the write: a key requested from now on makes a new request.
-    Link->SetIf(LinkKeyRequest, LinkReceiving);
-    Machine->WriteKey(KeyToSend);
+    Control->SetIf(LinkKeyRequest, LinkReceiving);
+    Link->WriteKey(KeyToSend);
 }
 
-void TFormMain::DisconnectPort() { Machine->End(); }
+void TFormMain::DisconnectPort() { Link->End(); }
 
 // --- keys --------------------------------------------------------------------------------------
 
 void TFormMain::AskKey(char key) {
     KeyToSend = key;
     // Only a receiving link takes keys: a pending disconnect or stop is never overwritten.
-    Link->SetIf(LinkReceiving, LinkKeyRequest, LinkKeyRequest);
+    Control->SetIf(LinkReceiving, LinkKeyRequest, LinkKeyRequest);
 }
 
 void TFormMain::BitBtnStartStopClick() {
-    if (Machine->State() == Connection::Phase::Connected)
+    if (Link->State() == Connection::Phase::Connected)
         AskKey(KeyStartStop);
 }
 
 void TFormMain::BitBtnMenuClick() {
-    if (Machine->State() == Connection::Phase::Connected)
+    if (Link->State() == Connection::Phase::Connected)
         AskKey(KeyMenu);
 }
 
@@ -292,7 +292,7 @@ void TFormMain::TimerButtonDurationTimer() { ++SetPressTicks; }
 
 void TFormMain::BitBtnSetMouseUp() {
     TimerButtonDuration->stop();
-    if (Machine->State() == Connection::Phase::Connected)
+    if (Link->State() == Connection::Phase::Connected)
         AskKey(SetKeyForTicks(SetPressTicks));
 }
 
@@ -306,12 +306,12 @@ void TFormMain::BitBtnSetKeyUp() { BitBtnSetMouseUp(); }
 void TFormMain::BitBtnSetPressAction() {
     // An animated click: nothing is held, so it is a short press. The mouse never clicks Set (its
     // events are taken before the button sees them), so this is never a mouse press counted twice.
-    if (!SetPress->Held() && Machine->State() == Connection::Phase::Connected)
+    if (!SetPress->Held() && Link->State() == Connection::Phase::Connected)
         AskKey(SetKeyForTicks(0));
 }
 
 void TFormMain::BitBtnHoldClick() {
-    Machine->Run().Hold();
+    Link->Run().Hold();
     ui->BitBtnHold->setChecked(true); // shown held until a row takes the mark
 }
 
@@ -331,14 +331,14 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event) {
 // --- closing -----------------------------------------------------------------------------------
 
 bool TFormMain::FormCloseQuery() {
-    if (Machine->State() != Connection::Phase::Idle) {
+    if (Link->State() != Connection::Phase::Idle) {
         Face->SetStatus(tr("Status : DISCONNECT the device!"));
         return false;
     }
     // Rows and fills that a save could not write are tried once more; the operator decides about
     // the rest.
-    Machine->SaveLeftovers();
-    const Session &run = Machine->Run();
+    Link->SaveLeftovers();
+    const Session &run = Link->Run();
     if (run.UnsavedRows() > 0 && !AskYesNo(this, tr("%1 log rows could not be saved to %2 (%3). Close and lose them?")
                                                      .arg(run.UnsavedRows())
                                                      .arg(ui->EditOutputPath->text(), FromLocal(run.SaveFailReason()))))
@@ -368,14 +368,14 @@ bool TFormMain::FormClose() {
 // The end of the run once the link is idle: the reader stops, the plant's messages get their
 // grace, the other windows go.
 void TFormMain::StopRun() {
-    Link->Set(LinkStop);
+    Control->Set(LinkStop);
     // The reader is idle or about to see the stop; it is never inside a step here, since steps run
     // on this thread. The deadline only guards against the unforeseen.
     if (SerialThread->isRunning())
         SerialThread->wait(QDeadlineTimer(3000));
-    Link->ReaderExited();
+    Control->ReaderExited();
     // What waits for the broker gets two seconds; the rest is sent after the next start.
-    Machine->SetPublisher(nullptr);
+    Link->SetPublisher(nullptr);
     Broker->Stop(std::chrono::milliseconds(2000));
     // The program ends with this window: the others go without their own close handlers, so that
     // none of them can save its settings now or hold the program open.
@@ -392,13 +392,13 @@ void TFormMain::EndWithoutQuestions() {
         return;
     EndingWithoutQuestions = true;
     Face->SetEnding();
-    Machine->SetEnding();
-    switch (Machine->State()) {
+    Link->SetEnding();
+    switch (Link->State()) {
     case Connection::Phase::Connected:
         // What the system still holds for the port, and every whole line of it, is logged first;
         // the disconnect step then saves and finishes.
-        Machine->TakeTheRest();
-        Machine->Close();
+        Link->TakeTheRest();
+        Link->Close();
         break;
     case Connection::Phase::Closing:
         break; // the disconnect step under way finishes
@@ -413,8 +413,8 @@ void TFormMain::FinishWithoutQuestions() {
         return;
     Finished = true;
     int status = 0;
-    if (!Machine->Finish()) {
-        const Session &run = Machine->Run();
+    if (!Link->Finish()) {
+        const Session &run = Link->Run();
         std::fprintf(stderr, "%s: %zu log rows could not be saved to %s (%s)%s\n",
                      qPrintable(QCoreApplication::applicationName()), run.UnsavedRows(),
                      ui->EditOutputPath->text().toLocal8Bit().constData(), run.SaveFailReason().c_str(),

@@ -117,11 +117,11 @@ private:
     QWidget *FormAbout = nullptr;
     TFormFills *FormFills = nullptr;
 
-    // Link fields.
+    // The reader thread, and the state word it shares with this window.
     TThreadSerial *SerialThread = nullptr;
-    std::shared_ptr<LinkControl> Link;
+    std::shared_ptr<LinkControl> Control;
     char KeyToSend = 0;
-    Connection *Machine = nullptr; // the connection, with its port and the run's session
+    Connection *Link = nullptr; // the connection, with its port and the run's session
     int32_t SetPressTicks = 0;
     SetKeyPress *SetPress = nullptr; // what holds Set down now
     bool EndingWithoutQuestions = false;
