@@ -18,7 +18,7 @@ class ComPort : public QObject {
     Q_OBJECT
 
 public:
-    // QSerialPort's codes, by value: they are what SerialPort::LastError() reports.
+    // QSerialPort's codes, by value: they are what SerialPort records.
     enum SerialPortError {
         NoError = 0,
         DeviceNotFoundError = 1,

@@ -258,7 +258,7 @@ bool Connection::WriteKey(char key) {
         return false;
     // A machine that does not take bytes leaves the link up: the key is said not to be sent, and
     // the next key that goes out says so too.
-    if (!Port->WaitWritable(1) || Port->HasPortFault() || !Port->WriteByte(key)) {
+    if (!Port->ReadyToWrite() || Port->HasPortFault() || !Port->WriteByte(key)) {
         const std::string reason = Port->LastErrorText().isEmpty() ? "port busy" : Port->LastErrorText().toStdString();
         KeyFailing = true;
         Observer.KeyWritten(false, reason);

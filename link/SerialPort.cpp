@@ -513,28 +513,7 @@ size_t SerialPort::TakeLines(std::deque<ArrivedLine> &into, size_t limit, size_t
     return taken;
 }
 
-std::string SerialPort::NextLine(ArrivalTime *at) {
-    if (!Port.isOpen()) {
-        Record(PortDevice::NotOpenError);
-        return std::string();
-    }
-    std::lock_guard<std::recursive_mutex> lock(HeldLock);
-#ifndef BRIMORA_READER_THREAD
-    Gather();
-#endif
-    if (Lines.HasLine()) {
-        if (!HasPortFault())
-            Record(PortDevice::NoError);
-        return Lines.TakeLine(at);
-    }
-    if (!HasPortFault()) {
-        LastErrorCode = TimeoutCode;
-        ErrorText = QStringLiteral("Timeout");
-    }
-    return std::string();
-}
-
-bool SerialPort::WaitWritable(int) {
+bool SerialPort::ReadyToWrite() {
     if (!Port.isOpen())
         return false;
     // A write that could not complete earlier is history once the next one is tried.

@@ -27,14 +27,11 @@ using PortDevice = QSerialPort;
 #endif
 
 // The blocking port operations the link is built on, over QSerialPort (ComPort on Windows). Errors are recorded, never
-// thrown: every operation leaves its outcome in LastError() (0 = success).
+// thrown: an operation that fails leaves its reason in LastErrorText() and HasPortFault() set.
 class SerialPort : public QObject {
     Q_OBJECT
 
 public:
-    // LastError() after a read that gave up waiting in the middle of a line. It is not a port fault.
-    static constexpr int TimeoutCode = 10005;
-
     explicit SerialPort(QObject *parent = nullptr);
     ~SerialPort() override;
 
@@ -48,7 +45,6 @@ public:
     bool Open(const QString &name);
     bool IsOpen() const;
 
-    int LastError() const { return LastErrorCode; }
     QString LastErrorText() const { return ErrorText; }
     // The user may not open the device (not a port that another program holds).
     bool PermissionDenied() const { return LastPortError == PortDevice::PermissionError && !InUse; }
@@ -56,8 +52,8 @@ public:
     // system tells ("process 1234, brimora-datalogger").
     bool Busy() const { return InUse; }
     QString HolderText() const { return Holder; }
-    // A fault of the port itself, as opposed to a read timeout.
-    bool HasPortFault() const { return LastErrorCode != 0 && LastErrorCode != TimeoutCode; }
+    // The last operation failed (the device, the system or the port refused it).
+    bool HasPortFault() const { return LastErrorCode != 0; }
 
     // Bytes are read as they arrive, so that a device that vanishes takes nothing unread with it
     // (the system drops what it holds for a port whose device went away). On Linux a thread of the
@@ -66,11 +62,7 @@ public:
     // of its own looks at the driver's queue every millisecond or so and takes what is there
     // (Wine's serial events never reach the waits Qt's port uses). Elsewhere Qt's read
     // notification gathers them on the caller's thread. Either way nothing here waits.
-    // The next line without its CR LF, from what has arrived. When no whole line is there yet it
-    // returns "" with TimeoutCode and keeps the partial line, which begins the next read.
     // HasDataWaiting() tells whether there is anything to take.
-    // `at`, when given, takes the instant the line's last byte was read off the line.
-    std::string NextLine(ArrivalTime *at = nullptr);
     // Moves up to `limit` whole lines that have arrived to the end of `into`, in order, under one
     // take of the lock the reader thread shares, and returns how many; `dropped` takes the bytes
     // dropped for want of a line end since the last look. The caller handles the lines without
@@ -90,7 +82,9 @@ public:
     // Whether another step would find something to read without waiting.
     bool HasDataWaiting() const;
 
-    bool WaitWritable(int timeoutMs);
+    // Pushes what is queued for the line; true when nothing is left to write and no write failed
+    // (a write that failed earlier is history once this is asked).
+    bool ReadyToWrite();
     bool WriteByte(char byte);
     // Drops everything waiting in both directions, partial lines included.
     void Purge();

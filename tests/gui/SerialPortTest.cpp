@@ -14,10 +14,17 @@ using namespace brimora;
 
 namespace {
 
+// The next whole line that has arrived, taken as the connection takes its lines; "" when none has.
+std::string TakeLine(SerialPort &port) {
+    std::deque<ArrivedLine> lines;
+    size_t dropped = 0;
+    return port.TakeLines(lines, 1, dropped) == 1 ? lines.front().Text : std::string();
+}
+
 // Reads one line the way the receive step does, letting the event loop gather bytes meanwhile.
 std::string NextLine(SerialPort &port, int timeoutMs = 2000) {
     std::string line;
-    WaitUntil([&] { return port.HasDataWaiting() && !(line = port.NextLine()).empty(); }, timeoutMs);
+    WaitUntil([&] { return port.HasDataWaiting() && !(line = TakeLine(port)).empty(); }, timeoutMs);
     return line;
 }
 
@@ -34,16 +41,15 @@ protected:
 } // namespace
 
 TEST_F(SerialPortTest, LinesAsTheyArrive) {
-    EXPECT_EQ(Port.LastError(), 0);
+    EXPECT_FALSE(Port.HasPortFault());
     EXPECT_FALSE(Port.HasDataWaiting());
     Write("#1,2");
     Pump(30);
-    EXPECT_EQ(Port.NextLine(), "");
-    EXPECT_EQ(Port.LastError(), SerialPort::TimeoutCode);
-    EXPECT_FALSE(Port.HasPortFault()) << "a timeout is not a fault";
+    EXPECT_EQ(TakeLine(Port), "") << "a partial line waits for its end";
+    EXPECT_FALSE(Port.HasPortFault()) << "waiting for it is not a fault";
     Write("$\r\n#3$\r\n#4\r5\n6$\r\n");
     EXPECT_EQ(NextLine(Port), "#1,2$");
-    EXPECT_EQ(Port.LastError(), 0);
+    EXPECT_FALSE(Port.HasPortFault());
     EXPECT_TRUE(Port.HasDataWaiting()) << "a whole line held over counts as data";
     EXPECT_EQ(NextLine(Port), "#3$");
     EXPECT_EQ(NextLine(Port), "#4\r5\n6$");
@@ -60,7 +66,7 @@ TEST_F(SerialPortTest, PurgeDropsLeftovers) {
 }
 
 TEST_F(SerialPortTest, WritesSingleBytes) {
-    ASSERT_TRUE(Port.WaitWritable(1));
+    ASSERT_TRUE(Port.ReadyToWrite());
     ASSERT_TRUE(Port.WriteByte('3'));
     ASSERT_TRUE(Port.WriteByte('4'));
     EXPECT_EQ(Machine.Read(2, 2000), "34");
@@ -76,7 +82,7 @@ TEST_F(SerialPortTest, OtherEndClosedIsReportedOnce) {
     Pump(50);
     EXPECT_EQ(lost, 1);
     EXPECT_TRUE(Port.HasPortFault());
-    EXPECT_EQ(Port.NextLine(), "");
+    EXPECT_EQ(TakeLine(Port), "");
 }
 
 // What the system holds for a port goes with its device: the port takes the bytes as they come,
@@ -109,7 +115,7 @@ TEST_F(SerialPortTest, BytesAreTakenOffTheLineWhileTheCallerIsBusy) {
 TEST(SerialPortOpen, MissingDeviceAndShortNames) {
     SerialPort port;
     EXPECT_FALSE(port.Open("/dev/brimora-no-such-device"));
-    EXPECT_NE(port.LastError(), 0);
+    EXPECT_TRUE(port.HasPortFault());
     EXPECT_FALSE(port.LastErrorText().isEmpty());
     EXPECT_FALSE(port.IsOpen());
 
