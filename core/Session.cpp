@@ -38,6 +38,11 @@ void Session::Connect(ConnectionOptions options) {
     LastSeconds = 0;
 }
 
+std::string Session::LogPath() const {
+    return Current.Logging && !Current.Stamp.empty() ? CsvFileName(Directory, Current.Stamp, Current.Units)
+                                                     : std::string();
+}
+
 bool Session::StampFree(const std::string &stamp, const std::string &units, bool logging) const {
     if (stamp == Current.Stamp)
         return false;

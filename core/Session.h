@@ -111,6 +111,8 @@ public:
     void Connect(ConnectionOptions options);
     bool Connected() const { return IsConnected; }
     const ConnectionOptions &Options() const { return Current; }
+    // The log file this connection writes; empty when it does not log.
+    std::string LogPath() const;
     void SetShowDetails(bool on) { Current.ShowDetails = on; }
     // Whether `stamp` can name a new connection: not the last connection's, and no file of it in
     // the folder yet (a service restarted within the second).

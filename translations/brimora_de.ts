@@ -521,6 +521,14 @@ Sie bleiben erhalten und werden geschrieben, sobald der Datenträger sie annimmt
         <source>Abort</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>%1, not logging</source>
+        <translation>%1, keine Aufzeichnung</translation>
+    </message>
+    <message>
+        <source>%1, logging to %2</source>
+        <translation>%1, Aufzeichnung in %2</translation>
+    </message>
 </context>
 <context>
     <name>brimora::FillsReport</name>

@@ -521,6 +521,14 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
         <source>Abort</source>
         <translation>Interrumpir</translation>
     </message>
+    <message>
+        <source>%1, not logging</source>
+        <translation>%1, sin registro</translation>
+    </message>
+    <message>
+        <source>%1, logging to %2</source>
+        <translation>%1, registrando en %2</translation>
+    </message>
 </context>
 <context>
     <name>brimora::FillsReport</name>

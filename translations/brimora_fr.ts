@@ -521,6 +521,14 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
         <source>Abort</source>
         <translation>Interrompre</translation>
     </message>
+    <message>
+        <source>%1, not logging</source>
+        <translation>%1, sans enregistrement</translation>
+    </message>
+    <message>
+        <source>%1, logging to %2</source>
+        <translation>%1, enregistrement dans %2</translation>
+    </message>
 </context>
 <context>
     <name>brimora::FillsReport</name>

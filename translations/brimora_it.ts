@@ -521,6 +521,14 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
         <source>Abort</source>
         <translation>Interrompi</translation>
     </message>
+    <message>
+        <source>%1, not logging</source>
+        <translation>%1, senza registrazione</translation>
+    </message>
+    <message>
+        <source>%1, logging to %2</source>
+        <translation>%1, registrazione in %2</translation>
+    </message>
 </context>
 <context>
     <name>brimora::FillsReport</name>

@@ -11,6 +11,7 @@
 #include "ui/UnitFills.h"
 #include "ui/UnitGraph.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QTimer>
 
@@ -28,11 +29,17 @@ namespace {
 ConsoleFace::ConsoleFace(std::function<void()> began, std::function<void()> ended, QObject *parent)
     : QObject(parent), OnBegan(std::move(began)), OnEnded(std::move(ended)) {}
 
-void ConsoleFace::SetStatus(const QString &text) { Ui.Status->setText(text); }
+void ConsoleFace::SetStatus(const QString &text) { Ui.Bar.Status->setText(text); }
+
+void ConsoleFace::ShowWhere(const QString &text) {
+    Ui.Bar.Where->setToolTip(text);
+    FitStatusPanels(Ui.Bar, Ui.Form->StatusBar->width());
+}
 
 // --- the link --------------------------------------------------------------------------------------
 
 void ConsoleFace::Opened(const QString &port, bool again, const QString &cameBackAs) {
+    Port = port;
     if (!cameBackAs.isEmpty())
         Ui.Form->EditPort->setCurrentText(port);
     SetStatus(cameBackAs.isEmpty() ? tr("Status : CONNECTED")
@@ -50,6 +57,9 @@ void ConsoleFace::Began(const ConnectionOptions &options, bool) {
     SetKeyButtonsEnabled(true);
     Ui.Form->BitBtnHold->setEnabled(options.Logging);
     Ui.Form->ButtonShowGraph->setEnabled(GraphOn);
+    const std::string log = Ui.Link->Run().LogPath();
+    ShowWhere(log.empty() ? tr("%1, not logging").arg(Port)
+                          : tr("%1, logging to %2").arg(Port, QDir::toNativeSeparators(FromLocal(log))));
 }
 
 void ConsoleFace::Closing(bool willWait) {
@@ -57,6 +67,7 @@ void ConsoleFace::Closing(bool willWait) {
     Ui.Form->ButtonConnectDisconnect->setEnabled(false); // until the port is really closed
     SetButtonsDisconnected();
     Ui.Panel->SetLocked(willWait);
+    ShowWhere(QString());
     Ui.View->SetScreen(QString());
     Ui.View->RefreshNow();
 }
@@ -73,6 +84,7 @@ void ConsoleFace::Ended(const EndOutcome &end, bool lost) {
     Ui.Form->ButtonConnectDisconnect->setEnabled(true);
     SetButtonsDisconnected();
     Ui.Panel->SetLocked(false);
+    ShowWhere(QString());
     // Rows or fills that could not be saved are what the operator must hear about, not the link.
     if (!end.Save.Ok)
         SetStatus(tr("Status : LOG NOT SAVED (%1)").arg(FromLocal(Ui.Link->Run().SaveFailReason())));

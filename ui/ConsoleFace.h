@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/Connection.h"
+#include "ui/MainLayout.h"
 
 #include <QObject>
 #include <QString>
@@ -36,7 +37,7 @@ public:
     struct Parts {
         Ui::TFormMain *Form = nullptr;
         QWidget *Window = nullptr; // the parent of message boxes
-        QLabel *Status = nullptr;  // status panel 0
+        StatusPanels Bar; // panel 0 the status, panel 1 the line, and the port and log
         QTimer *SetPressTimer = nullptr;
         PacedView *View = nullptr;
         SettingsPanel *Panel = nullptr;
@@ -78,6 +79,8 @@ public:
     void StoppedWaiting() override;
 
 private:
+    // The port and the log in the status bar ("": none).
+    void ShowWhere(const QString &text);
     // MirrorDisplay's and UpdateKeyButtons' share of a frame.
     void MirrorDisplay(const FrameResult &result);
     void UpdateKeyButtons(const KeyButtonState &keys);
@@ -92,6 +95,7 @@ private:
     TFormFills *Fills = nullptr;
     bool GraphOn = false;
     bool Ending = false;
+    QString Port; // the one opened last
 };
 
 } // namespace brimora

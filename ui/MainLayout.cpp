@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
@@ -107,7 +108,28 @@ StatusPanels MakeStatusPanels(Ui::TFormMain &ui, QWidget *window) {
     out.Status->setTextFormat(Qt::PlainText);
     ui.StatusBar->addWidget(out.Status);
     ui.StatusBar->addWidget(out.Code, 1);
+    out.Where = new QLabel(window);
+    out.Where->setObjectName(QStringLiteral("StatusPanelWhere"));
+    out.Where->setTextFormat(Qt::PlainText);
+    out.Where->hide();
+    ui.StatusBar->addPermanentWidget(out.Where);
     return out;
+}
+
+void FitStatusPanels(const StatusPanels &panels, int barWidth) {
+    const int room = std::max(0, barWidth - panels.Status->width() - 24);
+    int where = 0;
+    if (const QString full = panels.Where->toolTip(); !full.isEmpty()) {
+        const QFontMetrics metrics(panels.Where->font());
+        where = std::min(room * 2 / 5, metrics.horizontalAdvance(full) + 8);
+        panels.Where->setText(metrics.elidedText(full, Qt::ElideMiddle, where - 8));
+        panels.Where->setFixedWidth(where);
+        panels.Where->show();
+        where += 6; // the bar's spacing
+    } else {
+        panels.Where->hide();
+    }
+    panels.Code->setFixedWidth(std::max(50, room - where));
 }
 
 } // namespace brimora

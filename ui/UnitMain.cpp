@@ -46,9 +46,9 @@ TFormMain::TFormMain(QWidget *parent)
     Link->SetArrivalHook([link = Control] { link->SetDataPending(true); });
     Panel = new SettingsPanel(*ui, this);
 
-    const StatusPanels panels = MakeStatusPanels(*ui, this);
-    StatusPanel0 = panels.Status;
-    StatusPanel1 = panels.Code;
+    Bar = MakeStatusPanels(*ui, this);
+    StatusPanel0 = Bar.Status;
+    StatusPanel1 = Bar.Code;
 
     TimerButtonDuration = new QTimer(this);
     TimerButtonDuration->setObjectName(QStringLiteral("TimerButtonDuration"));
@@ -71,7 +71,7 @@ TFormMain::TFormMain(QWidget *parent)
     View = new PacedView(ui->LabelScreen, StatusPanel1, ui->ListViewLog, LogRows,
                          int(TThreadSerial::ReceivePace.count()), this);
     View->setObjectName(QStringLiteral("PacedView"));
-    Face->Bind({ui.get(), this, StatusPanel0, TimerButtonDuration, View, Panel, LogRows, Link});
+    Face->Bind({ui.get(), this, Bar, TimerButtonDuration, View, Panel, LogRows, Link});
     DressMainWindow(*ui, this);
 
     SetPress = new SetKeyPress(ui->BitBtnSet,
@@ -323,7 +323,7 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event) {
         if (watched == ui->PanelTopLeft)
             ui->LabelScreen->setFixedWidth(std::max(0, ui->PanelTopLeft->contentsRect().width()));
         else if (watched == ui->StatusBar)
-            StatusPanel1->setFixedWidth(std::max(50, ui->StatusBar->width() - StatusPanel0->width() - 24));
+            FitStatusPanels(Bar, ui->StatusBar->width());
     }
     return QWidget::eventFilter(watched, event);
 }

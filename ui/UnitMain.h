@@ -3,6 +3,7 @@
 #include "link/Connection.h"
 #include "link/LinkControl.h"
 #include "link/TThreadSerial.h"
+#include "ui/MainLayout.h"
 #include "ui/UiHelpers.h"
 
 #include <QWidget>
@@ -111,6 +112,7 @@ private:
     BrokerFeed *Broker = nullptr;
     QLabel *StatusPanel0 = nullptr;
     QLabel *StatusPanel1 = nullptr;
+    StatusPanels Bar; // the two panels, and the port and log beside them
     QTimer *TimerButtonDuration = nullptr;
     LogTableModel *LogRows = nullptr;
     TFormGraph *FormGraph = nullptr;

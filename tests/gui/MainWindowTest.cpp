@@ -233,6 +233,17 @@ TEST_F(ConsoleTest, FramesFlowToScreenButtonsLogAndCsv) {
     EXPECT_TRUE(Button("BitBtnHold")->isEnabled());
     EXPECT_TRUE(Button("ButtonShowGraph")->isEnabled());
     EXPECT_EQ(probe::LinkState(*Main), 2);
+    // Beside the two panels: the port and the log being written, the whole of it in the tooltip.
+    auto *where = M<QLabel>("StatusPanelWhere");
+    const QStringList logs = QDir(Dir()).entryList({QStringLiteral("*-gr.csv")});
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_TRUE(where->isVisible());
+    EXPECT_EQ(where->toolTip(), QString::fromStdString(Machine->SlavePath()) + ", logging to " +
+                                    QDir::toNativeSeparators(QDir(Dir()).filePath(logs[0])));
+    EXPECT_TRUE(where->text().contains(QStringLiteral("…")) || where->text() == where->toolTip());
+    EXPECT_LE(M<QLabel>("StatusPanel0")->width() + M<QLabel>("StatusPanel1")->width() + where->width(),
+              M<QWidget>("StatusBar")->width());
+    EXPECT_GE(M<QLabel>("StatusPanel1")->width(), 50);
 
     Send("garbage");
     ASSERT_TRUE(WaitUntil([&] { return Code() == "Code : garbage [invalid]"; }));
@@ -277,6 +288,7 @@ TEST_F(ConsoleTest, FramesFlowToScreenButtonsLogAndCsv) {
 
     Disconnect();
     EXPECT_EQ(Status(), "Status : DISCONNECTED");
+    EXPECT_FALSE(where->isVisible());
     EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(Screen(), "");
     for (const char *name : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet", "BitBtnHold", "ButtonShowGraph"})
