@@ -27,8 +27,10 @@ std::string_view LogBook::FrontLines(size_t count) const {
     return std::string_view(Text).substr(start, size_t(Ends[count - 1] - Base) - start);
 }
 
-LogRow LogBook::Row(size_t index) const {
-    std::string_view line = Line(index);
+namespace {
+
+// A row's cells, read back from its line.
+LogRow CellsOf(std::string_view line) {
     if (line.size() >= 2)
         line.remove_suffix(2); // CR LF
     LogRow row;
@@ -43,11 +45,28 @@ LogRow LogBook::Row(size_t index) const {
     return row;
 }
 
+} // namespace
+
+LogRow LogBook::Row(size_t index) const { return CellsOf(Line(index)); }
+
+LogRow LogBook::KeptRow(size_t index) const { return CellsOf(Kept[index]); }
+
+void LogBook::KeepSaved(size_t count) {
+    KeepLimit = count;
+    while (Kept.size() > KeepLimit)
+        Kept.pop_front();
+}
+
 void LogBook::DropFront(size_t count) {
     count = std::min(count, Ends.size());
     if (count == 0)
         return;
     DroppedTotal += count;
+    for (size_t i = count - std::min(count, KeepLimit); i < count; ++i) {
+        Kept.emplace_back(Line(i));
+        if (Kept.size() > KeepLimit)
+            Kept.pop_front();
+    }
     Front = Ends[count - 1];
     Ends.erase(Ends.begin(), Ends.begin() + std::ptrdiff_t(count));
     while (count > 0 && !Runs.empty()) {
@@ -67,8 +86,6 @@ void LogBook::DropFront(size_t count) {
             Text.shrink_to_fit();
     }
 }
-
-void LogBook::Clear() { DropFront(Ends.size()); }
 
 BatchSave SaveOldestBatch(const LogBook &book, const std::string &directory, size_t maxRows) {
     BatchSave save;

@@ -45,10 +45,16 @@ public:
     };
     RowsView Rows() const { return RowsView(*this); }
 
+    // The rows saved last, at most `count` of them (0: none), kept for a view that shows them
+    // beside the unsaved ones; the oldest first.
+    void KeepSaved(size_t count);
+    size_t KeptCount() const { return Kept.size(); }
+    LogRow KeptRow(size_t index) const;
+
     // The file of the oldest rows, and how many rows from the front belong to it.
     const std::pair<std::string, size_t> &FrontRun() const { return Runs.front(); }
+    // The oldest `count` rows are saved: they leave the book (the last of them kept, see KeepSaved).
     void DropFront(size_t count);
-    void Clear();
     // Rows ever dropped from the front: a view of the book follows saves by it.
     uint64_t Dropped() const { return DroppedTotal; }
 
@@ -61,6 +67,8 @@ private:
     uint64_t Front = 0;          // the offset of the first line still in the book
     std::deque<uint64_t> Ends;   // the offset just past each row's line
     std::deque<std::pair<std::string, size_t>> Runs;
+    size_t KeepLimit = 0;
+    std::deque<std::string> Kept; // the lines of the rows saved last
 };
 
 struct BatchSave {

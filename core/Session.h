@@ -154,6 +154,8 @@ public:
     bool AgeWaiting() const { return Current.SaveAfterMs > 0 && !Rows.Empty() && !RowSaves.Failing(); }
 
     const LogBook &Book() const { return Rows; }
+    // The last `count` saved rows stay in the book for the view (0: none).
+    void KeepSavedRows(size_t count) { Rows.KeepSaved(count); }
     size_t UnsavedRows() const { return Rows.Count(); }
     size_t UnsavedFills() const { return PendingFills.size(); }
     bool SaveFailing() const { return RowSaves.Failing(); }

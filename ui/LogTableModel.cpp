@@ -13,18 +13,27 @@
 
 namespace brimora {
 
-int LogTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : Published; }
+int LogTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : Shown; }
 
 int LogTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : LogColumnCount; }
 
 QVariant LogTableModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || role != Qt::DisplayRole || index.row() >= Published)
+    if (!index.isValid() || index.row() >= Shown || (role != Qt::DisplayRole && role != SavedRole))
         return QVariant();
-    // Rows saved since the view last followed are still in it: its rows sit that much lower.
-    const uint64_t lag = Entries.Dropped() - DroppedSeen;
-    if (uint64_t(index.row()) < lag || uint64_t(index.row()) - lag >= Entries.Count())
-        return QVariant();
-    return QString::fromUtf8(Entries.Row(size_t(uint64_t(index.row()) - lag))[size_t(index.column())]);
+    // By the row's place in the whole run: the book may have saved rows the view has not yet
+    // followed.
+    const uint64_t row = Start + uint64_t(index.row()), saved = Entries.Dropped();
+    if (role == SavedRole)
+        return row < saved;
+    if (row >= saved) {
+        if (row - saved >= Entries.Count())
+            return QVariant();
+        return QString::fromUtf8(Entries.Row(size_t(row - saved))[size_t(index.column())]);
+    }
+    const uint64_t kept = saved - Entries.KeptCount();
+    if (row < kept)
+        return QVariant(); // saved and no longer kept: it leaves at the next follow
+    return QString::fromUtf8(Entries.KeptRow(size_t(row - kept))[size_t(index.column())]);
 }
 
 namespace {
@@ -52,24 +61,33 @@ QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 void LogTableModel::FollowSaves() {
-    const uint64_t dropped = Entries.Dropped() - DroppedSeen;
-    // The saved rows were the oldest: the shown ones among them go from the top.
-    const int shown = int(std::min<uint64_t>(dropped, uint64_t(Published)));
-    if (shown > 0) {
-        beginRemoveRows(QModelIndex(), 0, shown - 1);
-        DroppedSeen = Entries.Dropped();
-        Published -= shown;
+    const uint64_t saved = Entries.Dropped(), kept = saved - Entries.KeptCount();
+    // Saved rows that are not kept leave from the top; the kept ones stay where they are, greyed.
+    if (kept > Start && Shown > 0) {
+        const int gone = int(std::min<uint64_t>(kept - Start, uint64_t(Shown)));
+        beginRemoveRows(QModelIndex(), 0, gone - 1);
+        Start += uint64_t(gone);
+        Shown -= gone;
         endRemoveRows();
     }
-    DroppedSeen = Entries.Dropped();
+    if (Shown == 0)
+        Start = kept;
+    // Rows saved before they were shown join the kept ones at the bottom.
+    if (saved > Start + uint64_t(Shown)) {
+        const int joining = int(saved - Start - uint64_t(Shown));
+        beginInsertRows(QModelIndex(), Shown, Shown + joining - 1);
+        Shown += joining;
+        endInsertRows();
+    }
 }
 
 bool LogTableModel::Publish() {
     FollowSaves();
-    if (Published >= Count())
+    const uint64_t end = Entries.Dropped() + Entries.Count();
+    if (Start + uint64_t(Shown) >= end)
         return false;
-    beginInsertRows(QModelIndex(), Published, Count() - 1);
-    Published = Count();
+    beginInsertRows(QModelIndex(), Shown, int(end - Start) - 1);
+    Shown = int(end - Start);
     endInsertRows();
     return true;
 }
@@ -90,6 +108,8 @@ void LogRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
                                        : (option.state & QStyle::State_Active) ? QPalette::Active
                                                                                : QPalette::Inactive;
     const bool selected = (option.state & QStyle::State_Selected) != 0;
+    // A row already in its file, kept in view: greyed.
+    const bool saved = index.data(LogTableModel::SavedRole).toBool();
     if (selected)
         painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
     const QString text = index.data(Qt::DisplayRole).toString();
@@ -99,7 +119,8 @@ void LogRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
             option.widget && option.widget->style()
                 ? option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1
                 : 3;
-        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setPen(option.palette.color(saved && !selected ? QPalette::Disabled : group,
+                                             selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(option.font);
         DrawCellText(painter, option.rect.adjusted(margin, 0, -margin, 0), text);
     }

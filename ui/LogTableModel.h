@@ -16,12 +16,16 @@ namespace brimora {
 
 // The log table: a view of the rows not yet in their CSV files, as the session's log book keeps
 // them. New rows are shown in batches (a view told of every row at the line's rate would repaint
-// for every frame); saved rows leave from the top.
+// for every frame); saved rows leave from the top, but for the last ones the book keeps when asked
+// (LogBook::KeepSaved), which stay above the unsaved ones, greyed.
 class LogTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     LogTableModel(const LogBook &book, QObject *parent = nullptr) : QAbstractTableModel(parent), Entries(book) {}
+
+    // Whether a row is already in its file (a kept one), as data of this role.
+    static constexpr int SavedRole = Qt::UserRole + 1;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -33,14 +37,17 @@ public:
     // Follows the saves and tells the view of the rows appended since the last call; returns
     // whether there were any.
     bool Publish();
+    // Whether rows have come that the view has not been told of.
+    bool HasUnpublished() const { return Entries.Dropped() + Entries.Count() > Start + uint64_t(Shown); }
+    // The rows not yet saved.
     int Count() const { return int(Entries.Count()); }
     LogBook::RowsView Rows() const { return Entries.Rows(); }
     const LogBook &Book() const { return Entries; }
 
 private:
     const LogBook &Entries;
-    int Published = 0;
-    uint64_t DroppedSeen = 0;
+    uint64_t Start = 0; // the first row shown, counted from the run's first row
+    int Shown = 0;
 };
 
 // Draws one line of text in `area` with the painter's font and pen, left-aligned, centred from top

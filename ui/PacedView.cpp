@@ -86,7 +86,7 @@ void PacedView::RefreshPaced() {
     }
     if (!TablePublished.isValid() || TablePublished.elapsed() >= TableRefreshMs)
         PublishRows();
-    else if (Rows->Count() > Rows->rowCount())
+    else if (Rows->HasUnpublished())
         Dirty = true; // the table's turn comes at a later tick
 }
 

@@ -95,9 +95,11 @@ TEST(LogBook, AFullDiskTakesWhatFitsAndTheRestFollowsLater) {
 }
 
 // Rows are kept as their lines; the text of saved rows is cut off now and then. Whatever the
-// interleaving of appends and drops, every row reads back whole and saves as its line.
+// interleaving of appends and drops, every row reads back whole and saves as its line, and the last
+// saved rows the book is asked to keep are the last ones saved.
 TEST(LogBook, RowsReadBackWholeAcrossManyDrops) {
     LogBook book;
+    book.KeepSaved(10);
     int next = 1, front = 1;
     for (int round = 0; round < 200; ++round) {
         for (int i = 0; i < 7; ++i)
@@ -110,13 +112,24 @@ TEST(LogBook, RowsReadBackWholeAcrossManyDrops) {
             ASSERT_EQ(book.Row(i), Row(front + int(i))) << round;
             ASSERT_EQ(book.Line(i), RowLine(Row(front + int(i)))) << round;
         }
+        ASSERT_EQ(book.KeptCount(), std::min<size_t>(10, size_t(front - 1))) << round;
+        for (size_t i = 0; i < book.KeptCount(); ++i)
+            ASSERT_EQ(book.KeptRow(i), Row(front - int(book.KeptCount()) + int(i))) << round;
     }
     EXPECT_EQ(book.Dropped(), uint64_t(front - 1));
     std::string all;
     for (int n = front; n < next; ++n)
         all += RowLine(Row(n));
     EXPECT_EQ(book.FrontLines(book.Count()), all);
-    book.Clear();
+    book.DropFront(book.Count());
     EXPECT_TRUE(book.Empty());
     EXPECT_EQ(book.Dropped(), uint64_t(next - 1));
+    // Kept fewer, the oldest go; none, the table of unsaved rows alone.
+    book.KeepSaved(3);
+    ASSERT_EQ(book.KeptCount(), 3u);
+    EXPECT_EQ(book.KeptRow(2), Row(next - 1));
+    book.KeepSaved(0);
+    book.Append(Row(next), "a");
+    book.DropFront(1);
+    EXPECT_EQ(book.KeptCount(), 0u);
 }

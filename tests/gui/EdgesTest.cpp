@@ -291,9 +291,43 @@ TEST_F(ConsoleTest, LogTableModelKeepsItsContractWithTheView) {
     EXPECT_EQ(view.verticalHeader()->count(), 1);
     EXPECT_TRUE(model.Publish());
     EXPECT_EQ(view.verticalHeader()->count(), 2);
-    book.Clear();
+    book.DropFront(book.Count());
     model.Publish();
     EXPECT_EQ(view.verticalHeader()->count(), 0);
+
+    // The last saved rows kept in view: they stay where they were, greyed, the oldest leaving from
+    // the top, and rows saved before they were shown join them at the bottom.
+    auto rowOf = [](int n) {
+        LogRow r;
+        r.fill("x");
+        r[1] = std::to_string(n);
+        return r;
+    };
+    auto shown = [&] {
+        std::string text;
+        for (int i = 0; i < model.rowCount(); ++i)
+            text += model.index(i, 1).data().toString().toStdString() +
+                    (model.index(i, 1).data(LogTableModel::SavedRole).toBool() ? "s " : " ");
+        return text;
+    };
+    book.KeepSaved(3);
+    for (int n = 1; n <= 4; ++n)
+        book.Append(rowOf(n), "a.csv");
+    model.Publish();
+    EXPECT_EQ(shown(), "1 2 3 4 ");
+    book.DropFront(2);
+    model.Publish();
+    EXPECT_EQ(shown(), "1s 2s 3 4 ");
+    for (int n = 5; n <= 7; ++n)
+        book.Append(rowOf(n), "a.csv");
+    book.DropFront(4);
+    EXPECT_EQ(model.index(0, 1).data().toString(), "") << "no longer kept, not yet followed";
+    model.Publish();
+    EXPECT_EQ(shown(), "4s 5s 6s 7 ");
+    EXPECT_EQ(view.verticalHeader()->count(), 4);
+    book.KeepSaved(0);
+    model.Publish();
+    EXPECT_EQ(shown(), "7 ");
 }
 
 // Through the real refresh: the test never calls RefreshView, it waits for the screen.
