@@ -30,7 +30,7 @@ bool ReadConsoleSettings(SettingsReader &r, ConsoleSettings &s, const std::funct
             applied(key);
         return ok;
     };
-    int32_t fontSize = 0, autosave = 0;
+    int32_t fontSize = 0, autosave = 0, kept = 0;
     return done(r.Text(Section, "InterfacePort", "", s.InterfacePort), ConsoleKey::InterfacePort) &&
            done(r.Integer(Section, "FontSize", "0", fontSize) &&
                     (s.FontSize = ClampToRange(fontSize, ConsoleSettings::MinFontSize, ConsoleSettings::MaxFontSize),
@@ -47,7 +47,10 @@ bool ReadConsoleSettings(SettingsReader &r, ConsoleSettings &s, const std::funct
            done(r.Boolean(Section, "UseDg", "false", s.UseDg), ConsoleKey::UseDg) &&
            done(r.Boolean(Section, "Reconnect", "false", s.Reconnect), ConsoleKey::Reconnect) &&
            done(r.Text(Section, "Language", "", s.Language), ConsoleKey::Language) &&
-           done(ReadSaveEvery(r, s.SaveEverySeconds), ConsoleKey::SaveEverySeconds);
+           done(ReadSaveEvery(r, s.SaveEverySeconds), ConsoleKey::SaveEverySeconds) &&
+           done(r.Integer(Section, "KeepRowsInView", "0", kept) &&
+                    (s.KeepRowsInView = ClampToRange(kept, 0, ConsoleSettings::MaxKeptRows), true),
+                ConsoleKey::KeepRowsInView);
 }
 
 void WriteConsoleSettings(IniFile &ini, const ConsoleSettings &s) {
@@ -65,6 +68,8 @@ void WriteConsoleSettings(IniFile &ini, const ConsoleSettings &s) {
     // Written only once chosen, so that a file that never had it stays as it was.
     if (s.SaveEverySeconds.value_or(0) > 0 || !ini.ReadString(Section, "SaveEverySeconds", std::string()).empty())
         ini.WriteString(Section, "SaveEverySeconds", std::to_string(s.SaveEverySeconds.value_or(0)));
+    if (s.KeepRowsInView > 0 || !ini.ReadString(Section, "KeepRowsInView", std::string()).empty())
+        ini.WriteString(Section, "KeepRowsInView", std::to_string(s.KeepRowsInView));
 }
 
 } // namespace brimora

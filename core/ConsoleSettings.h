@@ -18,6 +18,7 @@ struct ConsoleSettings {
     // "Also save every N seconds": 0 is off; the headless logger's own default when the file has
     // no such key.
     static constexpr int32_t MaxSaveEverySeconds = 3600, HeadlessSaveEverySeconds = 5;
+    static constexpr int32_t MaxKeptRows = 9999;
 
     std::string InterfacePort;
     int32_t FontSize = MinFontSize;
@@ -34,6 +35,9 @@ struct ConsoleSettings {
     // Rows waiting this long are saved, whatever their count ("SaveEverySeconds", at the end of
     // the section); nothing: not in the file (the window is then off, the headless logger on).
     std::optional<int32_t> SaveEverySeconds;
+    // Saved rows the window's log table keeps in view ("KeepRowsInView", at the end of the
+    // section); 0: none, the table of unsaved rows alone.
+    int32_t KeepRowsInView = 0;
 };
 
 enum class ConsoleKey {
@@ -47,7 +51,8 @@ enum class ConsoleKey {
     UseDg,
     Reconnect,
     Language,
-    SaveEverySeconds
+    SaveEverySeconds,
+    KeepRowsInView
 };
 
 // Reads the keys in the file's order, each clamped into its range, and calls `applied` (when

@@ -309,6 +309,18 @@ Damit die Änderung wirkt, muss der Datalogger neu gestartet werden</translation
         <source>seconds</source>
         <translation>Sekunden</translation>
     </message>
+    <message>
+        <source>Keep in view the last</source>
+        <translation>Im Blick: die letzten</translation>
+    </message>
+    <message>
+        <source>The log table keeps this many rows already written to the log file in view, greyed, above the rows not yet written</source>
+        <translation>Die Protokolltabelle behält so viele bereits in die Protokolldatei geschriebene Zeilen im Blick, ausgegraut, über den noch nicht geschriebenen Zeilen</translation>
+    </message>
+    <message>
+        <source>rows</source>
+        <translation>Zeilen</translation>
+    </message>
 </context>
 <context>
     <name>TFormMqtt</name>

@@ -309,6 +309,18 @@ Reinicie el datalogger para que este cambio tenga efecto</translation>
         <source>seconds</source>
         <translation>segundos</translation>
     </message>
+    <message>
+        <source>Keep in view the last</source>
+        <translation>Ver las últimas</translation>
+    </message>
+    <message>
+        <source>The log table keeps this many rows already written to the log file in view, greyed, above the rows not yet written</source>
+        <translation>La tabla del registro mantiene a la vista, en gris, tantas filas ya escritas en el archivo de registro, encima de las filas aún no escritas</translation>
+    </message>
+    <message>
+        <source>rows</source>
+        <translation>filas</translation>
+    </message>
 </context>
 <context>
     <name>TFormMqtt</name>

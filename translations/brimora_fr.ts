@@ -309,6 +309,18 @@ Redémarrez le datalogger pour que ce changement prenne effet</translation>
         <source>seconds</source>
         <translation>secondes</translation>
     </message>
+    <message>
+        <source>Keep in view the last</source>
+        <translation>Garder en vue les</translation>
+    </message>
+    <message>
+        <source>The log table keeps this many rows already written to the log file in view, greyed, above the rows not yet written</source>
+        <translation>Le tableau du journal garde en vue, grisées, autant de lignes déjà écrites dans le fichier journal, au-dessus des lignes pas encore écrites</translation>
+    </message>
+    <message>
+        <source>rows</source>
+        <translation>lignes</translation>
+    </message>
 </context>
 <context>
     <name>TFormMqtt</name>

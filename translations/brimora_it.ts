@@ -309,6 +309,18 @@ Riavviare il datalogger perché la modifica abbia effetto</translation>
         <source>seconds</source>
         <translation>secondi</translation>
     </message>
+    <message>
+        <source>Keep in view the last</source>
+        <translation>Tieni in vista le ultime</translation>
+    </message>
+    <message>
+        <source>The log table keeps this many rows already written to the log file in view, greyed, above the rows not yet written</source>
+        <translation>La tabella del registro tiene in vista, in grigio, queste righe già scritte nel file di registro, sopra le righe non ancora scritte</translation>
+    </message>
+    <message>
+        <source>rows</source>
+        <translation>righe</translation>
+    </message>
 </context>
 <context>
     <name>TFormMqtt</name>

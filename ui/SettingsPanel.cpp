@@ -41,6 +41,8 @@ SettingsPanel::SettingsPanel(Ui::TFormMain &form, QWidget *window) : QObject(win
     connect(ui.CheckBoxEnableLogging, &QCheckBox::toggled, this, &SettingsPanel::CheckBoxEnableLoggingClick);
     connect(ui.CheckBoxEnableGraph, &QCheckBox::toggled, this, &SettingsPanel::CheckBoxEnableLoggingClick);
     connect(ui.ButtonOutputPath, &QPushButton::clicked, this, &SettingsPanel::ButtonOutputPathClick);
+    connect(ui.CheckBoxKeepRows, &QCheckBox::toggled, this, &SettingsPanel::CheckBoxEnableLoggingClick);
+    CheckBoxEnableLoggingClick();
 }
 
 void SettingsPanel::BitBtnToggleSettingsClick() {
@@ -91,8 +93,12 @@ void SettingsPanel::CheckBoxEnableLoggingClick() {
     for (QWidget *w : {static_cast<QWidget *>(ui.LabelOutputPath), static_cast<QWidget *>(ui.LabelAutoSaveEveryX),
                        static_cast<QWidget *>(ui.SpinEditSaveEveryXEntries), static_cast<QWidget *>(ui.LabelEntries),
                        static_cast<QWidget *>(ui.LabelSaveEverySeconds),
-                       static_cast<QWidget *>(ui.SpinEditSaveEverySeconds), static_cast<QWidget *>(ui.LabelSeconds)})
+                       static_cast<QWidget *>(ui.SpinEditSaveEverySeconds), static_cast<QWidget *>(ui.LabelSeconds),
+                       static_cast<QWidget *>(ui.CheckBoxKeepRows)})
         w->setEnabled(logging);
+    // Saved rows in view: only a log saves them.
+    ui.SpinEditKeepRows->setEnabled(logging && ui.CheckBoxKeepRows->isChecked());
+    ui.LabelKeepRows->setEnabled(logging && ui.CheckBoxKeepRows->isChecked());
     ui.EditOutputPath->setEnabled(logging || graph);
     ui.ButtonOutputPath->setEnabled(logging || graph);
 }
@@ -150,7 +156,22 @@ void SettingsPanel::Apply(ConsoleKey key, const ConsoleSettings &s) {
     case ConsoleKey::SaveEverySeconds:
         ui.SpinEditSaveEverySeconds->setValue(s.SaveEverySeconds.value_or(0));
         break;
+    case ConsoleKey::KeepRowsInView:
+        if (s.KeepRowsInView > 0)
+            ui.SpinEditKeepRows->setValue(s.KeepRowsInView);
+        ui.CheckBoxKeepRows->setChecked(s.KeepRowsInView > 0);
+        break;
     }
+}
+
+int SettingsPanel::KeptRows() const {
+    return ui.CheckBoxKeepRows->isChecked() ? ui.SpinEditKeepRows->value() : 0;
+}
+
+void SettingsPanel::FollowKeptRows(std::function<void(size_t)> keep) {
+    auto changed = [this, keep = std::move(keep)] { keep(size_t(KeptRows())); };
+    connect(ui.CheckBoxKeepRows, &QCheckBox::toggled, this, changed);
+    connect(ui.SpinEditKeepRows, &QSpinBox::valueChanged, this, changed);
 }
 
 ConsoleSettings SettingsPanel::Collect() const {
@@ -166,6 +187,7 @@ ConsoleSettings SettingsPanel::Collect() const {
     s.Reconnect = ui.CheckBoxReconnect->isChecked();
     s.Language = Language;
     s.SaveEverySeconds = ui.SpinEditSaveEverySeconds->value();
+    s.KeepRowsInView = KeptRows();
     return s;
 }
 

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QWidget;
 
@@ -45,6 +47,9 @@ public:
     LinkOptions ForLink() const;
     QString UseDgOrGr() const;
     QString OutputPath() const;
+    // Saved rows the log table keeps in view (0: none); `keep` is told of each change.
+    int KeptRows() const;
+    void FollowKeptRows(std::function<void(size_t)> keep);
     // No port chosen: the panel unfolds on the port field, and true (the caller says what to do).
     bool AskForPort();
 

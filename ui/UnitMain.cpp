@@ -45,6 +45,7 @@ TFormMain::TFormMain(QWidget *parent)
     // On the port's reader thread: only the link's reader is woken, not this thread.
     Link->SetArrivalHook([link = Control] { link->SetDataPending(true); });
     Panel = new SettingsPanel(*ui, this);
+    Panel->FollowKeptRows([this](size_t rows) { Link->Run().KeepSavedRows(rows); });
 
     Bar = MakeStatusPanels(*ui, this);
     StatusPanel0 = Bar.Status;

@@ -308,6 +308,48 @@ TEST_F(ConsoleTest, FramesFlowToScreenButtonsLogAndCsv) {
                     .hasMatch());
 }
 
+// Opted in, the last saved rows stay in the table, greyed, while every row reaches the file once;
+// off again, the table holds the unsaved rows alone, as ever.
+TEST_F(ConsoleTest, TheLastRowsStayInViewWhenAskedTo) {
+    Create();
+    auto *keep = M<QCheckBox>("CheckBoxKeepRows");
+    EXPECT_FALSE(keep->isChecked()) << "off by default";
+    EXPECT_FALSE(M<QSpinBox>("SpinEditKeepRows")->isEnabled());
+    keep->setChecked(true);
+    EXPECT_TRUE(M<QSpinBox>("SpinEditKeepRows")->isEnabled());
+    M<QSpinBox>("SpinEditKeepRows")->setValue(100);
+    Connect(1);
+    SendContainers(1, 150);
+    WaitForContainer(150);
+    const auto &model = probe::LogModel(*Main);
+    ASSERT_TRUE(WaitUntil([&] {
+        probe::RefreshView(*Main);
+        return model.rowCount() == 100 && model.index(99, 1).data().toString() == "150";
+    }));
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(model.index(i, 1).data().toString(), QString::number(51 + i)) << i;
+        EXPECT_TRUE(model.index(i, 1).data(LogTableModel::SavedRole).toBool()) << i;
+    }
+    Disconnect();
+    EXPECT_EQ(model.rowCount(), 100) << "kept after the end too";
+    const QStringList lines = CsvContent().split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 151) << "the header and each row once";
+    for (int i = 1; i <= 150; ++i)
+        ASSERT_EQ(lines[i].section(',', 1, 1), QString::number(i));
+    // Kept in the settings, at the end of their section.
+    const QString file = QDir(Dir()).filePath(QStringLiteral("kept.ini"));
+    ASSERT_EQ(Main->SaveSettings(file).Result, SettingsSave::Saved);
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const std::string saved = kept.readAll().toStdString();
+    const size_t key = saved.find("KeepRowsInView=100\r\n");
+    ASSERT_NE(key, std::string::npos) << saved;
+    EXPECT_GT(key, saved.find("Reconnect=")) << saved;
+    keep->setChecked(false);
+    probe::RefreshView(*Main);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
 TEST_F(ConsoleTest, ShortFramesAreShownButChangeNothing) {
     Connect();
     FrameFields f;
