@@ -354,18 +354,20 @@ void OptionEntries(UsageText &u, const OptionTable &table) {
                     Filled(u.T(option.Usage), option.Shown));
 }
 
-// What follows "--fills" in its usage: the logs, then its options.
-std::string FillsOperands() {
-    std::string text = DataloggerModes().back().Value;
-    for (const Option &option : FillsOptions())
-        text += std::string(" [") + option.Name + " " + option.Value + "]";
+// What follows a mode in its usage: its value, and for --fills its options.
+std::string ModeOperands(const Option &mode) {
+    std::string text = mode.Value;
+    if (mode.Name == std::string("--fills"))
+        for (const Option &option : FillsOptions())
+            text += std::string(" [") + option.Name + " " + option.Value + "]";
     return text;
 }
 
 } // namespace
 
 std::string FillsUsage(const std::string &program) {
-    return "usage: " + program + " --fills " + FillsOperands() + " [--] [LOG.csv ...]\n";
+    return "usage: " + program + " --fills " + ModeOperands(*FindOption(DataloggerModes(), "--fills")) +
+           " [--] [LOG.csv ...]\n";
 }
 
 std::string DataloggerUsage(const std::string &program, const Translation &translate, bool launcher) {
@@ -375,7 +377,7 @@ std::string DataloggerUsage(const std::string &program, const Translation &trans
             u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the operator's window, working in the current folder")));
     for (const Option &mode : DataloggerModes())
         if (launcher || !mode.LauncherOnly) // the window program leaves those to the launcher
-            u.Entry(lead + " " + mode.Name + " " + (mode.Name == std::string("--fills") ? FillsOperands() : mode.Value),
+            u.Entry(lead + " " + mode.Name + " " + ModeOperands(mode),
                     u.T(mode.Usage));
     u.Line(std::string());
     UsageText options(translate, 27); // the window's options, as the other programs list theirs

@@ -61,8 +61,10 @@ QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 void LogTableModel::FollowSaves() {
-    const uint64_t saved = Entries.Dropped(), kept = saved - Entries.KeptCount();
+    const uint64_t kept = Entries.Dropped() - Entries.KeptCount();
     // Saved rows that are not kept leave from the top; the kept ones stay where they are, greyed.
+    // Rows saved before they were shown wait for Publish: a save at the line's rate does not
+    // tell the view of each row.
     if (kept > Start && Shown > 0) {
         const int gone = int(std::min<uint64_t>(kept - Start, uint64_t(Shown)));
         beginRemoveRows(QModelIndex(), 0, gone - 1);
@@ -72,17 +74,12 @@ void LogTableModel::FollowSaves() {
     }
     if (Shown == 0)
         Start = kept;
-    // Rows saved before they were shown join the kept ones at the bottom.
-    if (saved > Start + uint64_t(Shown)) {
-        const int joining = int(saved - Start - uint64_t(Shown));
-        beginInsertRows(QModelIndex(), Shown, Shown + joining - 1);
-        Shown += joining;
-        endInsertRows();
-    }
 }
 
 bool LogTableModel::Publish() {
     FollowSaves();
+    // The rows after the shown ones, in one batch: kept rows saved before they were shown, then
+    // the unsaved ones.
     const uint64_t end = Entries.Dropped() + Entries.Count();
     if (Start + uint64_t(Shown) >= end)
         return false;

@@ -32,10 +32,10 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // Takes out of the view the rows saved since the last call.
+    // Takes out of the view the rows saved since the last call that are not kept.
     void FollowSaves();
-    // Follows the saves and tells the view of the rows appended since the last call; returns
-    // whether there were any.
+    // Follows the saves and tells the view, in one batch, of the rows it has not shown yet (kept
+    // rows saved before they were shown among them); returns whether there were any.
     bool Publish();
     // Whether rows have come that the view has not been told of.
     bool HasUnpublished() const { return Entries.Dropped() + Entries.Count() > Start + uint64_t(Shown); }

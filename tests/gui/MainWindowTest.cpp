@@ -326,6 +326,9 @@ TEST_F(ConsoleTest, TheLastRowsStayInViewWhenAskedTo) {
         probe::RefreshView(*Main);
         return model.rowCount() == 100 && model.index(99, 1).data().toString() == "150";
     }));
+    auto *table = M<QTableView>("ListViewLog");
+    EXPECT_TRUE(table->viewport()->rect().intersects(table->visualRect(model.index(99, 1))))
+        << "the table follows the last row";
     for (int i = 0; i < 100; ++i) {
         ASSERT_EQ(model.index(i, 1).data().toString(), QString::number(51 + i)) << i;
         EXPECT_TRUE(model.index(i, 1).data(LogTableModel::SavedRole).toBool()) << i;
