@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian packages from a build tree and checks them as an administrator would: lintian
-# (no error, no warning) on each, the headless package free of any GUI library, the conffile, the
+# (no error, no warning) on each, the headless package free of any GUI library, the old example conffile removed, the
 # desktop and AppStream files, the service unit (systemd-analyze verify, and its security exposure
 # at most 2.0), and a second packaging of the same tree byte for byte the same.
 # Usage: scripts/check-package.sh BUILD_DIR
@@ -43,8 +43,20 @@ if grep -Eq 'libqt6(gui|widgets|printsupport)|qcustomplot|qpa-plugins' <<<"$depe
 fi
 dpkg-deb -f "$headless" Pre-Depends | grep -q init-system-helpers || { echo "no Pre-Depends on init-system-helpers"; exit 1; }
 dpkg-deb -f "$window" Depends | grep -q "brimora-datalogger-headless (= " || { echo "the window package does not depend on the headless one"; exit 1; }
-dpkg-deb --ctrl-tarfile "$headless" | tar -xO ./conffiles | grep -qx /etc/brimora/machine.conf.example \
-    || { echo "/etc/brimora/machine.conf.example is not a conffile"; exit 1; }
+# The example is documentation, never read: no conffile, and the one 1.4.0 shipped is taken away
+# by dpkg on upgrade (preinst, postinst and postrm all call the helper, as it wants).
+control=$(dpkg-deb --ctrl-tarfile "$headless" | tar -t)
+if grep -qx ./conffiles <<<"$control"; then
+    echo "the headless package has conffiles: $(dpkg-deb --ctrl-tarfile "$headless" | tar -xO ./conffiles)"; exit 1
+fi
+for script in preinst postinst postrm; do
+    grep -q '^dpkg-maintscript-helper rm_conffile /etc/brimora/machine.conf.example 1.5.0~ -- "\$@"$' <<<"$(dpkg-deb --ctrl-tarfile "$headless" | tar -xO "./$script")" \
+        || { echo "$script does not remove the old example conffile"; exit 1; }
+done
+listing=$(dpkg-deb -c "$headless")
+grep -q ' \./etc/brimora/$' <<<"$listing" || { echo "the headless package has no /etc/brimora"; exit 1; }
+grep -q '/usr/share/doc/brimora-datalogger-headless/examples/machine.conf$' <<<"$listing" \
+    || { echo "the commented example is not among the examples"; exit 1; }
 echo "headless package: $depends"
 # The translations, one per language, where the programs look for them: with the launcher (its
 # usage is translated), which the window's package depends on.
