@@ -22,7 +22,7 @@ all)
         xvfb xauth
         python3-serial
         mosquitto mosquitto-clients openssl
-        poppler-utils
+        poppler-utils locales
         lintian systemd appstream desktop-file-utils
         g++-mingw-w64-x86-64-posix wine wine64 googletest
         curl ca-certificates gpgv debian-archive-keyring xz-utils tcl nsis zip python3
@@ -41,11 +41,13 @@ for p in "${packages[@]}"; do
     fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+# A German region for the test that runs the window under a real locale; generated once.
+locale_missing() { [ "${1:-all}" = all ] && ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; }
+
+if [ ${#missing[@]} -eq 0 ] && ! locale_missing "${1:-all}"; then
     exit 0
 fi
 
-echo "setup: installing ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
     as_root=()
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
@@ -59,7 +61,15 @@ else
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-if ! "${as_root[@]}" apt-get update -q || ! "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; then
-    echo "setup: apt-get could not install: ${missing[*]}" >&2
-    exit 1
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    if ! "${as_root[@]}" apt-get update -q || ! "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; then
+        echo "setup: apt-get could not install: ${missing[*]}" >&2
+        exit 1
+    fi
+fi
+if locale_missing "${1:-all}"; then
+    echo "setup: generating the locale de_DE.UTF-8"
+    "${as_root[@]}" localedef -i de_DE -c -f UTF-8 de_DE.UTF-8 \
+        || { echo "setup: could not generate de_DE.UTF-8" >&2; exit 1; }
 fi

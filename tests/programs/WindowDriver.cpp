@@ -1,7 +1,9 @@
 // The window program as an operator runs it, with Connect pressed at once on the port given: for
 // tests that end the window from outside (signals) and compare it with the headless logger. The
 // settings come from Settings.ini in the working directory, as always. Each new text of the
-// status bar is printed on a line of its own.
+// status bar is printed on a line of its own. The windows are in the language the program would
+// choose (the settings', else the desktop's), from the build's translations.
+#include "process/Translations.h"
 #include "ui/Program.h"
 #include "tests/support/WindowProbe.h"
 #include "ui/UnitAbout.h"
@@ -23,6 +25,8 @@ int main(int argc, char *argv[]) {
     }
     const QString port = QString::fromLocal8Bit(argv[1]);
     QApplication app(argc, argv);
+    brimora::UseLanguage(brimora::ChosenLanguage({}, brimora::SettingsFile),
+                         {QStringLiteral(BRIMORA_TRANSLATIONS_DIR)});
     brimora::PrepareApplication();
     return brimora::RunProgram([port](brimora::TFormMain &main, brimora::TFormGraph &, brimora::TFormAbout &) {
         main.findChild<QComboBox *>(QStringLiteral("EditPort"))->setCurrentText(port);

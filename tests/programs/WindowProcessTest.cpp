@@ -1,6 +1,45 @@
 #include "tests/programs/ProgramFixture.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <regex>
+
+namespace {
+
+// The language and region a run is given, put back as they were when the run is over.
+class Region {
+public:
+    explicit Region(const char *lang) {
+        for (const char *name : {"LANG", "LANGUAGE", "LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_MESSAGES"}) {
+            const char *value = std::getenv(name);
+            Saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
+        setenv("LANG", lang, 1);
+    }
+    ~Region() {
+        for (const auto &[name, value] : Saved)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> Saved;
+};
+
+bool LocaleInstalled(const std::string &name) {
+    FILE *list = popen("locale -a 2>/dev/null", "r");
+    if (!list)
+        return false;
+    bool found = false;
+    char line[256];
+    while (std::fgets(line, sizeof line, list))
+        found = found || std::string(line).rfind(name, 0) == 0;
+    pclose(list);
+    return found;
+}
+
+} // namespace
 
 // The window program as a process: ended from outside, and side by side with the headless logger.
 class WindowProcessTest : public ProgramTest {
@@ -24,6 +63,7 @@ protected:
     }
 
     std::unique_ptr<ChildProcess> Window;
+    Region English{"C.UTF-8"}; // the texts these tests wait for, whatever the desktop's language
 };
 
 namespace {
@@ -291,4 +331,58 @@ TEST_F(WindowProcessTest, WindowAndHeadlessLoggerLogTheSameStream) {
             ASSERT_EQ(LogTimeOf(frames[i]), (*rows)[i][0]) << machine << " frame " << i << ": " << frames[i];
         EXPECT_EQ(consumer.Payloads(std::string("brimora/") + machine + "/fill").size(), 2u) << machine;
     }
+}
+
+// Under a real German region (its C library locale and the desktop's language both German), the
+// window writes the settings file of an English run byte for byte, and logs and fills that differ
+// only in their times' separators, which are the region's ("2027.01.04 10:00:00.123").
+TEST_F(WindowProcessTest, AGermanRegionChangesOnlyTheTimesSeparators) {
+    ASSERT_TRUE(LocaleInstalled("de_DE.utf8")) << "the locale de_DE.UTF-8 is missing: scripts/setup.sh makes it";
+    const std::vector<std::string> frames = MachineFrames(400);
+    const std::string folder = Dir.File("run");
+    std::map<std::string, std::string> settings, logHeader, fillTime;
+    std::map<std::string, std::vector<std::vector<std::string>>> rows;
+    std::map<std::string, std::vector<std::string>> fills;
+    for (const char *lang : {"C.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(lang);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        Pty line;
+        // The same paths in both runs, so that the settings name the same port and folder.
+        std::filesystem::create_symlink(line.SlavePath(), folder + "/port");
+        {
+            Region region(lang);
+            StartWindow(folder, folder + "/port");
+        }
+        Send(line, frames, 0, frames.size());
+        Window->Signal(SIGTERM);
+        ASSERT_EQ(Window->Wait(20000), 0) << ReadFile(WindowLog(folder));
+        settings[lang] = ReadFile(folder + "/Settings.ini");
+        std::vector<std::string> files;
+        rows[lang] = CsvRows(folder + "/out", &files);
+        ASSERT_EQ(files.size(), 1u);
+        logHeader[lang] = ReadFile(files[0]).substr(0, ReadFile(files[0]).find('\n'));
+        fills[lang] = FillsWithoutTimeAndBatch(folder + "/out");
+        for (const std::string &fill : FillsLines(folder + "/out"))
+            if (fill.rfind("END TIME", 0) != 0)
+                fillTime[lang] = fill.substr(0, fill.find(','));
+    }
+    // The German run did run in German.
+    EXPECT_NE(ReadFile(WindowLog(folder)).find("Status : VERBUNDEN"), std::string::npos) << ReadFile(WindowLog(folder));
+
+    EXPECT_EQ(settings["de_DE.UTF-8"], settings["C.UTF-8"]);
+    EXPECT_NE(settings["C.UTF-8"].find("[Form]\r\nWidth=800"), std::string::npos) << "written at the end";
+    EXPECT_EQ(logHeader["de_DE.UTF-8"], logHeader["C.UTF-8"]);
+    ASSERT_EQ(rows["C.UTF-8"].size(), frames.size());
+    EXPECT_EQ(WithoutFirstCell(rows["de_DE.UTF-8"]), WithoutFirstCell(rows["C.UTF-8"]));
+    const std::regex english(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d\.\d{3})");
+    const std::regex german(R"(\d{4}\.\d\d\.\d\d \d\d:\d\d:\d\d\.\d{3})");
+    for (size_t i = 0; i < rows["C.UTF-8"].size() && i < rows["de_DE.UTF-8"].size(); ++i) {
+        ASSERT_TRUE(std::regex_match(rows["C.UTF-8"][i][0], english)) << rows["C.UTF-8"][i][0];
+        ASSERT_TRUE(std::regex_match(rows["de_DE.UTF-8"][i][0], german)) << rows["de_DE.UTF-8"][i][0];
+    }
+    ASSERT_GT(fills["C.UTF-8"].size(), 2u) << "a header and fills";
+    EXPECT_EQ(fills["de_DE.UTF-8"], fills["C.UTF-8"]);
+    EXPECT_TRUE(std::regex_match(fillTime["C.UTF-8"], english)) << fillTime["C.UTF-8"];
+    EXPECT_TRUE(std::regex_match(fillTime["de_DE.UTF-8"], german)) << fillTime["de_DE.UTF-8"];
 }
