@@ -247,7 +247,7 @@ Damit die Änderung wirkt, muss der Datalogger neu gestartet werden</translation
     </message>
     <message>
         <source>Autosave log every</source>
-        <translation>Protokoll speichern alle</translation>
+        <translation>Speichern alle</translation>
     </message>
     <message>
         <source>entries</source>
@@ -295,7 +295,7 @@ Damit die Änderung wirkt, muss der Datalogger neu gestartet werden</translation
     </message>
     <message>
         <source>Also save every</source>
-        <translation>Außerdem speichern alle</translation>
+        <translation>Spätestens alle</translation>
     </message>
     <message>
         <source>never</source>
@@ -310,16 +310,16 @@ Damit die Änderung wirkt, muss der Datalogger neu gestartet werden</translation
         <translation>Sekunden</translation>
     </message>
     <message>
-        <source>Keep in view the last</source>
-        <translation>Im Blick: die letzten</translation>
-    </message>
-    <message>
         <source>The log table keeps this many rows already written to the log file in view, greyed, above the rows not yet written</source>
         <translation>Die Protokolltabelle behält so viele bereits in die Protokolldatei geschriebene Zeilen im Blick, ausgegraut, über den noch nicht geschriebenen Zeilen</translation>
     </message>
     <message>
-        <source>rows</source>
-        <translation>Zeilen</translation>
+        <source>Keep the last</source>
+        <translation>Die letzten</translation>
+    </message>
+    <message>
+        <source>rows in view</source>
+        <translation>Zeilen anzeigen</translation>
     </message>
 </context>
 <context>
@@ -932,7 +932,7 @@ Sie bleiben erhalten und werden geschrieben, sobald der Datenträger sie annimmt
     </message>
     <message>
         <source>HOLD</source>
-        <translation>HALTEN</translation>
+        <translation>MARKE</translation>
     </message>
 </context>
 <context>

@@ -310,15 +310,15 @@ Reinicie el datalogger para que este cambio tenga efecto</translation>
         <translation>segundos</translation>
     </message>
     <message>
-        <source>Keep in view the last</source>
-        <translation>Ver las últimas</translation>
-    </message>
-    <message>
         <source>The log table keeps this many rows already written to the log file in view, greyed, above the rows not yet written</source>
         <translation>La tabla del registro mantiene a la vista, en gris, tantas filas ya escritas en el archivo de registro, encima de las filas aún no escritas</translation>
     </message>
     <message>
-        <source>rows</source>
+        <source>Keep the last</source>
+        <translation>Ver las últimas</translation>
+    </message>
+    <message>
+        <source>rows in view</source>
         <translation>filas</translation>
     </message>
 </context>
@@ -932,7 +932,7 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
     </message>
     <message>
         <source>HOLD</source>
-        <translation>RETENIDO</translation>
+        <translation>MARCA</translation>
     </message>
 </context>
 <context>

@@ -247,7 +247,7 @@ Redémarrez le datalogger pour que ce changement prenne effet</translation>
     </message>
     <message>
         <source>Autosave log every</source>
-        <translation>Enregistrer tous les</translation>
+        <translation>Écrire toutes les</translation>
     </message>
     <message>
         <source>entries</source>
@@ -310,16 +310,16 @@ Redémarrez le datalogger pour que ce changement prenne effet</translation>
         <translation>secondes</translation>
     </message>
     <message>
-        <source>Keep in view the last</source>
-        <translation>Garder en vue les</translation>
-    </message>
-    <message>
         <source>The log table keeps this many rows already written to the log file in view, greyed, above the rows not yet written</source>
         <translation>Le tableau du journal garde en vue, grisées, autant de lignes déjà écrites dans le fichier journal, au-dessus des lignes pas encore écrites</translation>
     </message>
     <message>
-        <source>rows</source>
-        <translation>lignes</translation>
+        <source>Keep the last</source>
+        <translation>Afficher les</translation>
+    </message>
+    <message>
+        <source>rows in view</source>
+        <translation>dernières lignes</translation>
     </message>
 </context>
 <context>
@@ -932,7 +932,7 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
     </message>
     <message>
         <source>HOLD</source>
-        <translation>FIGÉ</translation>
+        <translation>MARQUE</translation>
     </message>
 </context>
 <context>

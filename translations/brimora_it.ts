@@ -310,15 +310,15 @@ Riavviare il datalogger perché la modifica abbia effetto</translation>
         <translation>secondi</translation>
     </message>
     <message>
-        <source>Keep in view the last</source>
-        <translation>Tieni in vista le ultime</translation>
-    </message>
-    <message>
         <source>The log table keeps this many rows already written to the log file in view, greyed, above the rows not yet written</source>
         <translation>La tabella del registro tiene in vista, in grigio, queste righe già scritte nel file di registro, sopra le righe non ancora scritte</translation>
     </message>
     <message>
-        <source>rows</source>
+        <source>Keep the last</source>
+        <translation>Mostra le ultime</translation>
+    </message>
+    <message>
+        <source>rows in view</source>
         <translation>righe</translation>
     </message>
 </context>
@@ -932,7 +932,7 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
     </message>
     <message>
         <source>HOLD</source>
-        <translation>BLOCCO</translation>
+        <translation>SEGNO</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "ui_UnitMain.h"
 
 #include "core/LogRow.h"
+#include "ui/ElidedLineEdit.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UiHelpers.h"
 
@@ -79,11 +80,14 @@ void DressMainWindow(Ui::TFormMain &ui, QWidget *window) {
     ui.ImageSettings->setPixmap(style->standardIcon(QStyle::SP_ComputerIcon).pixmap(26, 26));
     ui.ImageLog->setPixmap(style->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(26, 26));
 
+    // A by-id name is long, and its meaning at both ends: elided in the middle, whole in the tooltip.
+    ui.EditPort->setLineEdit(new ElidedLineEdit(ui.EditPort));
     ui.EditPort->setCurrentText(QStringLiteral("COM1"));
     FillPortList(ui.EditPort);
-    // A whole "/dev/ttyUSB0" or "COM10" in the field; the drop-down as wide as its entries.
-    // (Average characters are narrower than a device name's: a few more of them.)
-    ui.EditPort->setMinimumContentsLength(int(std::strlen("/dev/ttyUSB0")) + 3);
+    // Room for about a "/dev/ttyUSB0" or "COM10" in the field (a longer name is elided in the
+    // middle, and whole in its tooltip), leaving the log settings beside it the rest; the
+    // drop-down as wide as its entries.
+    ui.EditPort->setMinimumContentsLength(int(std::strlen("/dev/ttyUSB0")) - 4);
     ui.EditPort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     ui.SplitterBottom->setStretchFactor(0, 0);

@@ -9,6 +9,9 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QKeyEvent>
+#include <QScreen>
+
+#include <utility>
 
 namespace brimora {
 
@@ -51,12 +54,41 @@ void SettingsPanel::BitBtnToggleSettingsClick() {
         ui.BitBtnToggleSettings->setText(QStringLiteral("<<"));
         ui.BitBtnToggleSettings->setToolTip(tr("Show settings"));
         ui.GroupBoxSettings->hide();
+        NarrowAfterSettings();
     } else {
         ui.PanelTopRight->setFixedWidth(UnfoldedWidth);
         ui.BitBtnToggleSettings->setText(QStringLiteral(">>"));
         ui.BitBtnToggleSettings->setToolTip(tr("Hide settings"));
         ui.GroupBoxSettings->show();
+        WidenForSettings();
     }
+}
+
+void SettingsPanel::WidenForSettings() {
+    if (!Window->isVisible() || Window->isMaximized() || Window->isFullScreen())
+        return;
+    const QScreen *screen = Window->screen();
+    if (!screen)
+        return;
+    const QRect desk = screen->availableGeometry();
+    const Extent before{Window->x(), Window->width()};
+    // The display and the keys as wide as in the folded window of the design size.
+    const int needed = DesignWidth - FoldedWidth + UnfoldedWidth;
+    const Extent after = WidenToFit(before, needed, Window->frameGeometry().width() - Window->width(),
+                                    Extent{desk.x(), desk.width()});
+    if (after.Width == before.Width && after.Left == before.Left)
+        return;
+    Window->move(after.Left, Window->y());
+    Window->resize(after.Width, Window->height());
+    Widened = Widening{before, after};
+}
+
+void SettingsPanel::NarrowAfterSettings() {
+    const std::optional<Widening> widened = std::exchange(Widened, std::nullopt);
+    if (!widened || Window->x() != widened->After.Left || Window->width() != widened->After.Width)
+        return; // never widened, or placed by the operator since
+    Window->resize(widened->Before.Width, Window->height());
+    Window->move(widened->Before.Left, Window->y());
 }
 
 bool SettingsPanel::eventFilter(QObject *watched, QEvent *event) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/ConsoleSettings.h"
+#include "core/WindowFit.h"
 #include "link/Connection.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QWidget;
@@ -29,6 +31,7 @@ class SettingsPanel : public QObject {
 public:
     static constexpr int FoldedWidth = 34;
     static constexpr int UnfoldedWidth = 750;
+    static constexpr int DesignWidth = 800; // the main window's, as it first opens
 
     SettingsPanel(Ui::TFormMain &form, QWidget *window);
 
@@ -58,9 +61,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window widened so that the unfolded settings leave the display and the keys their
+    // design width; folded again, it goes back to where and how wide it was, unless it was moved
+    // or resized meanwhile.
+    void WidenForSettings();
+    void NarrowAfterSettings();
+
     Ui::TFormMain &ui;
     QWidget *Window;
     std::string Language;
+    struct Widening {
+        Extent Before, After;
+    };
+    std::optional<Widening> Widened;
 };
 
 } // namespace brimora

@@ -4,6 +4,7 @@
 #include "core/KeyButtons.h"
 #include "ui/Program.h"
 
+#include <algorithm>
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QGroupBox>
@@ -41,7 +42,9 @@ TEST_F(ConsoleTest, UnfoldedSettingsPanelFitsEveryWindowWidth) {
             if (unfolded)
                 toggle->click(); // unfolded, ">>"
             QCoreApplication::processEvents();
-            ASSERT_EQ(Main->width(), width) << name;
+            // Unfolded, a narrower window widens to leave the display and keys their folded
+            // design width (800 less the folded 34) beside the 750 of the settings.
+            ASSERT_EQ(Main->width(), unfolded ? std::max(width, 800 - 34 + 750) : width) << name;
             QWidget *panel = M<QWidget>("PanelTopRight");
             EXPECT_EQ(panel->width(), unfolded ? 750 : 34) << name;
             const QRect window = Main->rect();

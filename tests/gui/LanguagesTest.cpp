@@ -170,19 +170,22 @@ TEST_F(LanguageTest, TheWindowsInEveryLanguage) {
         Disconnect();
         EXPECT_EQ(Button("ButtonConnectDisconnect")->text().toStdString(), e.Connect);
 
-        // Every caption whole: the main window folded and unfolded, at its design size and larger.
+        // Every caption whole: the main window folded and unfolded, at its design size and larger
+        // (unfolded, it widens to keep the display and the keys as designed).
+        auto turnTo = [&](bool shown) {
+            // The toggle folds and unfolds in turn (the first click after the start folds).
+            for (int click = 0; click < 2 && shown != M<QGroupBox>("GroupBoxSettings")->isVisible(); ++click)
+                Button("BitBtnToggleSettings")->click();
+            QTest::qWait(20);
+        };
         for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
             for (bool unfolded : {false, true}) {
-                // The toggle folds and unfolds in turn (the first click after the start folds).
-                for (int click = 0; click < 2 && unfolded != M<QGroupBox>("GroupBoxSettings")->isVisible(); ++click)
-                    Button("BitBtnToggleSettings")->click();
-                ASSERT_EQ(M<QGroupBox>("GroupBoxSettings")->isVisible(), unfolded);
+                turnTo(false);
                 Main->resize(size);
                 QTest::qWait(20);
-                // The unfolded settings take all but 50 px of the design width, in any language:
-                // there only the settings are read.
-                const bool squeezed = unfolded && size.width() == 800;
-                EXPECT_EQ(CutCaptions(Main.get(), squeezed ? M<QWidget>("PanelTopRight") : nullptr), "")
+                turnTo(unfolded);
+                ASSERT_EQ(M<QGroupBox>("GroupBoxSettings")->isVisible(), unfolded);
+                EXPECT_EQ(CutCaptions(Main.get()), "")
                     << size.width() << " x " << size.height() << (unfolded ? ", settings shown" : "");
                 const char *folder = std::getenv("BRIMORA_SCREENSHOTS");
                 if (folder && unfolded && size.width() == 800)

@@ -1,14 +1,17 @@
 #include "tests/gui/ConsoleFixture.h"
 #include "link/PortWatch.h"
 #include "tests/support/WindowProbe.h"
+#include "ui/ElidedLineEdit.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyle>
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <map>
 #include <QTableView>
 #include <QTimer>
 
@@ -104,6 +107,103 @@ TEST_F(ConsoleTest, SettingsToggleFollowsItsCaption) {
     toggle->setText("odd");
     toggle->click();
     EXPECT_EQ(state(), std::make_tuple(750, QString(">>"), QString("Hide settings"), true));
+}
+
+// Unfolded in a window of the design size, the settings would squeeze the display and the keys to a
+// few pixels: the window widens (within the screen) so that they keep their design width, and
+// folded again goes back to where it was, unless the operator moved or resized it meanwhile.
+TEST_F(ConsoleTest, UnfoldingTheSettingsWidensTheWindowToKeepTheKeys) {
+    Create();
+    QPushButton *toggle = Button("BitBtnToggleSettings");
+    auto unfolded = [&] { return M<QGroupBox>("GroupBoxSettings")->isVisible(); };
+    auto turnTo = [&](bool shown) {
+        for (int click = 0; click < 2 && unfolded() != shown; ++click)
+            toggle->click();
+        ASSERT_EQ(unfolded(), shown);
+        QTest::qWait(30);
+    };
+    turnTo(false);
+    Main->setGeometry(100, 60, 800, 600);
+    QTest::qWait(30);
+    const QRect folded = Main->geometry();
+    std::map<std::string, int> design;
+    for (const char *part : {"BitBtnStartStop", "BitBtnMenu", "BitBtnSet", "LabelScreen"})
+        design[part] = M<QWidget>(part)->width();
+    turnTo(true);
+    const QRect desk = Main->screen()->availableGeometry();
+    EXPECT_GT(Main->width(), 800);
+    EXPECT_TRUE(desk.contains(Main->frameGeometry())) << "within the screen";
+    for (const auto &[part, width] : design)
+        EXPECT_EQ(M<QWidget>(part.c_str())->width(), width) << part << " keeps its design width";
+    EXPECT_EQ(M<QWidget>("PanelTopRight")->width(), 750);
+    turnTo(false);
+    EXPECT_EQ(Main->geometry(), folded);
+
+    // Resized by the operator while unfolded: folding leaves it as they made it.
+    turnTo(true);
+    Main->resize(Main->width() + 40, 600);
+    QTest::qWait(30);
+    const int chosen = Main->width();
+    turnTo(false);
+    EXPECT_EQ(Main->width(), chosen);
+
+    // Near the screen's right edge the window moves left rather than leave it.
+    Main->setGeometry(desk.right() - 820, 60, 800, 600);
+    QTest::qWait(30);
+    turnTo(true);
+    EXPECT_TRUE(desk.contains(Main->frameGeometry()));
+    EXPECT_GT(Main->width(), 800);
+    // A maximised window is the operator's choice: never resized.
+    turnTo(false);
+    Main->showMaximized();
+    QTest::qWait(30);
+    const QRect maximised = Main->geometry();
+    turnTo(true);
+    EXPECT_EQ(Main->geometry(), maximised);
+}
+
+// A by-id port name or a deep folder is cut in the middle, not at its end, while the field is not
+// being edited; the whole text is its tooltip, and what the field holds stays whole.
+TEST_F(ConsoleTest, LongPortAndFolderNamesAreElidedInTheMiddle) {
+    Create();
+    const QString folder = QStringLiteral("/home/operator/production/line-4/batches-2027/january/week-1/logs/");
+    const QString port = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3D4-if00-port0");
+    auto *output = M<ElidedLineEdit>("EditOutputPath");
+    auto *portField = qobject_cast<ElidedLineEdit *>(M<QComboBox>("EditPort")->lineEdit());
+    ASSERT_NE(portField, nullptr);
+    output->setText(folder);
+    M<QComboBox>("EditPort")->setEditText(port);
+    if (!M<QGroupBox>("GroupBoxSettings")->isVisible())
+        Button("BitBtnToggleSettings")->click();
+    if (!M<QGroupBox>("GroupBoxSettings")->isVisible())
+        Button("BitBtnToggleSettings")->click();
+    QTest::qWait(30);
+    for (ElidedLineEdit *field : {output, portField}) {
+        const QString whole = field->text();
+        SCOPED_TRACE(whole.toStdString());
+        const QString shown = field->ShownText();
+        ASSERT_NE(shown, whole) << "too long for its field";
+        const qsizetype dots = shown.indexOf(QChar(0x2026));
+        ASSERT_GT(dots, 0);
+        EXPECT_TRUE(whole.startsWith(shown.left(dots)));
+        EXPECT_TRUE(whole.endsWith(shown.mid(dots + 1)));
+        EXPECT_GT(shown.mid(dots + 1).size(), 3) << "the end is shown: " << shown.toStdString();
+        EXPECT_EQ(field->toolTip(), whole);
+        // Being edited, the field shows the whole text.
+        field->setFocus();
+        QTest::qWait(10);
+        if (field->hasFocus()) {
+            EXPECT_EQ(field->ShownText(), whole);
+        }
+        Button("BitBtnToggleSettings")->setFocus();
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(output->text(), folder);
+    EXPECT_EQ(M<QComboBox>("EditPort")->currentText(), port);
+    // A short text fits: shown whole, and no tooltip of ours.
+    output->setText(QStringLiteral("/tmp/"));
+    EXPECT_EQ(output->ShownText(), QStringLiteral("/tmp/"));
+    EXPECT_EQ(output->toolTip(), QString());
 }
 
 TEST_F(ConsoleTest, LoggingAndGraphSwitchesEnableTheirControls) {
