@@ -31,9 +31,11 @@ QStringList &ChosenFolders() {
 
 QString UseLanguage(const std::string &language, const QStringList &folders) {
     ChosenFolders() = folders;
-    if (language == SourceLanguage)
-        return QString();
     const QString code = QString::fromStdString(language);
+    // Numbers on screen in the language's format, on the region's paper (files keep theirs).
+    QLocale::setDefault(language == SourceLanguage && QLocale::system().language() == QLocale::C
+                            ? QLocale::system()
+                            : QLocale(QLocale(code).language(), QLocale::system().territory()));
     auto *own = new QTranslator(QCoreApplication::instance());
     bool found = false;
     for (const QString &folder : folders)
@@ -43,9 +45,14 @@ QString UseLanguage(const std::string &language, const QStringList &folders) {
         }
     if (!found) {
         delete own;
+        // English is the texts' own language: its file only words the plural forms.
+        if (language == SourceLanguage)
+            return QString();
         return QStringLiteral("no translation brimora_%1.qm in %2").arg(code, folders.join(QStringLiteral(", ")));
     }
     QCoreApplication::installTranslator(own);
+    if (language == SourceLanguage)
+        return QString();
     // Qt's own texts (the buttons of message boxes, the file dialogs), when the system has them.
     auto *qt = new QTranslator(QCoreApplication::instance());
     if (qt->load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -43,7 +43,7 @@
     <name>TFormFills</name>
     <message>
         <source>Fills</source>
-        <translation>Füllungen</translation>
+        <translation>Bericht</translation>
     </message>
     <message>
         <source>&amp;Batch</source>
@@ -506,10 +506,6 @@ Damit die Änderung wirkt, muss der Datalogger neu gestartet werden</translation
         <translation> [ungültig]</translation>
     </message>
     <message>
-        <source>Code : %1 bytes without a line end dropped</source>
-        <translation>Code : %1 Bytes ohne Zeilenende verworfen</translation>
-    </message>
-    <message>
         <source>The log could not be written to &quot;%1&quot;: %2
 The rows stay in the table and are written at the next save.</source>
         <translation>Das Protokoll konnte nicht nach „%1“ geschrieben werden: %2
@@ -540,6 +536,13 @@ Sie bleiben erhalten und werden geschrieben, sobald der Datenträger sie annimmt
     <message>
         <source>%1, logging to %2</source>
         <translation>%1, Aufzeichnung in %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Code : %n bytes without a line end dropped</source>
+        <translation>
+            <numerusform>Code : %n Byte ohne Zeilenende verworfen</numerusform>
+            <numerusform>Code : %n Bytes ohne Zeilenende verworfen</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -746,7 +749,7 @@ Sie bleiben erhalten und werden geschrieben, sobald der Datenträger sie annimmt
     </message>
     <message>
         <source>Fills: %1 (%2 aborted, %3 interrupted, not counted)</source>
-        <translation>Füllungen: %1 (%2 abgebrochen, %3 unterbrochen, nicht gezählt)</translation>
+        <translation>Füllungen: %1 (abgebrochen: %2, unterbrochen: %3, nicht gezählt)</translation>
     </message>
     <message>
         <source>no counted fills</source>
@@ -797,14 +800,6 @@ Sie bleiben erhalten und werden geschrieben, sobald der Datenträger sie annimmt
         <translation> (%1 g)</translation>
     </message>
     <message>
-        <source>: %1 fill (%2 aborted, %3 interrupted)</source>
-        <translation>: %1 Füllung (%2 abgebrochen, %3 unterbrochen)</translation>
-    </message>
-    <message>
-        <source>: %1 fills (%2 aborted, %3 interrupted)</source>
-        <translation>: %1 Füllungen (%2 abgebrochen, %3 unterbrochen)</translation>
-    </message>
-    <message>
         <source>, mean %1 %2, SD %3, min %4, max %5</source>
         <translation>, Mittel %1 %2, SD %3, min %4, max %5</translation>
     </message>
@@ -823,6 +818,13 @@ Sie bleiben erhalten und werden geschrieben, sobald der Datenträger sie annimmt
     <message>
         <source> and %1 more</source>
         <translation> und %1 weitere</translation>
+    </message>
+    <message numerus="yes">
+        <source>: %n fills (%1 aborted, %2 interrupted)</source>
+        <translation>
+            <numerusform>: %n Füllung (abgebrochen: %1, unterbrochen: %2)</numerusform>
+            <numerusform>: %n Füllungen (abgebrochen: %1, unterbrochen: %2)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1084,18 +1086,6 @@ Sie bleiben erhalten und werden geschrieben, sobald der Datenträger sie annimmt
         <translation>Die Protokolle konnten nicht gelesen werden: %1</translation>
     </message>
     <message>
-        <source> %1 %2 of the logs not used (see the tooltip).</source>
-        <translation> %1 %2 der Protokolle nicht verwendet (siehe Tooltip).</translation>
-    </message>
-    <message>
-        <source>line</source>
-        <translation>Zeile</translation>
-    </message>
-    <message>
-        <source>lines</source>
-        <translation>Zeilen</translation>
-    </message>
-    <message>
         <source>Save report</source>
         <translation>Bericht speichern</translation>
     </message>
@@ -1122,6 +1112,13 @@ Mittlere Abweichung vom Sollwert: %1   In der Toleranz: %2 %</translation>
     <message>
         <source>Prepackage check: no fills with a target between 5 g and 10 kg.</source>
         <translation>Fertigpackungsprüfung: keine Füllungen mit einem Sollwert zwischen 5 g und 10 kg.</translation>
+    </message>
+    <message numerus="yes">
+        <source> %n lines of the logs not used (see the tooltip).</source>
+        <translation>
+            <numerusform> %n Zeile der Protokolle nicht verwendet (siehe Tooltip).</numerusform>
+            <numerusform> %n Zeilen der Protokolle nicht verwendet (siehe Tooltip).</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1194,14 +1191,6 @@ Mittlere Abweichung vom Sollwert: %1   In der Toleranz: %2 %</translation>
         <translation>Status : Gerät TRENNEN!</translation>
     </message>
     <message>
-        <source>%1 log rows could not be saved to %2 (%3). Close and lose them?</source>
-        <translation>%1 Protokollzeilen konnten nicht nach %2 gespeichert werden (%3). Schließen und sie verlieren?</translation>
-    </message>
-    <message>
-        <source>%1 fills could not be saved to %2. Close and lose them?</source>
-        <translation>%1 Füllungen konnten nicht nach %2 gespeichert werden. Schließen und sie verlieren?</translation>
-    </message>
-    <message>
         <source>The settings were not saved: &quot;%1&quot; could not be read (%2), so it was left as it is.</source>
         <translation>Die Einstellungen wurden nicht gespeichert: „%1“ konnte nicht gelesen werden (%2) und blieb daher unverändert.</translation>
     </message>
@@ -1218,6 +1207,20 @@ Das Programm startet mit den Standardeinstellungen und überschreibt sie nicht.<
     <message>
         <source>Choose the machine&apos;s port</source>
         <translation>Die Schnittstelle der Maschine wählen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n log rows could not be saved to %1 (%2). Close and lose them?</source>
+        <translation>
+            <numerusform>%n Protokollzeile konnte nicht nach %1 gespeichert werden (%2). Schließen und sie verlieren?</numerusform>
+            <numerusform>%n Protokollzeilen konnten nicht nach %1 gespeichert werden (%2). Schließen und sie verlieren?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fills could not be saved to %1. Close and lose them?</source>
+        <translation>
+            <numerusform>%n Füllung konnte nicht nach %1 gespeichert werden. Schließen und sie verlieren?</numerusform>
+            <numerusform>%n Füllungen konnten nicht nach %1 gespeichert werden. Schließen und sie verlieren?</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1288,10 +1291,6 @@ Das Programm startet mit den Standardeinstellungen und überschreibt sie nicht.<
     <message>
         <source>History: %1</source>
         <translation>Verlauf: %1</translation>
-    </message>
-    <message>
-        <source>History NOT SAVED (%1); %2 fills wait in memory</source>
-        <translation>Verlauf NICHT GESPEICHERT (%1); %2 Füllungen warten im Speicher</translation>
     </message>
     <message>
         <source>online</source>
@@ -1370,10 +1369,6 @@ Das Programm startet mit den Standardeinstellungen und überschreibt sie nicht.<
         <translation>getrennt</translation>
     </message>
     <message>
-        <source>; more than %1 machines: %2 messages of the others not shown</source>
-        <translation>; mehr als %1 Maschinen: %2 Meldungen der übrigen nicht gezeigt</translation>
-    </message>
-    <message>
         <source>cut: the text is longer</source>
         <translation>gekürzt: der Text ist länger</translation>
     </message>
@@ -1402,16 +1397,33 @@ Das Programm startet mit den Standardeinstellungen und überschreibt sie nicht.<
         <translation>%1, Verbindung %2, Nr. %3</translation>
     </message>
     <message>
-        <source>; %1 fills came again with other values than those stored (the first kept; the last: %2)</source>
-        <translation>; %1 Füllungen kamen erneut mit anderen Werten als den gespeicherten (die erste bleibt; zuletzt: %2)</translation>
-    </message>
-    <message>
         <source>%1 + %2 not counted</source>
         <translation>%1 + %2 nicht gezählt</translation>
     </message>
     <message>
         <source> (not connected: %1)</source>
         <translation> (nicht verbunden: %1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>; more than %1 machines: %n messages of the others not shown</source>
+        <translation>
+            <numerusform>; mehr als %1 Maschinen: %n Meldung der übrigen nicht gezeigt</numerusform>
+            <numerusform>; mehr als %1 Maschinen: %n Meldungen der übrigen nicht gezeigt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>History NOT SAVED (%1); %n fills wait in memory</source>
+        <translation>
+            <numerusform>Verlauf NICHT GESPEICHERT (%1); %n Füllung wartet im Speicher</numerusform>
+            <numerusform>Verlauf NICHT GESPEICHERT (%1); %n Füllungen warten im Speicher</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n fills came again with other values than those stored (the first kept; the last: %1)</source>
+        <translation>
+            <numerusform>; %n Füllung kam erneut mit anderen Werten als den gespeicherten (die erste bleibt; zuletzt: %1)</numerusform>
+            <numerusform>; %n Füllungen kamen erneut mit anderen Werten als den gespeicherten (die erste bleibt; zuletzt: %1)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

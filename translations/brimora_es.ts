@@ -43,7 +43,7 @@
     <name>TFormFills</name>
     <message>
         <source>Fills</source>
-        <translation>Llenados</translation>
+        <translation>Informe</translation>
     </message>
     <message>
         <source>&amp;Batch</source>
@@ -506,10 +506,6 @@ Reinicie el datalogger para que este cambio tenga efecto</translation>
         <translation> [no válido]</translation>
     </message>
     <message>
-        <source>Code : %1 bytes without a line end dropped</source>
-        <translation>Código : %1 bytes sin fin de línea descartados</translation>
-    </message>
-    <message>
         <source>The log could not be written to &quot;%1&quot;: %2
 The rows stay in the table and are written at the next save.</source>
         <translation>No se pudo escribir el registro en «%1»: %2
@@ -540,6 +536,13 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
     <message>
         <source>%1, logging to %2</source>
         <translation>%1, registrando en %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Code : %n bytes without a line end dropped</source>
+        <translation>
+            <numerusform>Código : %n byte sin fin de línea descartado</numerusform>
+            <numerusform>Código : %n bytes sin fin de línea descartados</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -574,7 +577,7 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
     </message>
     <message>
         <source>Aborted or interrupted</source>
-        <translation>Anulado o interrumpido</translation>
+        <translation>Sin completar</translation>
     </message>
     <message>
         <source>Tolerance band</source>
@@ -670,11 +673,11 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
     </message>
     <message>
         <source>aborted</source>
-        <translation>anulado</translation>
+        <translation>interrumpido</translation>
     </message>
     <message>
         <source>interrupted</source>
-        <translation>interrumpido</translation>
+        <translation>incompleto</translation>
     </message>
     <message>
         <source>Automatic</source>
@@ -746,7 +749,7 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
     </message>
     <message>
         <source>Fills: %1 (%2 aborted, %3 interrupted, not counted)</source>
-        <translation>Llenados: %1 (%2 anulados, %3 interrumpidos, no contados)</translation>
+        <translation>Llenados: %1 (interrumpidos: %2, incompletos: %3, no contados)</translation>
     </message>
     <message>
         <source>no counted fills</source>
@@ -797,14 +800,6 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
         <translation> (%1 g)</translation>
     </message>
     <message>
-        <source>: %1 fill (%2 aborted, %3 interrupted)</source>
-        <translation>: %1 llenado (%2 anulados, %3 interrumpidos)</translation>
-    </message>
-    <message>
-        <source>: %1 fills (%2 aborted, %3 interrupted)</source>
-        <translation>: %1 llenados (%2 anulados, %3 interrumpidos)</translation>
-    </message>
-    <message>
         <source>, mean %1 %2, SD %3, min %4, max %5</source>
         <translation>, media %1 %2, DE %3, mín %4, máx %5</translation>
     </message>
@@ -823,6 +818,13 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
     <message>
         <source> and %1 more</source>
         <translation> y %1 más</translation>
+    </message>
+    <message numerus="yes">
+        <source>: %n fills (%1 aborted, %2 interrupted)</source>
+        <translation>
+            <numerusform>: %n llenado (interrumpidos: %1, incompletos: %2)</numerusform>
+            <numerusform>: %n llenados (interrumpidos: %1, incompletos: %2)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -861,11 +863,11 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
     </message>
     <message>
         <source>ABORTED</source>
-        <translation>ANULADO</translation>
+        <translation>INTERRUMPIDO</translation>
     </message>
     <message>
         <source>INTERRUPTED</source>
-        <translation>INTERRUMPIDO</translation>
+        <translation>INCOMPLETO</translation>
     </message>
     <message>
         <source>BATCH</source>
@@ -885,11 +887,11 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
     </message>
     <message>
         <source>aborted</source>
-        <translation>anulado</translation>
+        <translation>interrumpido</translation>
     </message>
     <message>
         <source>interrupted</source>
-        <translation>interrumpido</translation>
+        <translation>incompleto</translation>
     </message>
 </context>
 <context>
@@ -1025,7 +1027,7 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
     </message>
     <message>
         <source>Fills aborted or interrupted, not counted</source>
-        <translation>Llenados anulados o interrumpidos, no contados</translation>
+        <translation>Llenados interrumpidos o incompletos, no contados</translation>
     </message>
     <message>
         <source>Mean final net weight, in the unit</source>
@@ -1084,18 +1086,6 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
         <translation>No se pudieron leer los registros: %1</translation>
     </message>
     <message>
-        <source> %1 %2 of the logs not used (see the tooltip).</source>
-        <translation> %1 %2 de los registros sin usar (vea la información emergente).</translation>
-    </message>
-    <message>
-        <source>line</source>
-        <translation>línea</translation>
-    </message>
-    <message>
-        <source>lines</source>
-        <translation>líneas</translation>
-    </message>
-    <message>
         <source>Save report</source>
         <translation>Guardar informe</translation>
     </message>
@@ -1122,6 +1112,13 @@ Desviación media respecto al objetivo: %1   Dentro de tolerancia: %2 %</transla
     <message>
         <source>Prepackage check: no fills with a target between 5 g and 10 kg.</source>
         <translation>Comprobación de preenvasados: ningún llenado con un objetivo entre 5 g y 10 kg.</translation>
+    </message>
+    <message numerus="yes">
+        <source> %n lines of the logs not used (see the tooltip).</source>
+        <translation>
+            <numerusform> %n línea de los registros sin usar (vea la información emergente).</numerusform>
+            <numerusform> %n líneas de los registros sin usar (vea la información emergente).</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1194,14 +1191,6 @@ Desviación media respecto al objetivo: %1   Dentro de tolerancia: %2 %</transla
         <translation>Estado : ¡DESCONECTE el equipo!</translation>
     </message>
     <message>
-        <source>%1 log rows could not be saved to %2 (%3). Close and lose them?</source>
-        <translation>%1 filas del registro no se pudieron guardar en %2 (%3). ¿Cerrar y perderlas?</translation>
-    </message>
-    <message>
-        <source>%1 fills could not be saved to %2. Close and lose them?</source>
-        <translation>%1 llenados no se pudieron guardar en %2. ¿Cerrar y perderlos?</translation>
-    </message>
-    <message>
         <source>The settings were not saved: &quot;%1&quot; could not be read (%2), so it was left as it is.</source>
         <translation>Los ajustes no se guardaron: no se pudo leer «%1» (%2), así que se dejó como estaba.</translation>
     </message>
@@ -1218,6 +1207,20 @@ El programa arranca con los ajustes por defecto y no lo sobrescribirá.</transla
     <message>
         <source>Choose the machine&apos;s port</source>
         <translation>Elija el puerto de la máquina</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n log rows could not be saved to %1 (%2). Close and lose them?</source>
+        <translation>
+            <numerusform>%n fila del registro no se pudo guardar en %1 (%2). ¿Cerrar y perderla?</numerusform>
+            <numerusform>%n filas del registro no se pudieron guardar en %1 (%2). ¿Cerrar y perderlas?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fills could not be saved to %1. Close and lose them?</source>
+        <translation>
+            <numerusform>%n llenado no se pudo guardar en %1. ¿Cerrar y perderlo?</numerusform>
+            <numerusform>%n llenados no se pudieron guardar en %1. ¿Cerrar y perderlos?</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1288,10 +1291,6 @@ El programa arranca con los ajustes por defecto y no lo sobrescribirá.</transla
     <message>
         <source>History: %1</source>
         <translation>Historial: %1</translation>
-    </message>
-    <message>
-        <source>History NOT SAVED (%1); %2 fills wait in memory</source>
-        <translation>Historial NO GUARDADO (%1); %2 llenados esperan en memoria</translation>
     </message>
     <message>
         <source>online</source>
@@ -1370,10 +1369,6 @@ El programa arranca con los ajustes por defecto y no lo sobrescribirá.</transla
         <translation>desconectada del puerto</translation>
     </message>
     <message>
-        <source>; more than %1 machines: %2 messages of the others not shown</source>
-        <translation>; más de %1 máquinas: %2 mensajes de las demás no se muestran</translation>
-    </message>
-    <message>
         <source>cut: the text is longer</source>
         <translation>cortado: el texto es más largo</translation>
     </message>
@@ -1402,16 +1397,33 @@ El programa arranca con los ajustes por defecto y no lo sobrescribirá.</transla
         <translation>%1, conexión %2, n.º %3</translation>
     </message>
     <message>
-        <source>; %1 fills came again with other values than those stored (the first kept; the last: %2)</source>
-        <translation>; %1 llenados llegaron de nuevo con otros valores que los guardados (se conserva el primero; el último: %2)</translation>
-    </message>
-    <message>
         <source>%1 + %2 not counted</source>
         <translation>%1 + %2 no contados</translation>
     </message>
     <message>
         <source> (not connected: %1)</source>
         <translation> (no conectado: %1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>; more than %1 machines: %n messages of the others not shown</source>
+        <translation>
+            <numerusform>; más de %1 máquinas: %n mensaje de las demás no se muestra</numerusform>
+            <numerusform>; más de %1 máquinas: %n mensajes de las demás no se muestran</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>History NOT SAVED (%1); %n fills wait in memory</source>
+        <translation>
+            <numerusform>Historial NO GUARDADO (%1); %n llenado espera en memoria</numerusform>
+            <numerusform>Historial NO GUARDADO (%1); %n llenados esperan en memoria</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n fills came again with other values than those stored (the first kept; the last: %1)</source>
+        <translation>
+            <numerusform>; %n llenado llegó de nuevo con otros valores que los guardados (se conserva el primero; el último: %1)</numerusform>
+            <numerusform>; %n llenados llegaron de nuevo con otros valores que los guardados (se conserva el primero; el último: %1)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -43,7 +43,7 @@
     <name>TFormFills</name>
     <message>
         <source>Fills</source>
-        <translation>Remplissages</translation>
+        <translation>Bilan</translation>
     </message>
     <message>
         <source>&amp;Batch</source>
@@ -506,10 +506,6 @@ Redémarrez le datalogger pour que ce changement prenne effet</translation>
         <translation> [invalide]</translation>
     </message>
     <message>
-        <source>Code : %1 bytes without a line end dropped</source>
-        <translation>Code : %1 octets sans fin de ligne écartés</translation>
-    </message>
-    <message>
         <source>The log could not be written to &quot;%1&quot;: %2
 The rows stay in the table and are written at the next save.</source>
         <translation>Le journal n&apos;a pas pu être écrit dans « %1 » : %2
@@ -540,6 +536,13 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
     <message>
         <source>%1, logging to %2</source>
         <translation>%1, enregistrement dans %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Code : %n bytes without a line end dropped</source>
+        <translation>
+            <numerusform>Code : %n octet sans fin de ligne écarté</numerusform>
+            <numerusform>Code : %n octets sans fin de ligne écartés</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -574,7 +577,7 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
     </message>
     <message>
         <source>Aborted or interrupted</source>
-        <translation>Annulé ou interrompu</translation>
+        <translation>Interrompu ou écourté</translation>
     </message>
     <message>
         <source>Tolerance band</source>
@@ -670,11 +673,11 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
     </message>
     <message>
         <source>aborted</source>
-        <translation>annulé</translation>
+        <translation>interrompu</translation>
     </message>
     <message>
         <source>interrupted</source>
-        <translation>interrompu</translation>
+        <translation>écourté</translation>
     </message>
     <message>
         <source>Automatic</source>
@@ -746,7 +749,7 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
     </message>
     <message>
         <source>Fills: %1 (%2 aborted, %3 interrupted, not counted)</source>
-        <translation>Remplissages : %1 (%2 annulés, %3 interrompus, non comptés)</translation>
+        <translation>Remplissages : %1 (interrompus : %2, écourtés : %3, non comptés)</translation>
     </message>
     <message>
         <source>no counted fills</source>
@@ -797,14 +800,6 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
         <translation> (%1 g)</translation>
     </message>
     <message>
-        <source>: %1 fill (%2 aborted, %3 interrupted)</source>
-        <translation> : %1 remplissage (%2 annulés, %3 interrompus)</translation>
-    </message>
-    <message>
-        <source>: %1 fills (%2 aborted, %3 interrupted)</source>
-        <translation> : %1 remplissages (%2 annulés, %3 interrompus)</translation>
-    </message>
-    <message>
         <source>, mean %1 %2, SD %3, min %4, max %5</source>
         <translation>, moyenne %1 %2, ÉT %3, min %4, max %5</translation>
     </message>
@@ -823,6 +818,13 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
     <message>
         <source> and %1 more</source>
         <translation> et %1 autres</translation>
+    </message>
+    <message numerus="yes">
+        <source>: %n fills (%1 aborted, %2 interrupted)</source>
+        <translation>
+            <numerusform> : %n remplissage (interrompus : %1, écourtés : %2)</numerusform>
+            <numerusform> : %n remplissages (interrompus : %1, écourtés : %2)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -861,11 +863,11 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
     </message>
     <message>
         <source>ABORTED</source>
-        <translation>ANNULÉ</translation>
+        <translation>INTERROMPU</translation>
     </message>
     <message>
         <source>INTERRUPTED</source>
-        <translation>INTERROMPU</translation>
+        <translation>ÉCOURTÉ</translation>
     </message>
     <message>
         <source>BATCH</source>
@@ -885,11 +887,11 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
     </message>
     <message>
         <source>aborted</source>
-        <translation>annulé</translation>
+        <translation>interrompu</translation>
     </message>
     <message>
         <source>interrupted</source>
-        <translation>interrompu</translation>
+        <translation>écourté</translation>
     </message>
 </context>
 <context>
@@ -1025,7 +1027,7 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
     </message>
     <message>
         <source>Fills aborted or interrupted, not counted</source>
-        <translation>Remplissages annulés ou interrompus, non comptés</translation>
+        <translation>Remplissages interrompus ou écourtés, non comptés</translation>
     </message>
     <message>
         <source>Mean final net weight, in the unit</source>
@@ -1084,18 +1086,6 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
         <translation>Les journaux n&apos;ont pas pu être lus : %1</translation>
     </message>
     <message>
-        <source> %1 %2 of the logs not used (see the tooltip).</source>
-        <translation> %1 %2 des journaux non utilisée(s) (voir l&apos;infobulle).</translation>
-    </message>
-    <message>
-        <source>line</source>
-        <translation>ligne</translation>
-    </message>
-    <message>
-        <source>lines</source>
-        <translation>lignes</translation>
-    </message>
-    <message>
         <source>Save report</source>
         <translation>Enregistrer le rapport</translation>
     </message>
@@ -1122,6 +1112,13 @@ Mean deviation from the target: %1   Within tolerance: %2 %</source>
     <message>
         <source>Prepackage check: no fills with a target between 5 g and 10 kg.</source>
         <translation>Contrôle des préemballages : aucun remplissage avec une consigne entre 5 g et 10 kg.</translation>
+    </message>
+    <message numerus="yes">
+        <source> %n lines of the logs not used (see the tooltip).</source>
+        <translation>
+            <numerusform> %n ligne des journaux non utilisée (voir l&apos;infobulle).</numerusform>
+            <numerusform> %n lignes des journaux non utilisées (voir l&apos;infobulle).</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1194,14 +1191,6 @@ Mean deviation from the target: %1   Within tolerance: %2 %</source>
         <translation>État : DÉCONNECTEZ l&apos;appareil !</translation>
     </message>
     <message>
-        <source>%1 log rows could not be saved to %2 (%3). Close and lose them?</source>
-        <translation>%1 lignes du journal n&apos;ont pas pu être enregistrées dans %2 (%3). Fermer et les perdre ?</translation>
-    </message>
-    <message>
-        <source>%1 fills could not be saved to %2. Close and lose them?</source>
-        <translation>%1 remplissages n&apos;ont pas pu être enregistrés dans %2. Fermer et les perdre ?</translation>
-    </message>
-    <message>
         <source>The settings were not saved: &quot;%1&quot; could not be read (%2), so it was left as it is.</source>
         <translation>Les réglages n&apos;ont pas été enregistrés : « %1 » n&apos;a pas pu être lu (%2), il a donc été laissé tel quel.</translation>
     </message>
@@ -1218,6 +1207,20 @@ Le programme démarre avec les réglages par défaut et ne l&apos;écrasera pas.
     <message>
         <source>Choose the machine&apos;s port</source>
         <translation>Choisissez le port de la machine</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n log rows could not be saved to %1 (%2). Close and lose them?</source>
+        <translation>
+            <numerusform>%n ligne du journal n&apos;a pas pu être enregistrée dans %1 (%2). Fermer et la perdre ?</numerusform>
+            <numerusform>%n lignes du journal n&apos;ont pas pu être enregistrées dans %1 (%2). Fermer et les perdre ?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fills could not be saved to %1. Close and lose them?</source>
+        <translation>
+            <numerusform>%n remplissage n&apos;a pas pu être enregistré dans %1. Fermer et le perdre ?</numerusform>
+            <numerusform>%n remplissages n&apos;ont pas pu être enregistrés dans %1. Fermer et les perdre ?</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1288,10 +1291,6 @@ Le programme démarre avec les réglages par défaut et ne l&apos;écrasera pas.
     <message>
         <source>History: %1</source>
         <translation>Historique : %1</translation>
-    </message>
-    <message>
-        <source>History NOT SAVED (%1); %2 fills wait in memory</source>
-        <translation>Historique NON ENREGISTRÉ (%1) ; %2 remplissages attendent en mémoire</translation>
     </message>
     <message>
         <source>online</source>
@@ -1370,10 +1369,6 @@ Le programme démarre avec les réglages par défaut et ne l&apos;écrasera pas.
         <translation>déconnectée</translation>
     </message>
     <message>
-        <source>; more than %1 machines: %2 messages of the others not shown</source>
-        <translation> ; plus de %1 machines : %2 messages des autres non affichés</translation>
-    </message>
-    <message>
         <source>cut: the text is longer</source>
         <translation>coupé : le texte est plus long</translation>
     </message>
@@ -1402,16 +1397,33 @@ Le programme démarre avec les réglages par défaut et ne l&apos;écrasera pas.
         <translation>%1, connexion %2, n° %3</translation>
     </message>
     <message>
-        <source>; %1 fills came again with other values than those stored (the first kept; the last: %2)</source>
-        <translation>; %1 remplissages sont revenus avec d&apos;autres valeurs que celles enregistrées (le premier est gardé ; le dernier : %2)</translation>
-    </message>
-    <message>
         <source>%1 + %2 not counted</source>
         <translation>%1 + %2 non comptés</translation>
     </message>
     <message>
         <source> (not connected: %1)</source>
         <translation> (non connecté : %1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>; more than %1 machines: %n messages of the others not shown</source>
+        <translation>
+            <numerusform> ; plus de %1 machines : %n message des autres non affiché</numerusform>
+            <numerusform> ; plus de %1 machines : %n messages des autres non affichés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>History NOT SAVED (%1); %n fills wait in memory</source>
+        <translation>
+            <numerusform>Historique NON ENREGISTRÉ (%1) ; %n remplissage attend en mémoire</numerusform>
+            <numerusform>Historique NON ENREGISTRÉ (%1) ; %n remplissages attendent en mémoire</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n fills came again with other values than those stored (the first kept; the last: %1)</source>
+        <translation>
+            <numerusform>; %n remplissage est revenu avec d&apos;autres valeurs que celles enregistrées (le premier est gardé ; le dernier : %1)</numerusform>
+            <numerusform>; %n remplissages sont revenus avec d&apos;autres valeurs que celles enregistrées (le premier est gardé ; le dernier : %1)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

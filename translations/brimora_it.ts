@@ -43,7 +43,7 @@
     <name>TFormFills</name>
     <message>
         <source>Fills</source>
-        <translation>Riempimenti</translation>
+        <translation>Esiti</translation>
     </message>
     <message>
         <source>&amp;Batch</source>
@@ -506,10 +506,6 @@ Riavviare il datalogger perché la modifica abbia effetto</translation>
         <translation> [non valido]</translation>
     </message>
     <message>
-        <source>Code : %1 bytes without a line end dropped</source>
-        <translation>Codice : %1 byte senza fine riga scartati</translation>
-    </message>
-    <message>
         <source>The log could not be written to &quot;%1&quot;: %2
 The rows stay in the table and are written at the next save.</source>
         <translation>Non è stato possibile scrivere il registro in «%1»: %2
@@ -540,6 +536,13 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
     <message>
         <source>%1, logging to %2</source>
         <translation>%1, registrazione in %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Code : %n bytes without a line end dropped</source>
+        <translation>
+            <numerusform>Codice : %n byte senza fine riga scartato</numerusform>
+            <numerusform>Codice : %n byte senza fine riga scartati</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -574,7 +577,7 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
     </message>
     <message>
         <source>Aborted or interrupted</source>
-        <translation>Annullato o interrotto</translation>
+        <translation>Interrotto o incompleto</translation>
     </message>
     <message>
         <source>Tolerance band</source>
@@ -670,11 +673,11 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
     </message>
     <message>
         <source>aborted</source>
-        <translation>annullato</translation>
+        <translation>interrotto</translation>
     </message>
     <message>
         <source>interrupted</source>
-        <translation>interrotto</translation>
+        <translation>incompleto</translation>
     </message>
     <message>
         <source>Automatic</source>
@@ -746,7 +749,7 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
     </message>
     <message>
         <source>Fills: %1 (%2 aborted, %3 interrupted, not counted)</source>
-        <translation>Riempimenti: %1 (%2 annullati, %3 interrotti, non contati)</translation>
+        <translation>Riempimenti: %1 (interrotti: %2, incompleti: %3, non contati)</translation>
     </message>
     <message>
         <source>no counted fills</source>
@@ -797,14 +800,6 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
         <translation> (%1 g)</translation>
     </message>
     <message>
-        <source>: %1 fill (%2 aborted, %3 interrupted)</source>
-        <translation>: %1 riempimento (%2 annullati, %3 interrotti)</translation>
-    </message>
-    <message>
-        <source>: %1 fills (%2 aborted, %3 interrupted)</source>
-        <translation>: %1 riempimenti (%2 annullati, %3 interrotti)</translation>
-    </message>
-    <message>
         <source>, mean %1 %2, SD %3, min %4, max %5</source>
         <translation>, media %1 %2, DS %3, min %4, max %5</translation>
     </message>
@@ -823,6 +818,13 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
     <message>
         <source> and %1 more</source>
         <translation> e altri %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>: %n fills (%1 aborted, %2 interrupted)</source>
+        <translation>
+            <numerusform>: %n riempimento (interrotti: %1, incompleti: %2)</numerusform>
+            <numerusform>: %n riempimenti (interrotti: %1, incompleti: %2)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -861,11 +863,11 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
     </message>
     <message>
         <source>ABORTED</source>
-        <translation>ANNULLATO</translation>
+        <translation>INTERROTTO</translation>
     </message>
     <message>
         <source>INTERRUPTED</source>
-        <translation>INTERROTTO</translation>
+        <translation>INCOMPLETO</translation>
     </message>
     <message>
         <source>BATCH</source>
@@ -885,11 +887,11 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
     </message>
     <message>
         <source>aborted</source>
-        <translation>annullato</translation>
+        <translation>interrotto</translation>
     </message>
     <message>
         <source>interrupted</source>
-        <translation>interrotto</translation>
+        <translation>incompleto</translation>
     </message>
 </context>
 <context>
@@ -1025,7 +1027,7 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
     </message>
     <message>
         <source>Fills aborted or interrupted, not counted</source>
-        <translation>Riempimenti annullati o interrotti, non contati</translation>
+        <translation>Riempimenti interrotti o incompleti, non contati</translation>
     </message>
     <message>
         <source>Mean final net weight, in the unit</source>
@@ -1084,18 +1086,6 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
         <translation>Non è stato possibile leggere i registri: %1</translation>
     </message>
     <message>
-        <source> %1 %2 of the logs not used (see the tooltip).</source>
-        <translation> %1 %2 dei registri non usate (vedere il suggerimento).</translation>
-    </message>
-    <message>
-        <source>line</source>
-        <translation>riga</translation>
-    </message>
-    <message>
-        <source>lines</source>
-        <translation>righe</translation>
-    </message>
-    <message>
         <source>Save report</source>
         <translation>Salva rapporto</translation>
     </message>
@@ -1122,6 +1112,13 @@ Scostamento medio dall&apos;obiettivo: %1   In tolleranza: %2 %</translation>
     <message>
         <source>Prepackage check: no fills with a target between 5 g and 10 kg.</source>
         <translation>Controllo preconfezionati: nessun riempimento con un obiettivo tra 5 g e 10 kg.</translation>
+    </message>
+    <message numerus="yes">
+        <source> %n lines of the logs not used (see the tooltip).</source>
+        <translation>
+            <numerusform> %n riga dei registri non usata (vedere il suggerimento).</numerusform>
+            <numerusform> %n righe dei registri non usate (vedere il suggerimento).</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1194,14 +1191,6 @@ Scostamento medio dall&apos;obiettivo: %1   In tolleranza: %2 %</translation>
         <translation>Stato : SCOLLEGARE il dispositivo!</translation>
     </message>
     <message>
-        <source>%1 log rows could not be saved to %2 (%3). Close and lose them?</source>
-        <translation>%1 righe del registro non sono state salvate in %2 (%3). Chiudere e perderle?</translation>
-    </message>
-    <message>
-        <source>%1 fills could not be saved to %2. Close and lose them?</source>
-        <translation>%1 riempimenti non sono stati salvati in %2. Chiudere e perderli?</translation>
-    </message>
-    <message>
         <source>The settings were not saved: &quot;%1&quot; could not be read (%2), so it was left as it is.</source>
         <translation>Le impostazioni non sono state salvate: non è stato possibile leggere «%1» (%2), quindi è stato lasciato com&apos;era.</translation>
     </message>
@@ -1218,6 +1207,20 @@ Il programma parte con le impostazioni predefinite e non lo sovrascriverà.</tra
     <message>
         <source>Choose the machine&apos;s port</source>
         <translation>Scegliere la porta della macchina</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n log rows could not be saved to %1 (%2). Close and lose them?</source>
+        <translation>
+            <numerusform>%n riga del registro non è stata salvata in %1 (%2). Chiudere e perderla?</numerusform>
+            <numerusform>%n righe del registro non sono state salvate in %1 (%2). Chiudere e perderle?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fills could not be saved to %1. Close and lose them?</source>
+        <translation>
+            <numerusform>%n riempimento non è stato salvato in %1. Chiudere e perderlo?</numerusform>
+            <numerusform>%n riempimenti non sono stati salvati in %1. Chiudere e perderli?</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1288,10 +1291,6 @@ Il programma parte con le impostazioni predefinite e non lo sovrascriverà.</tra
     <message>
         <source>History: %1</source>
         <translation>Storico: %1</translation>
-    </message>
-    <message>
-        <source>History NOT SAVED (%1); %2 fills wait in memory</source>
-        <translation>Storico NON SALVATO (%1); %2 riempimenti attendono in memoria</translation>
     </message>
     <message>
         <source>online</source>
@@ -1370,10 +1369,6 @@ Il programma parte con le impostazioni predefinite e non lo sovrascriverà.</tra
         <translation>scollegata</translation>
     </message>
     <message>
-        <source>; more than %1 machines: %2 messages of the others not shown</source>
-        <translation>; più di %1 macchine: %2 messaggi delle altre non mostrati</translation>
-    </message>
-    <message>
         <source>cut: the text is longer</source>
         <translation>tagliato: il testo è più lungo</translation>
     </message>
@@ -1402,16 +1397,33 @@ Il programma parte con le impostazioni predefinite e non lo sovrascriverà.</tra
         <translation>%1, connessione %2, n. %3</translation>
     </message>
     <message>
-        <source>; %1 fills came again with other values than those stored (the first kept; the last: %2)</source>
-        <translation>; %1 riempimenti sono arrivati di nuovo con valori diversi da quelli salvati (resta il primo; l&apos;ultimo: %2)</translation>
-    </message>
-    <message>
         <source>%1 + %2 not counted</source>
         <translation>%1 + %2 non contati</translation>
     </message>
     <message>
         <source> (not connected: %1)</source>
         <translation> (non connesso: %1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>; more than %1 machines: %n messages of the others not shown</source>
+        <translation>
+            <numerusform>; più di %1 macchine: %n messaggio delle altre non mostrato</numerusform>
+            <numerusform>; più di %1 macchine: %n messaggi delle altre non mostrati</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>History NOT SAVED (%1); %n fills wait in memory</source>
+        <translation>
+            <numerusform>Storico NON SALVATO (%1); %n riempimento attende in memoria</numerusform>
+            <numerusform>Storico NON SALVATO (%1); %n riempimenti attendono in memoria</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n fills came again with other values than those stored (the first kept; the last: %1)</source>
+        <translation>
+            <numerusform>; %n riempimento è arrivato di nuovo con valori diversi da quelli salvati (resta il primo; l&apos;ultimo: %1)</numerusform>
+            <numerusform>; %n riempimenti sono arrivati di nuovo con valori diversi da quelli salvati (resta il primo; l&apos;ultimo: %1)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -138,7 +138,7 @@ void ConsoleFace::LineRead(const std::string &line, bool framed) {
 }
 
 void ConsoleFace::BytesDropped(size_t count) {
-    Ui.View->SetCode(tr("Code : %1 bytes without a line end dropped").arg(count));
+    Ui.View->SetCode(tr("Code : %n bytes without a line end dropped", nullptr, Count(count)));
 }
 
 void ConsoleFace::FrameDone(const LineOutcome &out, const DeviceStatus &status) {

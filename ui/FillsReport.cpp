@@ -47,8 +47,8 @@ QStringList TargetCells(const TargetReport &t) {
                           (t.Units.empty() ? QStringLiteral("?") : QString::fromStdString(t.Units)),
                       QString::number(t.Count),
                       QString::number(t.Aborted + t.Interrupted),
-                      any ? QString::fromStdString(t.MeanText()) : QStringLiteral("-"),
-                      QString::fromStdString(t.StdDevText()),
+                      any ? ShownDecimal(t.MeanText()) : QStringLiteral("-"),
+                      ShownDecimal(t.StdDevText()),
                       figure(t.Min, 0),
                       figure(t.Max, 0)};
     if (t.Check) {
@@ -105,21 +105,19 @@ QString TargetLineText(const TargetReport &t) {
     QString out = QCoreApplication::translate("brimora::FillsReport", "Target %1 %2").arg(t.Target).arg(unit);
     if (t.Check)
         out += QCoreApplication::translate("brimora::FillsReport", " (%1 g)").arg(Fixed(t.Check->NominalGrams, 1));
-    out +=
-        (t.Count == 1 ? QCoreApplication::translate("brimora::FillsReport", ": %1 fill (%2 aborted, %3 interrupted)")
-                      : QCoreApplication::translate("brimora::FillsReport", ": %1 fills (%2 aborted, %3 interrupted)"))
-            .arg(t.Count)
-            .arg(t.Aborted)
-            .arg(t.Interrupted);
+    out += QCoreApplication::translate("brimora::FillsReport", ": %n fills (%1 aborted, %2 interrupted)", nullptr,
+                                       Count(t.Count))
+               .arg(t.Aborted)
+               .arg(t.Interrupted);
     if (t.Count > 0)
         out += QCoreApplication::translate("brimora::FillsReport", ", mean %1 %2, SD %3, min %4, max %5")
-                   .arg(QString::fromStdString(t.MeanText()), unit, QString::fromStdString(t.StdDevText()),
+                   .arg(ShownDecimal(t.MeanText()), unit, ShownDecimal(t.StdDevText()),
                         Fixed(t.Min, 0), Fixed(t.Max, 0));
     if (t.Check && t.Count > 0)
         out += QCoreApplication::translate("brimora::FillsReport",
                                            "; TNE %1 g, mean %2 g, %3 of %4 below nominal - TNE, %5 below nominal - 2 "
                                            "TNE, Cpk %6")
-                   .arg(Fixed(t.Check->TneGrams, 1), QString::fromStdString(t.MeanGramsText()))
+                   .arg(Fixed(t.Check->TneGrams, 1), ShownDecimal(t.MeanGramsText()))
                    .arg(t.Check->T1)
                    .arg(t.Check->Count)
                    .arg(t.Check->T2)
@@ -340,6 +338,30 @@ QColor VerdictColour(const TargetReport &target) {
     return target.Failures().empty() ? QColor(0, 120, 0) : QColor(190, 0, 0);
 }
 
+void FitLegendColumns(QCustomPlot *chart) {
+    QCPLegend *legend = chart->legend;
+    std::vector<int> widths;
+    for (int i = 0; i < legend->itemCount(); ++i)
+        if (QCPAbstractLegendItem *item = legend->item(i))
+            widths.push_back(item->minimumOuterSizeHint().width());
+    int columns = 3;
+    for (; columns > 1; --columns) {
+        int total = legend->margins().left() + legend->margins().right() + legend->columnSpacing() * (columns - 1);
+        for (int column = 0; column < columns; ++column) {
+            int widest = 0;
+            for (size_t i = size_t(column); i < widths.size(); i += size_t(columns))
+                widest = std::max(widest, widths[i]);
+            total += widest;
+        }
+        if (total <= chart->width())
+            break;
+    }
+    if (legend->wrap() != columns || legend->fillOrder() != QCPLayoutGrid::foColumnsFirst) {
+        legend->setWrap(columns);
+        legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);
+    }
+}
+
 void PlotDeviations(QCustomPlot *chart, const std::vector<FillRecord> &fills, int tolerance) {
     chart->clearGraphs();
     chart->setBackground(Qt::white);
@@ -400,7 +422,7 @@ void PlotDeviations(QCustomPlot *chart, const std::vector<FillRecord> &fills, in
             others->addData(double(i + 1),
                             std::clamp(double(fills[i].Deviation()), low - margin * 0.5, high + margin * 0.5));
     chart->legend->setVisible(true);
-    // Above the plot, off the fills: in rows of three.
+    // Above the plot, off the fills: in rows of three, or fewer when the plot is too narrow.
     if (chart->legend->layout() != chart->plotLayout()) {
         chart->axisRect()->insetLayout()->take(chart->legend);
         chart->plotLayout()->insertRow(0);
@@ -409,8 +431,7 @@ void PlotDeviations(QCustomPlot *chart, const std::vector<FillRecord> &fills, in
         chart->legend->setBorderPen(Qt::NoPen);
         chart->legend->setMargins(QMargins(6, 2, 6, 0));
     }
-    chart->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-    chart->legend->setWrap(3);
+    FitLegendColumns(chart);
     const double last = std::max<double>(2, double(fills.size()));
     chart->xAxis->setRange(0.5, last + 0.5);
     chart->yAxis->setRange(low - margin, high + margin);
@@ -422,7 +443,7 @@ QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const s
     writer.setResolution(150);
     writer.setTitle(QCoreApplication::translate("brimora::FillsReport", "Fill report"));
     writer.setCreator(QStringLiteral("Brimora Data logger"));
-    writer.setPageLayout(QPageLayout(QPageSize(ReportPageSize(QLocale())), QPageLayout::Portrait,
+    writer.setPageLayout(QPageLayout(QPageSize(ReportPageSize(QLocale::system())), QPageLayout::Portrait,
                                      QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&writer))

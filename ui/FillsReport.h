@@ -57,6 +57,8 @@ QColor VerdictColour(const TargetReport &target);
 // (`tolerance` weight units, or 1 % of each target when 0), - TNE and - 2 TNE, each stepping with
 // the target; a legend; whole fill numbers on the x axis.
 void PlotDeviations(QCustomPlot *chart, const std::vector<FillRecord> &fills, int tolerance);
+// The legend in as many columns (three at most) as the plot's width holds with every entry whole.
+void FitLegendColumns(QCustomPlot *chart);
 
 // The batch report as a PDF, made to be signed: a heading (batch, article, machine, period, when
 // and by which version it was made), the batch's verdict, the per-target table, the plot, the list

@@ -3,6 +3,7 @@
 #include "core/IniFile.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -62,6 +63,17 @@ void SaveWindowGeometry(IniFile &ini, const std::string &section, const QWidget 
     ini.WriteString(section, "Height", std::to_string(window->height()));
     ini.WriteString(section, "Top", std::to_string(window->y()));
     ini.WriteString(section, "Left", std::to_string(window->x()));
+}
+
+QString Fixed(double value, int decimals) {
+    QLocale shown;
+    shown.setNumberOptions(QLocale::OmitGroupSeparator);
+    return shown.toString(value, 'f', decimals);
+}
+
+QString ShownDecimal(const std::string &text) {
+    QString shown = QString::fromStdString(text);
+    return shown.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 QString SettingsPath(const QString &fileName) { return QDir::current().absoluteFilePath(fileName); }

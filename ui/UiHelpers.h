@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <type_traits>
+
 #include <QString>
 
 #include <string>
@@ -45,7 +48,18 @@ inline QString FromLocal(const std::string &text) { return QString::fromLocal8Bi
 
 inline std::string ToStd(const QString &text) { return text.toUtf8().toStdString(); }
 
-// A number with a fixed count of decimals, as the fill report shows them.
-inline QString Fixed(double value, int decimals) { return QString::number(value, 'f', decimals); }
+// A count for a text with plural forms (tr's n), kept within its range.
+template <typename T> int Count(T n) {
+    if constexpr (std::is_signed_v<T>)
+        if (n < 0)
+            return 0;
+    return std::uint64_t(n) > 2147483647u ? 2147483647 : int(n);
+}
+
+// A number with a fixed count of decimals, as the fill report shows them: with the decimal
+// separator of the windows' language (files keep the point), without group separators.
+QString Fixed(double value, int decimals);
+// A decimal number as the program's rules write it ("12.5"), shown in the windows' language.
+QString ShownDecimal(const std::string &text);
 
 } // namespace brimora

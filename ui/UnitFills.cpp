@@ -140,6 +140,7 @@ TFormFills::TFormFills(QWidget *parent) : QWidget(parent, Qt::Window), ui(std::m
     ui->TableFills->verticalHeader()->setVisible(false);
     ui->TableFills->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->ChartFills->setInteractions(QCP::Interactions());
+    ui->ChartFills->installEventFilter(this);
     // Rows as high as their text: the list shows as many fills as the window's height allows.
     ui->TableFills->verticalHeader()->setDefaultSectionSize(ui->TableFills->fontMetrics().height() + 6);
     ui->SplitterFills->setStretchFactor(0, 1);
@@ -310,9 +311,7 @@ void TFormFills::ShowSource() {
         text = OtherSource;
         if (!LogProblems.isEmpty()) {
             const int count = int(LogProblems.count(QLatin1Char('\n'))) + 1;
-            text += tr(" %1 %2 of the logs not used (see the tooltip).")
-                        .arg(count)
-                        .arg(count == 1 ? tr("line") : tr("lines"));
+            text += tr(" %n lines of the logs not used (see the tooltip).", nullptr, count);
         }
     }
     ui->LabelSource->setText(text);
@@ -352,6 +351,14 @@ void TFormFills::AddFill(const FillRecord &record) {
 }
 
 void TFormFills::SpinEditToleranceChange() { Refresh(); }
+
+bool TFormFills::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == ui->ChartFills && event->type() == QEvent::Resize && ui->ChartFills->legend->visible()) {
+        FitLegendColumns(ui->ChartFills);
+        ui->ChartFills->replot(QCustomPlot::rpQueuedReplot);
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void TFormFills::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);

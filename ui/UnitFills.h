@@ -97,6 +97,8 @@ signals:
 
 protected:
     void showEvent(class QShowEvent *event) override;
+    // The plot's legend is laid out again for the plot's new width.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Refresh();

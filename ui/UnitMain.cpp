@@ -340,12 +340,12 @@ bool TFormMain::FormCloseQuery() {
     // the rest.
     Link->SaveLeftovers();
     const Session &run = Link->Run();
-    if (run.UnsavedRows() > 0 && !AskYesNo(this, tr("%1 log rows could not be saved to %2 (%3). Close and lose them?")
-                                                     .arg(run.UnsavedRows())
+    if (run.UnsavedRows() > 0 && !AskYesNo(this, tr("%n log rows could not be saved to %1 (%2). Close and lose them?", nullptr,
+                                                        Count(run.UnsavedRows()))
                                                      .arg(ui->EditOutputPath->text(), FromLocal(run.SaveFailReason()))))
         return false;
-    if (run.UnsavedFills() > 0 && !AskYesNo(this, tr("%1 fills could not be saved to %2. Close and lose them?")
-                                                      .arg(run.UnsavedFills())
+    if (run.UnsavedFills() > 0 && !AskYesNo(this, tr("%n fills could not be saved to %1. Close and lose them?", nullptr,
+                                                         Count(run.UnsavedFills()))
                                                       .arg(ui->EditOutputPath->text())))
         return false;
     return true;

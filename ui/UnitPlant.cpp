@@ -266,17 +266,18 @@ void TFormPlant::Refresh() {
          : Reader.Problem().empty() ? tr(" (not connected)")
                                     : tr(" (not connected: %1)").arg(QString::fromStdString(Reader.Problem()))) +
         (Plant.Refused() > 0
-             ? tr("; more than %1 machines: %2 messages of the others not shown").arg(PlantBook::MaxMachines).arg(Plant.Refused())
+             ? tr("; more than %1 machines: %n messages of the others not shown", nullptr, brimora::Count(Plant.Refused()))
+                   .arg(PlantBook::MaxMachines)
              : QString()));
     const QString problem = Keeper->Problem();
     ui->LabelHistory->setText(
         (!ReadOnly.isEmpty()  ? ReadOnly
-         : !problem.isEmpty() ? tr("History NOT SAVED (%1); %2 fills wait in memory").arg(problem).arg(Keeper->Held())
+         : !problem.isEmpty() ? tr("History NOT SAVED (%1); %n fills wait in memory", nullptr, brimora::Count(Keeper->Held())).arg(problem)
          : !Loaded            ? tr("History: %1 (reading)").arg(Keeper->Path())
                               : tr("History: %1").arg(Keeper->Path())) +
         (Conflicting > 0
-             ? tr("; %1 fills came again with other values than those stored (the first kept; the last: %2)")
-                   .arg(Conflicting)
+             ? tr("; %n fills came again with other values than those stored (the first kept; the last: %1)", nullptr,
+                brimora::Count(Conflicting))
                    .arg(LastConflict)
              : QString()));
 

@@ -3,11 +3,14 @@
 #include "sim/Batch.h"
 #include "sim/Machine.h"
 #include "tests/support/BatchLog.h"
+#include "ui/Chart.h"
 #include "ui/FillsReport.h"
 #include "process/Translations.h"
+#include "ui/UiHelpers.h"
 #include "ui/UnitPlant.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QGroupBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -26,12 +29,13 @@ namespace {
 
 const QString Translations = QStringLiteral(BRIMORA_TRANSLATIONS_DIR);
 
-// The program's and Qt's translations, taken out again.
+// The program's and Qt's translations, taken out again: English as the programs start in it.
 void BackToEnglish() {
     for (QTranslator *t : qApp->findChildren<QTranslator *>()) {
         QCoreApplication::removeTranslator(t);
         delete t;
     }
+    UseLanguage("en", {Translations});
 }
 
 std::string ReadAll(const QString &path) {
@@ -80,6 +84,25 @@ std::string CutCaptions(QWidget *window, QWidget *part = nullptr) {
                        .arg(needed)
                        .arg(w->width());
     }
+    // The plots' legends: each entry as wide as its line and text, and the legend inside its plot.
+    for (QCustomPlot *chart : (part ? part : window)->findChildren<QCustomPlot *>()) {
+        if (!chart->isVisible() || chart->window() != window || !chart->legend || !chart->legend->visible())
+            continue;
+        chart->replot(QCustomPlot::rpImmediateRefresh);
+        for (int i = 0; i < chart->legend->itemCount(); ++i) {
+            QCPAbstractLegendItem *item = chart->legend->item(i);
+            if (!item)
+                continue; // an empty cell of the legend's grid
+            auto *entry = dynamic_cast<QCPPlottableLegendItem *>(item);
+            const QString text = entry && entry->plottable() ? entry->plottable()->name() : QString();
+            const int needed = item->minimumOuterSizeHint().width(), has = item->outerRect().width();
+            // The legend's grid rounds its columns' widths: a pixel less is its rounding, not a cut.
+            if (needed > has + 1)
+                cut << QStringLiteral("%1 legend \"%2\" needs %3 px, has %4").arg(chart->objectName(), text).arg(needed).arg(has);
+        }
+        if (!chart->rect().contains(chart->legend->outerRect()))
+            cut << QStringLiteral("%1 legend lies outside its plot").arg(chart->objectName());
+    }
     return cut.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -118,12 +141,12 @@ struct Expected {
 };
 const Expected Languages[] = {
     {"en", "Connect", "Disconnect", "Status", "Status : CONNECTED", "PASSES", "CONTAINER NUMBER", "Fills", "Machine"},
-    {"de", "Verbinden", "Trennen", "Status", "Status : VERBUNDEN", "BESTANDEN", "BEHÄLTERNUMMER", "Füllungen",
+    {"de", "Verbinden", "Trennen", "Status", "Status : VERBUNDEN", "BESTANDEN", "BEHÄLTERNUMMER", "Bericht",
      "Maschine"},
-    {"es", "Conectar", "Desconectar", "Estado", "Estado : CONECTADO", "CUMPLE", "N.º DE ENVASE", "Llenados", "Máquina"},
-    {"fr", "Connecter", "Déconnecter", "État", "État : CONNECTÉ", "CONFORME", "N° DE RÉCIPIENT", "Remplissages",
+    {"es", "Conectar", "Desconectar", "Estado", "Estado : CONECTADO", "CUMPLE", "N.º DE ENVASE", "Informe", "Máquina"},
+    {"fr", "Connecter", "Déconnecter", "État", "État : CONNECTÉ", "CONFORME", "N° DE RÉCIPIENT", "Bilan",
      "Machine"},
-    {"it", "Connetti", "Disconnetti", "Stato", "Stato : CONNESSO", "CONFORME", "N. CONTENITORE", "Riempimenti",
+    {"it", "Connetti", "Disconnetti", "Stato", "Stato : CONNESSO", "CONFORME", "N. CONTENITORE", "Esiti",
      "Macchina"},
 };
 
@@ -155,6 +178,8 @@ TEST_F(LanguageTest, TheWindowsInEveryLanguage) {
         Fills->show();
         EXPECT_EQ(Fills->OverallText().toStdString(), e.Passes);
         EXPECT_EQ(Fills->windowTitle().toStdString(), e.FillsTitle);
+        // The button names the window it opens.
+        EXPECT_EQ(Button("ButtonShowFills")->text().remove(QLatin1Char('&')), Fills->windowTitle());
         for (QWidget *window : {static_cast<QWidget *>(Main.get()), static_cast<QWidget *>(Graph.get()),
                                 static_cast<QWidget *>(Fills.get()), static_cast<QWidget *>(About.get())})
             EXPECT_EQ(ClashingAccelerators(window), "") << window->objectName().toStdString();
@@ -283,6 +308,40 @@ TEST_F(LanguageTest, FilesAreTheSameInEveryLanguage) {
     EXPECT_NE(written[0]["Settings.ini"].find("SettingsCaption=\"Hide settings\""), std::string::npos);
 }
 
+// Counted texts take the language's plural form (French counts 0 as one), and decimals on screen
+// its separator; English has its own singular. An aborted fill is named after the key that aborts it.
+TEST_F(LanguageTest, CountsAndDecimalsInTheLanguage) {
+    const struct {
+        const char *Language;
+        int Count;
+        const char *Fills, *Decimal;
+    } cases[] = {
+        {"en", 1, ": 1 fill (0 aborted, 0 interrupted)", "2.5"},
+        {"en", 2, ": 2 fills (0 aborted, 0 interrupted)", "2.5"},
+        {"de", 1, ": 1 Füllung (abgebrochen: 0, unterbrochen: 0)", "2,5"},
+        {"de", 0, ": 0 Füllungen (abgebrochen: 0, unterbrochen: 0)", "2,5"},
+        {"fr", 0, " : 0 remplissage (interrompus : 0, écourtés : 0)", "2,5"},
+        {"fr", 2, " : 2 remplissages (interrompus : 0, écourtés : 0)", "2,5"},
+        {"es", 1, ": 1 llenado (interrumpidos: 0, incompletos: 0)", "2,5"},
+        {"it", 3, ": 3 riempimenti (interrotti: 0, incompleti: 0)", "2,5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Language) + " " + std::to_string(c.Count));
+        BackToEnglish();
+        ASSERT_EQ(UseLanguage(c.Language, {Translations}), QString());
+        EXPECT_EQ(QCoreApplication::translate("brimora::FillsReport", ": %n fills (%1 aborted, %2 interrupted)", nullptr,
+                                              c.Count)
+                      .arg(0)
+                      .arg(0)
+                      .toStdString(),
+                  c.Fills);
+        EXPECT_EQ(Fixed(2.5, 1).toStdString(), c.Decimal);
+        EXPECT_EQ(ShownDecimal("1000.25").toStdString(), std::string("1000") + c.Decimal[1] + "25");
+    }
+    BackToEnglish();
+    EXPECT_EQ(Fixed(1234.5, 1).toStdString(), "1234.5") << "no group separator";
+}
+
 // A graph caption an earlier version stored in the language of its day is read as the state it
 // names, and shown in today's language; what is written back is English.
 TEST_F(LanguageTest, ACaptionStoredTranslatedIsReadAsItsState) {
@@ -317,17 +376,20 @@ TEST(TranslationsTest, EveryTextHasAFinishedTranslation) {
     QTemporaryDir work;
     const QDir source(QStringLiteral(BRIMORA_SOURCE_DIR));
     QStringList files = QDir(source.filePath(QStringLiteral("translations"))).entryList({QStringLiteral("*.ts")});
-    EXPECT_EQ(files, (QStringList{"brimora_de.ts", "brimora_es.ts", "brimora_fr.ts", "brimora_it.ts"}));
+    // English's file holds only the plural forms of the counted texts.
+    EXPECT_EQ(files, (QStringList{"brimora_de.ts", "brimora_en.ts", "brimora_es.ts", "brimora_fr.ts", "brimora_it.ts"}));
     for (const QString &name : files) {
+        const bool pluralsOnly = name == QLatin1String("brimora_en.ts");
         const QString copy = work.filePath(name);
         ASSERT_TRUE(QFile::copy(source.filePath(QStringLiteral("translations/") + name), copy));
         QProcess lupdate;
         lupdate.setWorkingDirectory(source.path());
-        lupdate.start(QStringLiteral(BRIMORA_LUPDATE_PATH),
-                      {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
-                       QStringLiteral("-I"), QStringLiteral("."), QStringLiteral("core"), QStringLiteral("process"), QStringLiteral("ui"),
-                       QStringLiteral("app"), QStringLiteral("-ts"),
-                       copy});
+        QStringList arguments{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+                              QStringLiteral("-I"), QStringLiteral("."), QStringLiteral("core"), QStringLiteral("process"),
+                              QStringLiteral("ui"), QStringLiteral("app"), QStringLiteral("-ts"), copy};
+        if (pluralsOnly)
+            arguments << QStringLiteral("-pluralonly");
+        lupdate.start(QStringLiteral(BRIMORA_LUPDATE_PATH), arguments);
         ASSERT_TRUE(lupdate.waitForFinished(60000));
         ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
         QFile file(copy);
@@ -345,8 +407,20 @@ TEST(TranslationsTest, EveryTextHasAFinishedTranslation) {
                 text = xml.readElementText();
             else if (xml.name() == QLatin1String("translation")) {
                 const QString type = xml.attributes().value(QLatin1String("type")).toString();
-                const QString translation = xml.readElementText();
-                if (!type.isEmpty() || translation.isEmpty())
+                // Its text, or each of its plural forms.
+                QString translation;
+                bool emptyForm = false;
+                while (!xml.atEnd() && !(xml.isEndElement() && xml.name() == QLatin1String("translation"))) {
+                    xml.readNext();
+                    if (xml.isCharacters())
+                        translation += xml.text();
+                    else if (xml.isStartElement() && xml.name() == QLatin1String("numerusform")) {
+                        const QString form = xml.readElementText();
+                        translation += form;
+                        emptyForm = emptyForm || form.isEmpty();
+                    }
+                }
+                if (!type.isEmpty() || translation.trimmed().isEmpty() || emptyForm)
                     problems << QStringLiteral("%1: \"%2\" (%3)").arg(context, text, type.isEmpty() ? "empty" : type);
             }
         }
@@ -356,6 +430,71 @@ TEST(TranslationsTest, EveryTextHasAFinishedTranslation) {
 }
 
 // In English the windows and the report say exactly what `--fills` says, for every kind of line.
+// Every text that is exactly a term of the glossary reads as the glossary says, in every language.
+TEST(TranslationsTest, TheTranslationsKeepToTheGlossary) {
+    const QDir source(QStringLiteral(BRIMORA_SOURCE_DIR));
+    QFile glossary(source.filePath(QStringLiteral("translations/GLOSSARY.md")));
+    ASSERT_TRUE(glossary.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList languages{"de", "es", "fr", "it"};
+    struct Term {
+        QString English;
+        QStringList Contexts; // empty: any
+        bool Other = false;   // the contexts no other row of this term names
+        QStringList Words;    // in the order of `languages`
+    };
+    std::vector<Term> terms;
+    for (const QString &line : QString::fromUtf8(glossary.readAll()).split(QLatin1Char('\n'))) {
+        QStringList cells = line.split(QLatin1Char('|'));
+        if (cells.size() != 8 || !line.startsWith(QLatin1Char('|')))
+            continue;
+        for (QString &cell : cells)
+            cell = cell.trimmed();
+        if (cells[1] == QLatin1String("English") || cells[1].startsWith(QLatin1Char('-')))
+            continue;
+        Term term{cells[1], {}, cells[2] == QLatin1String("other"), cells.mid(3, 4)};
+        if (cells[2] != QLatin1String("any") && !term.Other)
+            for (const QString &context : cells[2].split(QLatin1Char(',')))
+                term.Contexts << context.trimmed();
+        terms.push_back(term);
+    }
+    ASSERT_GE(terms.size(), 20u);
+    auto applies = [&](const Term &term, const QString &context) {
+        if (term.Other) {
+            for (const Term &t : terms)
+                if (t.English == term.English && t.Contexts.contains(context))
+                    return false;
+            return true;
+        }
+        return term.Contexts.isEmpty() || term.Contexts.contains(context);
+    };
+    for (int l = 0; l < languages.size(); ++l) {
+        QFile file(source.filePath(QStringLiteral("translations/brimora_%1.ts").arg(languages[l])));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QString context, text;
+        QStringList wrong;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == QLatin1String("name"))
+                context = xml.readElementText();
+            else if (xml.name() == QLatin1String("source"))
+                text = xml.readElementText();
+            else if (xml.name() == QLatin1String("translation") &&
+                     xml.attributes().value(QLatin1String("numerus")) != QLatin1String("yes")) {
+                const QString translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                for (const Term &term : terms)
+                    if (QString(text).remove(QLatin1Char('&')) == term.English && applies(term, context) &&
+                        QString(translation).remove(QLatin1Char('&')) != term.Words[l])
+                        wrong << QStringLiteral("%1 \"%2\": \"%3\", the glossary says \"%4\"")
+                                     .arg(context, text, translation, term.Words[l]);
+            }
+        }
+        EXPECT_EQ(wrong.join(QLatin1Char('\n')).toStdString(), "") << languages[l].toStdString();
+    }
+}
+
 TEST(TranslationsTest, EnglishIsTheCommandLinesWords) {
     std::vector<std::vector<FillRecord>> batches;
     batches.push_back(BatchOfTwoTargets());

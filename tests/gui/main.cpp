@@ -1,3 +1,5 @@
+#include "process/Translations.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 
@@ -37,6 +39,8 @@ int main(int argc, char **argv) {
     UseADesktopSizedScreen();
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // English as the programs start in it: with the plural forms of its counted texts.
+    brimora::UseLanguage("en", {QStringLiteral(BRIMORA_TRANSLATIONS_DIR)});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
