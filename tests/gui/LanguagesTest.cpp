@@ -161,8 +161,8 @@ protected:
 };
 
 // Every language: the windows' captions, the status, the log's columns and the Fills window's
-// verdict in it, with every caption whole at the main window's design size and at 1280 x 800; in
-// English the texts are the program's own exactly.
+// verdict in it, with every caption whole in every window at the main window's design size and at
+// 1280 x 800; in English the texts are the program's own exactly.
 TEST_F(LanguageTest, TheWindowsInEveryLanguage) {
     for (const Expected &e : Languages) {
         SCOPED_TRACE(e.Language);
@@ -195,15 +195,25 @@ TEST_F(LanguageTest, TheWindowsInEveryLanguage) {
         Disconnect();
         EXPECT_EQ(Button("ButtonConnectDisconnect")->text().toStdString(), e.Connect);
 
-        // Every caption whole: the main window folded and unfolded, at its design size and larger
-        // (unfolded, it widens to keep the display and the keys as designed).
+        // Every caption whole in every window at the main window's design size and at 1280 x 800;
+        // with BRIMORA_SCREENSHOTS set to a folder, each is saved there as it was checked.
+        const QSize sizes[] = {QSize(800, 600), QSize(1280, 800)};
+        auto shot = [&](QWidget *window, const QString &name) {
+            if (const char *folder = std::getenv("BRIMORA_SCREENSHOTS"))
+                window->grab().save(QStringLiteral("%1/%2-%3-%4x%5.png")
+                                        .arg(QString::fromLocal8Bit(folder), name, QString::fromLatin1(e.Language))
+                                        .arg(window->width())
+                                        .arg(window->height()));
+        };
+        // The main window folded and unfolded (unfolded, it widens to keep the display and the
+        // keys as designed).
         auto turnTo = [&](bool shown) {
             // The toggle folds and unfolds in turn (the first click after the start folds).
             for (int click = 0; click < 2 && shown != M<QGroupBox>("GroupBoxSettings")->isVisible(); ++click)
                 Button("BitBtnToggleSettings")->click();
             QTest::qWait(20);
         };
-        for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
+        for (const QSize size : sizes) {
             for (bool unfolded : {false, true}) {
                 turnTo(false);
                 Main->resize(size);
@@ -212,15 +222,12 @@ TEST_F(LanguageTest, TheWindowsInEveryLanguage) {
                 ASSERT_EQ(M<QGroupBox>("GroupBoxSettings")->isVisible(), unfolded);
                 EXPECT_EQ(CutCaptions(Main.get()), "")
                     << size.width() << " x " << size.height() << (unfolded ? ", settings shown" : "");
-                const char *folder = std::getenv("BRIMORA_SCREENSHOTS");
-                if (folder && unfolded && size.width() == 800)
-                    Main->grab().save(QStringLiteral("%1/main-%2.png").arg(QString::fromLocal8Bit(folder), e.Language));
+                shot(Main.get(), unfolded ? QStringLiteral("main-settings") : QStringLiteral("main"));
             }
-            Fills->resize(size.width() > 800 ? size : QSize(900, 640));
+            Fills->resize(size);
             QTest::qWait(20);
             EXPECT_EQ(CutCaptions(Fills.get()), "") << "Fills at " << size.width();
-            if (const char *folder = std::getenv("BRIMORA_SCREENSHOTS"); folder && size.width() > 800)
-                Fills->grab().save(QStringLiteral("%1/fills-%2.png").arg(QString::fromLocal8Bit(folder), e.Language));
+            shot(Fills.get(), QStringLiteral("fills"));
         }
         // The graph window with its settings shown and hidden, and the About window.
         Graph->show();
@@ -229,7 +236,13 @@ TEST_F(LanguageTest, TheWindowsInEveryLanguage) {
             Child<QPushButton>(Graph.get(), "BitBtnToggleSettings")->click();
             QTest::qWait(20);
             shown.push_back(Child<QWidget>(Graph.get(), "PanelSettings")->isVisible());
-            EXPECT_EQ(CutCaptions(Graph.get()), "") << "Graph";
+            for (const QSize size : sizes) {
+                Graph->resize(size);
+                QTest::qWait(20);
+                EXPECT_EQ(CutCaptions(Graph.get()), "") << "Graph at " << size.width();
+                if (i > 0)
+                    shot(Graph.get(), shown.back() ? QStringLiteral("graph-settings") : QStringLiteral("graph"));
+            }
         }
         // The toggle reads its own caption: it must still turn in every language (the first
         // click after the start settles the caption).
@@ -237,16 +250,20 @@ TEST_F(LanguageTest, TheWindowsInEveryLanguage) {
         About->show();
         QTest::qWait(20);
         EXPECT_EQ(CutCaptions(About.get()), "") << "About";
+        shot(About.get(), QStringLiteral("about"));
         {
             // The plant window, on a broker that is not there.
             TFormPlant plant({"tcp://127.0.0.1:1", "brimora-plant-test", "", "", "", "", ""},
                              QDir(Dir()).filePath(QStringLiteral("plant.sqlite")));
-            plant.resize(1280, 800);
             plant.show();
-            QTest::qWait(20);
+            for (const QSize size : sizes) {
+                plant.resize(size);
+                QTest::qWait(20);
+                EXPECT_EQ(CutCaptions(&plant), "") << "Plant at " << size.width();
+                shot(&plant, QStringLiteral("plant"));
+            }
             EXPECT_EQ(Child<QTableWidget>(&plant, "TablePlant")->horizontalHeaderItem(0)->text().toStdString(),
                       e.PlantMachine);
-            EXPECT_EQ(CutCaptions(&plant), "") << "Plant";
             EXPECT_EQ(ClashingAccelerators(&plant), "") << "Plant";
         }
         DestroyWindows();
