@@ -68,9 +68,10 @@ int FillsPdf(int argc, char *argv[]) {
         return 2;
     }
     if (parsed.Pdf.empty()) // the report alone, as the launcher gives it
-        return brimora::RunFillsCommand(parsed.Logs, std::cout, std::cerr);
+        return brimora::RunFillsCommand(parsed.Logs, std::cout, std::cerr, nullptr, &parsed.Rules, parsed.Json);
     std::vector<brimora::FillRecord> fills;
-    if (const int code = brimora::RunFillsCommand(parsed.Logs, std::cout, std::cerr, &fills); code != 0)
+    if (const int code = brimora::RunFillsCommand(parsed.Logs, std::cout, std::cerr, &fills, &parsed.Rules, parsed.Json);
+        code != 0)
         return code;
     // Nothing is shown: no display is needed to draw a PDF. Nor a desktop session: the toolkit's
     // note that it has no runtime folder would only stand in the summary. Windows always has its

@@ -47,7 +47,7 @@ int main(int argc, char *argv[]) {
             return 2;
         }
         if (fills.Pdf.empty())
-            return brimora::RunFillsCommand(fills.Logs, std::cout, std::cerr);
+            return brimora::RunFillsCommand(fills.Logs, std::cout, std::cerr, nullptr, &fills.Rules, fills.Json);
         pdf = true;
     }
     bool plant = false; // the plant window: its options are the window program's to check

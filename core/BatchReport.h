@@ -95,6 +95,10 @@ struct TargetReport {
 // checked (5 g .. 10 kg in a unit of grams), compared in whole tenths of a gram.
 std::vector<TargetReport> ReportByTarget(const std::vector<FillRecord> &fills);
 
+struct BatchCounts {
+    size_t Counted = 0, Aborted = 0, Interrupted = 0;
+};
+
 // A batch's figures gathered fill by fill, without keeping the fills: the reports of a log of any
 // length take the same little memory.
 class BatchTally {
@@ -104,6 +108,7 @@ public:
     std::vector<TargetReport> ByTarget() const;
     // "Fills: <counted> (<n> aborted, <n> interrupted, not counted)", the first line of every report.
     std::string CountsLine() const;
+    BatchCounts Counts() const { return {Counted, Aborted, Interrupted}; }
     // The summary of `--fills`: the counts, then one line per (unit, target) with its verdict.
     std::string Summary() const;
 

@@ -23,4 +23,21 @@ bool ParseWholeSlowly(std::string_view text, int64_t &value) {
     return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
+bool ParseDecimal(std::string_view text, double &value) {
+    // Digits with at most one point: no sign, exponent, "inf" or "nan" for a quantity.
+    bool digit = false, point = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    if (!digit)
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
 } // namespace brimora

@@ -10,6 +10,8 @@ namespace brimora {
 // Numbers as the program's files write them, whatever the user's language: a decimal point, never
 // the locale's separator.
 std::string FixedDecimals(double value, int decimals);
+// A plain decimal number, "12", "1.25" or ".5", with a point whatever the locale; the whole text.
+bool ParseDecimal(std::string_view text, double &value);
 // A plain signed decimal of 64 bits, the whole text and nothing else (a leading + is taken).
 // Inline: a frame's 21 fields and every cell of a log read back go through it.
 bool ParseWholeSlowly(std::string_view text, int64_t &value);

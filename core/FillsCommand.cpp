@@ -5,6 +5,9 @@
 #include "core/FillsFile.h"
 #include "core/FillTracker.h"
 #include "core/LogReader.h"
+#include "core/PlantMessages.h"
+#include "core/ReferenceTest.h"
+#include "core/Decimal.h"
 
 #include <cstdio>
 #include <functional>
@@ -31,28 +34,78 @@ struct FileCloser {
     void operator()(std::FILE *f) const { std::fclose(f); }
 };
 
+// The whole report as one JSON object: the counts, and for each checked (target, unit) its figures
+// in the quantity's unit, the packer's rules, the reference test, the scale and the fills to pull.
+std::string ReportJson(const BatchTally &tally, const InspectorsView &view) {
+    auto number = [](double v, int decimals) { return FixedDecimals(v, decimals); };
+    auto boolean = [](bool b) { return std::string(b ? "true" : "false"); };
+    const BatchCounts counts = tally.Counts();
+    std::string j = "{\"fills\":" + std::to_string(counts.Counted) + ",\"aborted\":" + std::to_string(counts.Aborted) +
+                    ",\"interrupted\":" + std::to_string(counts.Interrupted) + ",\"over_10000\":" +
+                    boolean(view.OverTenThousand()) + ",\"targets\":[";
+    for (size_t i = 0; i < view.Targets.size(); ++i) {
+        const InspectorsTarget &t = view.Targets[i];
+        const ReferenceResult &r = t.Reference;
+        j += (i ? "," : "") + std::string("{\"target\":") + std::to_string(t.Target) +
+             ",\"machine_unit\":" + JsonString(t.Units) + ",\"nominal\":" + number(t.Nominal, 3) +
+             ",\"unit\":" + JsonString(t.Quantity) + ",\"tne\":" + number(t.Tne, 3) +
+             ",\"fills\":" + std::to_string(r.Lot) + ",\"t1\":" + std::to_string(r.Defective) +
+             ",\"t2\":" + std::to_string(r.Inadequate) + ",\"mean\":" + number(r.Mean, 4) +
+             ",\"sd\":" + number(r.StdDev, 4) + ",\"packer_ok\":" + boolean(t.PackerOk);
+        j += ",\"reference\":{\"rulebook\":" + JsonString(RulebookName(view.Book)) +
+             ",\"test\":" + JsonString(InspectionName(view.Kind)) + ",\"lot\":" + std::to_string(r.Lot) +
+             ",\"whole_lot\":" + boolean(r.Plan.WholeLot) + ",\"samples\":[";
+        for (size_t s = 0; s < r.Plan.Stages.size(); ++s)
+            j += (s ? "," : "") + std::string("[") + std::to_string(r.Plan.Stages[s].Size) + "," +
+                 std::to_string(r.Plan.Stages[s].Accept) + "," + std::to_string(r.Plan.Stages[s].Reject) + "]";
+        j += "],\"mean_sample\":" + std::to_string(r.Plan.MeanSample) + ",\"mean_factor\":" +
+             number(r.Plan.MeanFactor, 3) + ",\"plan\":" + JsonString(r.Plan.Words()) +
+             ",\"whole_batch_ok\":" + boolean(r.WholeBatchOk) + ",\"reject_probability_count\":" +
+             number(r.RejectProbabilityCount, 4) + ",\"reject_probability\":" + number(r.RejectProbability, 4) +
+             ",\"inspections\":" + std::to_string(r.Inspections) + "}";
+        j += ",\"scale_interval\":" + number(t.ScaleInterval, 4) + ",\"scale_ok\":" + boolean(t.ScaleOk);
+        if (t.Density)
+            j += ",\"density\":" + number(*t.Density, 4);
+        j += ",\"pull\":[";
+        for (size_t p = 0; p < t.Pull.size(); ++p)
+            j += (p ? "," : "") + std::string("{\"container\":") + std::to_string(t.Pull[p].Container) +
+                 ",\"end_time\":" + JsonString(t.Pull[p].EndTime) + ",\"quantity\":" + number(t.Pull[p].Quantity, 3) +
+                 ",\"shortfall\":" + number(t.Pull[p].Shortfall, 3) + ",\"below_2tne\":" +
+                 boolean(t.Pull[p].BelowTwoTne) + "}";
+        j += "]}";
+    }
+    return j + "]}\n";
+}
+
 } // namespace
 
 int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, std::ostream &err,
-                    std::vector<FillRecord> *kept) {
+                    std::vector<FillRecord> *kept, const ArticleRules *rules, bool json) {
     // The fills as CSV for tools, written as they are found; what a person reads goes beside it.
-    // Only the figures are kept, never the list, unless a report wants it.
+    // Only the figures are kept (and each counted fill's quantity for the inspector's view),
+    // never the list, unless a report wants it.
     BatchTally tally;
+    InspectorsTally inspector(rules ? *rules : ArticleRules());
     bool header = false;
     const bool read = ReadFillsOfLogs(files, err, [&](FillRecord &&record) {
-        if (!header)
+        if (!header && !json)
             out << FillsHeaderLine();
         header = true;
-        out << FillsRowLine(record);
+        if (!json)
+            out << FillsRowLine(record);
         tally.Add(record);
+        inspector.Add(record);
         if (kept)
             kept->push_back(std::move(record));
     });
     if (!read)
         return 1;
-    if (!header)
+    if (!header && !json)
         out << FillsHeaderLine();
-    err << tally.Summary();
+    const InspectorsView view = inspector.View();
+    err << tally.Summary() << view.Text();
+    if (json)
+        out << ReportJson(tally, view);
     return 0;
 }
 

@@ -7,6 +7,8 @@
 #include "core/PlantSettings.h"
 #include "core/PlantView.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -54,6 +56,13 @@ const OptionTable &FillsOptions() {
     static const OptionTable table = {
         // Listed in the line of --fills, as the report's file of that mode.
         {"--pdf", "REPORT.pdf", nullptr, {}, false, "report.pdf"},
+        // The inspector's view: the report as JSON, and the article's rules.
+        {"--json", nullptr, nullptr},
+        {"--rulebook", "eu|uk", nullptr, {}, false, "uk"},
+        {"--test", "non-destructive|destructive", nullptr, {}, false, "destructive"},
+        {"--density", "G_PER_ML", nullptr, {}, false, "1.2"},
+        {"--scale-interval", "GRAMS", nullptr, {}, false, "0.5"},
+        {"--pull-below-tne", nullptr, nullptr},
     };
     return table;
 }
@@ -202,6 +211,27 @@ std::string ParseFillsArguments(const std::vector<std::string> &arguments, Fills
         return wrong.rfind("unknown option", 0) == 0 ? wrong + " (a log whose name starts with - goes after --)"
                                                       : wrong;
     out.Pdf = given.Value("--pdf").value_or(std::string());
+    out.Json = given.Has("--json");
+    out.Rules.PullBelowTne = given.Has("--pull-below-tne");
+    if (const auto book = given.Value("--rulebook"); book && !ReadRulebook(*book, out.Rules.Book))
+        return "--rulebook takes eu or uk, not \"" + *book + "\"";
+    if (const auto kind = given.Value("--test"); kind && !ReadInspection(*kind, out.Rules.Kind))
+        return "--test takes non-destructive or destructive, not \"" + *kind + "\"";
+    // A liquid's density lies well within 0.5 to 2.5 g/ml; a scale's interval within a milligram
+    // to 100 g.
+    const struct {
+        const char *Name;
+        double Low, High;
+        std::optional<double> &Into;
+    } decimals[] = {{"--density", 0.5, 2.5, out.Rules.Density}, {"--scale-interval", 0.001, 100, out.Rules.ScaleInterval}};
+    for (const auto &d : decimals)
+        if (const auto text = given.Value(d.Name)) {
+            double value = 0;
+            if (!ParseDecimal(*text, value) || value < d.Low || value > d.High)
+                return std::string(d.Name) + " takes a number from " + FixedDecimals(d.Low, d.Low < 0.01 ? 3 : 1) +
+                       " to " + FixedDecimals(d.High, 1) + ", not \"" + *text + "\"";
+            d.Into = value;
+        }
     if (out.Logs.empty())
         return "no log file given";
     return std::string();
@@ -354,20 +384,33 @@ void OptionEntries(UsageText &u, const OptionTable &table) {
                     Filled(u.T(option.Usage), option.Shown));
 }
 
-// What follows a mode in its usage: its value, and for --fills its options.
-std::string ModeOperands(const Option &mode) {
+// What follows a mode in its usage: its value, and for --fills its options, in lines of at most
+// 100 columns, each further line indented by `indent`.
+std::string ModeOperands(const Option &mode, size_t indent) {
     std::string text = mode.Value;
+    size_t line = indent + text.size();
     if (mode.Name == std::string("--fills"))
-        for (const Option &option : FillsOptions())
-            text += std::string(" [") + option.Name + " " + option.Value + "]";
+        for (const Option &option : FillsOptions()) {
+            const std::string item =
+                std::string("[") + option.Name + (option.Value ? std::string(" ") + option.Value : std::string()) + "]";
+            if (line + 1 + item.size() > 100) {
+                text += "\n" + std::string(indent, ' ');
+                line = indent;
+            } else {
+                text += ' ';
+                ++line;
+            }
+            text += item;
+            line += item.size();
+        }
     return text;
 }
 
 } // namespace
 
 std::string FillsUsage(const std::string &program) {
-    return "usage: " + program + " --fills " + ModeOperands(*FindOption(DataloggerModes(), "--fills")) +
-           " [--] [LOG.csv ...]\n";
+    const std::string lead = "usage: " + program + " --fills ";
+    return lead + ModeOperands(*FindOption(DataloggerModes(), "--fills"), lead.size()) + " [--] [LOG.csv ...]\n";
 }
 
 std::string DataloggerUsage(const std::string &program, const Translation &translate, bool launcher) {
@@ -377,7 +420,7 @@ std::string DataloggerUsage(const std::string &program, const Translation &trans
             u.T(QT_TRANSLATE_NOOP("brimora::Usage", "the operator's window, working in the current folder")));
     for (const Option &mode : DataloggerModes())
         if (launcher || !mode.LauncherOnly) // the window program leaves those to the launcher
-            u.Entry(lead + " " + mode.Name + " " + ModeOperands(mode),
+            u.Entry(lead + " " + mode.Name + " " + ModeOperands(mode, lead.size() + std::strlen(mode.Name) + 2),
                     u.T(mode.Usage));
     u.Line(std::string());
     UsageText options(translate, 27); // the window's options, as the other programs list theirs

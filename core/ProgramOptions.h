@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ReferenceTest.h"
+
 #include "core/Options.h"
 #include "core/Texts.h"
 
@@ -109,6 +111,8 @@ std::string PlantUsage(const std::string &program, const Translation &translate 
 struct FillsArguments {
     std::vector<std::string> Logs;
     std::string Pdf;
+    bool Json = false;  // the report as JSON on standard output
+    ArticleRules Rules; // the inspector's view
 };
 std::string ParseFillsArguments(const std::vector<std::string> &arguments, FillsArguments &out);
 // Its usage line, said with a fault.

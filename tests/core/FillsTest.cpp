@@ -5,11 +5,15 @@
 #include "core/FillsFile.h"
 #include "core/LogClock.h"
 #include "core/LogReader.h"
+#include "core/ProgramOptions.h"
+#include "core/ReferenceTest.h"
 #include "tests/core/TestFiles.h"
 #include "tests/support/BatchLog.h"
 #include "tests/support/LogText.h"
 
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -283,6 +287,9 @@ TEST(Fills, ReadingRowsTheLoggerWrites) {
     EXPECT_TRUE(bad.Samples.empty());
 }
 
+// The packer's report of `--fills`, without the inspector's view that follows it.
+std::string PackersReport(const std::string &err) { return err.substr(0, err.find("Reference test (")); }
+
 TEST(Fills, ReportOfAnOldLogFromTheCommandLine) {
     const std::string file = std::string(BRIMORA_TEST_DATA) + "/2026-12-16-10-00-00-gr.csv";
     std::ostringstream out, err;
@@ -293,7 +300,7 @@ TEST(Fills, ReportOfAnOldLogFromTheCommandLine) {
                          "2026/12/16 10:00:02.000,1,Automatic,500,20,497,503,3,false,false,,\r\n"
                          "2026/12/16 10:00:07.200,2,Automatic,500,22,495,499,-1,false,false,,\r\n"
                          "2026/12/16 10:00:13.000,3,Automatic,500,5,200,200,-300,true,false,,\r\n");
-    EXPECT_EQ(err.str(), file + ":9: a row of 3 cells, not 10\n"
+    EXPECT_EQ(PackersReport(err.str()), file + ":9: a row of 3 cells, not 10\n"
                                 "Fills: 2 (1 aborted, 0 interrupted, not counted)\n"
                                 "Target 500 gr (500.0 g): 2 fills (1 aborted, 0 interrupted), mean 501.00 gr, SD 2.83, "
                                 "min 499, max 503; TNE 15.0 g, mean 501.00 g, 0 of 2 below nominal - TNE, 0 below "
@@ -341,7 +348,7 @@ TEST(Fills, CommandKeepsEachFilesUnitAndRoundsTheTne) {
     WriteFile(dir.File("c.csv"), LogOfFills(500, {500}));
     std::ostringstream out, err;
     EXPECT_EQ(RunFillsCommand({dir.File("a-gr.csv"), dir.File("b-dg.csv"), dir.File("c.csv")}, out, err), 0);
-    EXPECT_EQ(err.str(),
+    EXPECT_EQ(PackersReport(err.str()),
               dir.File("c.csv") +
                   ": the name does not end in -gr.csv or -dg.csv, so the unit is not "
                   "known; its fills are listed but not checked\n"
@@ -651,5 +658,84 @@ TEST(Fills, FillsFilesAndExportsAreReadBack) {
         if (std::string(b.Says) != "does not end") {
             EXPECT_EQ(kept.size(), 1u) << b.Row;
         }
+    }
+}
+
+// `--fills` ends its report with the inspector's view, and with --json gives the whole report as
+// one JSON object: a batch of 1,000 at 2.5 % below nominal - TNE, its mean far above the nominal.
+TEST(Fills, TheCommandGivesTheInspectorsViewAsTextAndAsJson) {
+    const ScratchDirectory dir;
+    std::vector<int64_t> nets(1000, 540);
+    for (size_t i = 0; i < 25; ++i)
+        nets[i * 40] = 484;
+    WriteFile(dir.File("lot-gr.csv"), LogOfFills(500, nets));
+    ArticleRules rules;
+    rules.PullBelowTne = true;
+    std::ostringstream out, err;
+    ASSERT_EQ(RunFillsCommand({dir.File("lot-gr.csv")}, out, err, nullptr, &rules, true), 0);
+    EXPECT_NE(err.str().find("Reference test (EU, 76/211/EEC Annex II, non-destructive):\nTarget 500 gr: nominal "
+                             "500.0 g, TNE 15.00 g, 1000 fills"),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("chance that an inspection rejects the batch: 1."), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("Fills to pull (no package more than 2 TNE short may bear the e-mark): 25"), std::string::npos);
+
+    const nlohmann::json report = nlohmann::json::parse(out.str());
+    EXPECT_EQ(report["fills"], 1000);
+    EXPECT_EQ(report["over_10000"], false);
+    ASSERT_EQ(report["targets"].size(), 1u);
+    const nlohmann::json &t = report["targets"][0];
+    EXPECT_EQ(t["target"], 500);
+    EXPECT_EQ(t["machine_unit"], "gr");
+    EXPECT_EQ(t["unit"], "g");
+    EXPECT_DOUBLE_EQ(t["nominal"].get<double>(), 500);
+    EXPECT_DOUBLE_EQ(t["tne"].get<double>(), 15);
+    EXPECT_EQ(t["t1"], 25);
+    EXPECT_EQ(t["t2"], 0);
+    EXPECT_EQ(t["packer_ok"], true);
+    EXPECT_EQ(t["scale_ok"], true);
+    EXPECT_FALSE(t.contains("density"));
+    const nlohmann::json &r = t["reference"];
+    EXPECT_EQ(r["rulebook"], "EU");
+    EXPECT_EQ(r["test"], "non-destructive");
+    EXPECT_EQ(r["lot"], 1000);
+    EXPECT_EQ(r["samples"], nlohmann::json::parse("[[50,2,5],[100,6,7]]"));
+    EXPECT_EQ(r["mean_sample"], 50);
+    EXPECT_DOUBLE_EQ(r["mean_factor"].get<double>(), 0.379);
+    EXPECT_EQ(r["whole_batch_ok"], true);
+    EXPECT_NEAR(r["reject_probability_count"].get<double>(), 0.011, 0.0005);
+    // The mean cannot fail here: the simulated inspections agree with the exact count check.
+    EXPECT_NEAR(r["reject_probability"].get<double>(), r["reject_probability_count"].get<double>(), 0.005);
+    ASSERT_EQ(t["pull"].size(), 25u);
+    EXPECT_DOUBLE_EQ(t["pull"][0]["shortfall"].get<double>(), 16);
+    EXPECT_EQ(t["pull"][0]["below_2tne"], false);
+}
+
+TEST(Fills, TheArticlesRulesFromTheCommandLine) {
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Wrong;
+    } cases[] = {
+        {{"a.csv", "--rulebook", "uk", "--test=destructive", "--density", "1.25", "--scale-interval", "0.5",
+          "--pull-below-tne", "--json"},
+         ""},
+        {{"a.csv", "--rulebook", "fr"}, "--rulebook takes eu or uk, not \"fr\""},
+        {{"a.csv", "--test", "sampled"}, "--test takes non-destructive or destructive, not \"sampled\""},
+        {{"a.csv", "--density", "0.1"}, "--density takes a number from 0.5 to 2.5, not \"0.1\""},
+        {{"a.csv", "--density", "1,2"}, "--density takes a number from 0.5 to 2.5, not \"1,2\""},
+        {{"a.csv", "--scale-interval", "nan"}, "--scale-interval takes a number from 0.001 to 100.0, not \"nan\""},
+    };
+    for (const auto &c : cases) {
+        FillsArguments parsed;
+        EXPECT_EQ(ParseFillsArguments(c.Arguments, parsed), c.Wrong) << c.Arguments[1];
+        if (!c.Wrong.empty())
+            continue;
+        EXPECT_EQ(parsed.Logs, std::vector<std::string>{"a.csv"});
+        EXPECT_TRUE(parsed.Json);
+        EXPECT_EQ(parsed.Rules.Book, Rulebook::Uk);
+        EXPECT_EQ(parsed.Rules.Kind, InspectionKind::Destructive);
+        EXPECT_EQ(parsed.Rules.Density, 1.25);
+        EXPECT_EQ(parsed.Rules.ScaleInterval, 0.5);
+        EXPECT_TRUE(parsed.Rules.PullBelowTne);
     }
 }

@@ -14,7 +14,7 @@ namespace {
 // Student's t distribution's quantile, by its density integrated (Simpson) and bisection: a
 // check of the directive's factors that shares nothing with the code.
 double StudentQuantile(double p, int df) {
-    const double c = std::exp(std::lgamma((df + 1) / 2.0) - std::lgamma(df / 2.0)) / std::sqrt(df * M_PI);
+    const double c = std::exp(std::lgamma((df + 1) / 2.0) - std::lgamma(df / 2.0)) / std::sqrt(df * std::acos(-1.0));
     auto density = [&](double t) { return c * std::pow(1 + t * t / df, -(df + 1) / 2.0); };
     auto cdf = [&](double x) { // 0.5 + the integral from 0 to x
         const int steps = 2000;

@@ -140,6 +140,16 @@ TEST(Options, TheUsageTheManualAndTheReadmeListEveryOption) {
         EXPECT_EQ(window.find(std::string(" ") + mode.Name + " ") == std::string::npos, mode.LauncherOnly) << mode.Name;
     }
     EXPECT_NE(launcher.find("--fills LOG.csv [LOG2.csv ...] [--pdf REPORT.pdf]"), std::string::npos) << launcher;
+    // The options of --fills, in its line and in both documents.
+    for (const Option &o : FillsOptions()) {
+        const std::string name = o.Name;
+        EXPECT_NE(launcher.find("[" + name), std::string::npos) << name << "\n" << launcher;
+        std::string troff;
+        for (const char c : name)
+            troff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(manual.find(troff), std::string::npos) << name << " is not in the manual";
+        EXPECT_NE(readme.find(name), std::string::npos) << name << " is not in the README";
+    }
 }
 
 } // namespace
