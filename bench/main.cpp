@@ -703,15 +703,16 @@ int main(int argc, char **argv) {
         Figure("fills_report_fills", double(std::count(report.begin(), report.end(), '\n') - 1), "fills");
         std::remove(file.c_str());
 
-        // A dense log: 1,000,000 rows, a fill every 10 (100,000 fills), a row every 100 ms.
-        const std::string dense = (b.Dir + "/2026-12-16-00-00-01-gr.csv").toStdString();
-        {
-            std::ofstream out(dense, std::ios::binary);
+        // Dense logs: a fill every 10 rows, a row every 100 ms; 100,000 rows (10,000 fills) and
+        // 1,000,000 rows (100,000 fills). The report includes the inspector's view (its exact
+        // count check and 20,000 simulated inspections per target).
+        auto writeDense = [](const std::string &path, long rowsWanted) {
+            std::ofstream out(path, std::ios::binary);
             out << CsvHeaderLine();
             static const char *const statuses[] = {"Started", "Filling", "Filling",        "Filling",        "Filling",
                                                    "Filling", "Filling", "Stopped [auto]", "Stopped [auto]", "Stopped"};
             std::string chunk;
-            for (long row = 0; row < 1000000; ++row) {
+            for (long row = 0; row < rowsWanted; ++row) {
                 const long ms = row * 100;
                 const LocalTime t{2026,
                                   12,
@@ -731,15 +732,21 @@ int main(int argc, char **argv) {
                 }
             }
             out << chunk;
+        };
+        for (const auto &[rowsWanted, name] : {std::pair<long, const char *>{100000, "fills_dense_10k"},
+                                               std::pair<long, const char *>{1000000, "fills_dense"}}) {
+            const std::string dense = (b.Dir + "/2026-12-16-00-00-01-gr.csv").toStdString();
+            writeDense(dense, rowsWanted);
+            const auto [denseBest, densePeakKiB] = measure(dense);
+            std::ostringstream denseOut, denseErr;
+            RunFillsCommand({dense}, denseOut, denseErr);
+            const std::string denseTable = denseOut.str();
+            Figure((std::string(name) + "_report_fills").c_str(), double(std::count(denseTable.begin(), denseTable.end(), '\n') - 1),
+                   "fills");
+            Figure((std::string(name) + "_report_seconds").c_str(), denseBest, "s");
+            Figure((std::string(name) + "_report_peak_memory").c_str(), double(densePeakKiB) / 1024, "MiB");
+            std::remove(dense.c_str());
         }
-        const auto [denseBest, densePeakKiB] = measure(dense);
-        std::ostringstream denseOut, denseErr;
-        RunFillsCommand({dense}, denseOut, denseErr);
-        const std::string denseTable = denseOut.str();
-        Figure("fills_dense_report_fills", double(std::count(denseTable.begin(), denseTable.end(), '\n') - 1), "fills");
-        Figure("fills_dense_report_seconds", denseBest, "s");
-        Figure("fills_dense_report_peak_memory", double(densePeakKiB) / 1024, "MiB");
-        std::remove(dense.c_str());
     }
 
     // 7b. What a log row not yet saved costs in memory (a disk that refuses the log for hours).
