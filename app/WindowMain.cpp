@@ -93,7 +93,7 @@ int FillsPdf(int argc, char *argv[]) {
     for (const std::string &log : parsed.Logs)
         logs << QString::fromStdString(log);
     heading.Batch = brimora::LogsBatchName(logs);
-    const QString error = brimora::WriteFillsPdf(QString::fromStdString(parsed.Pdf), heading, fills, 0);
+    const QString error = brimora::WriteFillsPdf(QString::fromStdString(parsed.Pdf), heading, fills, 0, parsed.Rules);
     if (!error.isEmpty()) {
         std::cerr << brimora::CommandName(argv[0], "brimora-datalogger")
                   << ": the report was not written: " << error.toStdString() << "\n";

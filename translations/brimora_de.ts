@@ -129,6 +129,10 @@
         <source>Deviation of each fill from its target</source>
         <translation>Abweichung jeder Füllung von ihrem Sollwert</translation>
     </message>
+    <message>
+        <source>As an inspector checks the batch</source>
+        <translation>Wie ein Eichbeamter die Charge prüft</translation>
+    </message>
 </context>
 <context>
     <name>TFormGraph</name>
@@ -825,6 +829,101 @@ Sie bleiben erhalten und werden geschrieben, sobald der Datenträger sie annimmt
             <numerusform>: %n Füllung (abgebrochen: %1, unterbrochen: %2)</numerusform>
             <numerusform>: %n Füllungen (abgebrochen: %1, unterbrochen: %2)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>destructive</source>
+        <translation>zerstörend</translation>
+    </message>
+    <message>
+        <source>non-destructive</source>
+        <translation>zerstörungsfrei</translation>
+    </message>
+    <message>
+        <source>UK, SI 2006/659</source>
+        <translation>UK, SI 2006/659</translation>
+    </message>
+    <message>
+        <source>EU, 76/211/EEC</source>
+        <translation>EU, 76/211/EWG</translation>
+    </message>
+    <message>
+        <source>every fill checked (fewer than 100)</source>
+        <translation>jede Füllung geprüft (weniger als 100)</translation>
+    </message>
+    <message>
+        <source>a sample of %1</source>
+        <translation>eine Stichprobe von %1</translation>
+    </message>
+    <message>
+        <source>a sample of %1, then %2 in all</source>
+        <translation>eine Stichprobe von %1, dann %2 insgesamt</translation>
+    </message>
+    <message>
+        <source>Inspection of target %1 %2 (%3, %4): %5</source>
+        <translation>Prüfung des Sollwerts %1 %2 (%3, %4): %5</translation>
+    </message>
+    <message>
+        <source>; by volume, density %1 g/ml at 20 °C, nominal %2 ml</source>
+        <translation>; nach Volumen, Dichte %1 g/ml bei 20 °C, Nennfüllmenge %2 ml</translation>
+    </message>
+    <message>
+        <source>; accepted</source>
+        <translation>; angenommen</translation>
+    </message>
+    <message>
+        <source>; rejected</source>
+        <translation>; zurückgewiesen</translation>
+    </message>
+    <message>
+        <source>; an inspection rejects the batch %1 of the time (count check %2)</source>
+        <translation>; eine Prüfung weist die Charge in %1 der Fälle zurück (Zählprüfung %2)</translation>
+    </message>
+    <message>
+        <source>; the batch meets the inspector&apos;s criteria</source>
+        <translation>; die Charge erfüllt die Prüfkriterien</translation>
+    </message>
+    <message>
+        <source>; the batch fails the inspector&apos;s criteria</source>
+        <translation>; die Charge erfüllt die Prüfkriterien nicht</translation>
+    </message>
+    <message>
+        <source>; scale fit (interval %1 %3, TNE/5 %2 %3)</source>
+        <translation>; Waage geeignet (Teilung %1 %3, TNE/5 %2 %3)</translation>
+    </message>
+    <message>
+        <source>; the machine&apos;s scale cannot serve as the instrument for this nominal (interval %1 %3, TNE/5 %2 %3): an indication only</source>
+        <translation>; die Waage der Maschine kann für diese Nennfüllmenge nicht als Messgerät dienen (Teilung %1 %3, TNE/5 %2 %3): nur eine Angabe</translation>
+    </message>
+    <message>
+        <source>Container %1, %2, target %3 %4: %5 %6, short by %7 %6%8</source>
+        <translation>Behälter %1, %2, Sollwert %3 %4: %5 %6, es fehlen %7 %6%8</translation>
+    </message>
+    <message>
+        <source> (below nominal - 2 TNE)</source>
+        <translation> (unter Nennfüllmenge - 2 TNE)</translation>
+    </message>
+    <message>
+        <source> (below nominal - TNE)</source>
+        <translation> (unter Nennfüllmenge - TNE)</translation>
+    </message>
+    <message>
+        <source>More than 10,000 fills: a batch checked other than at the end of the line is at most 10,000 packages.</source>
+        <translation>Mehr als 10.000 Füllungen: eine nicht am Ende der Linie geprüfte Charge umfasst höchstens 10.000 Packungen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fills to pull (no package more than 2 TNE short may bear the e-mark)</source>
+        <translation>
+            <numerusform>%n Füllung auszusondern (keine Packung mit mehr als 2 TNE Minus darf das e-Zeichen tragen)</numerusform>
+            <numerusform>%n Füllungen auszusondern (keine Packung mit mehr als 2 TNE Minus darf das e-Zeichen tragen)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>As an inspector checks it</source>
+        <translation>Wie ein Eichbeamter prüft</translation>
+    </message>
+    <message>
+        <source>Annex: fills to pull</source>
+        <translation>Anhang: auszusondernde Füllungen</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,13 @@
             <numerusform>: %n fills (%1 aborted, %2 interrupted)</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n fills to pull (no package more than 2 TNE short may bear the e-mark)</source>
+        <translation>
+            <numerusform>%n fill to pull (no package more than 2 TNE short may bear the e-mark)</numerusform>
+            <numerusform>%n fills to pull (no package more than 2 TNE short may bear the e-mark)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>brimora::TFormFills</name>

@@ -129,6 +129,10 @@
         <source>Deviation of each fill from its target</source>
         <translation>Desviación de cada llenado respecto a su objetivo</translation>
     </message>
+    <message>
+        <source>As an inspector checks the batch</source>
+        <translation>Como un inspector comprueba el lote</translation>
+    </message>
 </context>
 <context>
     <name>TFormGraph</name>
@@ -825,6 +829,101 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
             <numerusform>: %n llenado (interrumpidos: %1, incompletos: %2)</numerusform>
             <numerusform>: %n llenados (interrumpidos: %1, incompletos: %2)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>destructive</source>
+        <translation>destructivo</translation>
+    </message>
+    <message>
+        <source>non-destructive</source>
+        <translation>no destructivo</translation>
+    </message>
+    <message>
+        <source>UK, SI 2006/659</source>
+        <translation>Reino Unido, SI 2006/659</translation>
+    </message>
+    <message>
+        <source>EU, 76/211/EEC</source>
+        <translation>UE, 76/211/CEE</translation>
+    </message>
+    <message>
+        <source>every fill checked (fewer than 100)</source>
+        <translation>se comprueba cada llenado (menos de 100)</translation>
+    </message>
+    <message>
+        <source>a sample of %1</source>
+        <translation>una muestra de %1</translation>
+    </message>
+    <message>
+        <source>a sample of %1, then %2 in all</source>
+        <translation>una muestra de %1, luego %2 en total</translation>
+    </message>
+    <message>
+        <source>Inspection of target %1 %2 (%3, %4): %5</source>
+        <translation>Inspección del objetivo %1 %2 (%3, %4): %5</translation>
+    </message>
+    <message>
+        <source>; by volume, density %1 g/ml at 20 °C, nominal %2 ml</source>
+        <translation>; por volumen, densidad %1 g/ml a 20 °C, nominal %2 ml</translation>
+    </message>
+    <message>
+        <source>; accepted</source>
+        <translation>; aceptado</translation>
+    </message>
+    <message>
+        <source>; rejected</source>
+        <translation>; rechazado</translation>
+    </message>
+    <message>
+        <source>; an inspection rejects the batch %1 of the time (count check %2)</source>
+        <translation>; una inspección rechaza el lote el %1 de las veces (control por recuento %2)</translation>
+    </message>
+    <message>
+        <source>; the batch meets the inspector&apos;s criteria</source>
+        <translation>; el lote cumple los criterios del inspector</translation>
+    </message>
+    <message>
+        <source>; the batch fails the inspector&apos;s criteria</source>
+        <translation>; el lote no cumple los criterios del inspector</translation>
+    </message>
+    <message>
+        <source>; scale fit (interval %1 %3, TNE/5 %2 %3)</source>
+        <translation>; báscula apta (escalón %1 %3, TNE/5 %2 %3)</translation>
+    </message>
+    <message>
+        <source>; the machine&apos;s scale cannot serve as the instrument for this nominal (interval %1 %3, TNE/5 %2 %3): an indication only</source>
+        <translation>; la báscula de la máquina no puede servir de instrumento para este nominal (escalón %1 %3, TNE/5 %2 %3): solo una indicación</translation>
+    </message>
+    <message>
+        <source>Container %1, %2, target %3 %4: %5 %6, short by %7 %6%8</source>
+        <translation>Envase %1, %2, objetivo %3 %4: %5 %6, faltan %7 %6%8</translation>
+    </message>
+    <message>
+        <source> (below nominal - 2 TNE)</source>
+        <translation> (bajo nominal - 2 TNE)</translation>
+    </message>
+    <message>
+        <source> (below nominal - TNE)</source>
+        <translation> (bajo nominal - TNE)</translation>
+    </message>
+    <message>
+        <source>More than 10,000 fills: a batch checked other than at the end of the line is at most 10,000 packages.</source>
+        <translation>Más de 10.000 llenados: un lote no comprobado al final de la línea tiene como máximo 10.000 envases.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fills to pull (no package more than 2 TNE short may bear the e-mark)</source>
+        <translation>
+            <numerusform>%n llenado que retirar (ningún envase con más de 2 TNE de menos puede llevar la marca e)</numerusform>
+            <numerusform>%n llenados que retirar (ningún envase con más de 2 TNE de menos puede llevar la marca e)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>As an inspector checks it</source>
+        <translation>Como lo comprueba un inspector</translation>
+    </message>
+    <message>
+        <source>Annex: fills to pull</source>
+        <translation>Anexo: llenados que retirar</translation>
     </message>
 </context>
 <context>

@@ -129,6 +129,10 @@
         <source>Deviation of each fill from its target</source>
         <translation>Écart de chaque remplissage à sa consigne</translation>
     </message>
+    <message>
+        <source>As an inspector checks the batch</source>
+        <translation>Comme un inspecteur contrôle le lot</translation>
+    </message>
 </context>
 <context>
     <name>TFormGraph</name>
@@ -825,6 +829,101 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
             <numerusform> : %n remplissage (interrompus : %1, écourtés : %2)</numerusform>
             <numerusform> : %n remplissages (interrompus : %1, écourtés : %2)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>destructive</source>
+        <translation>destructif</translation>
+    </message>
+    <message>
+        <source>non-destructive</source>
+        <translation>non destructif</translation>
+    </message>
+    <message>
+        <source>UK, SI 2006/659</source>
+        <translation>Royaume-Uni, SI 2006/659</translation>
+    </message>
+    <message>
+        <source>EU, 76/211/EEC</source>
+        <translation>UE, 76/211/CEE</translation>
+    </message>
+    <message>
+        <source>every fill checked (fewer than 100)</source>
+        <translation>chaque remplissage contrôlé (moins de 100)</translation>
+    </message>
+    <message>
+        <source>a sample of %1</source>
+        <translation>un échantillon de %1</translation>
+    </message>
+    <message>
+        <source>a sample of %1, then %2 in all</source>
+        <translation>un échantillon de %1, puis %2 en tout</translation>
+    </message>
+    <message>
+        <source>Inspection of target %1 %2 (%3, %4): %5</source>
+        <translation>Contrôle de la consigne %1 %2 (%3, %4) : %5</translation>
+    </message>
+    <message>
+        <source>; by volume, density %1 g/ml at 20 °C, nominal %2 ml</source>
+        <translation>; en volume, densité %1 g/ml à 20 °C, nominal %2 ml</translation>
+    </message>
+    <message>
+        <source>; accepted</source>
+        <translation>; accepté</translation>
+    </message>
+    <message>
+        <source>; rejected</source>
+        <translation>; refusé</translation>
+    </message>
+    <message>
+        <source>; an inspection rejects the batch %1 of the time (count check %2)</source>
+        <translation>; un contrôle refuse le lot dans %1 des cas (contrôle par comptage %2)</translation>
+    </message>
+    <message>
+        <source>; the batch meets the inspector&apos;s criteria</source>
+        <translation>; le lot satisfait aux critères de l&apos;inspecteur</translation>
+    </message>
+    <message>
+        <source>; the batch fails the inspector&apos;s criteria</source>
+        <translation>; le lot ne satisfait pas aux critères de l&apos;inspecteur</translation>
+    </message>
+    <message>
+        <source>; scale fit (interval %1 %3, TNE/5 %2 %3)</source>
+        <translation>; balance apte (échelon %1 %3, TNE/5 %2 %3)</translation>
+    </message>
+    <message>
+        <source>; the machine&apos;s scale cannot serve as the instrument for this nominal (interval %1 %3, TNE/5 %2 %3): an indication only</source>
+        <translation>; la balance de la machine ne peut servir d&apos;instrument pour ce nominal (échelon %1 %3, TNE/5 %2 %3) : une indication seulement</translation>
+    </message>
+    <message>
+        <source>Container %1, %2, target %3 %4: %5 %6, short by %7 %6%8</source>
+        <translation>Récipient %1, %2, consigne %3 %4 : %5 %6, manque %7 %6%8</translation>
+    </message>
+    <message>
+        <source> (below nominal - 2 TNE)</source>
+        <translation> (sous nominal - 2 TNE)</translation>
+    </message>
+    <message>
+        <source> (below nominal - TNE)</source>
+        <translation> (sous nominal - TNE)</translation>
+    </message>
+    <message>
+        <source>More than 10,000 fills: a batch checked other than at the end of the line is at most 10,000 packages.</source>
+        <translation>Plus de 10 000 remplissages : un lot non contrôlé en fin de ligne compte au plus 10 000 préemballages.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fills to pull (no package more than 2 TNE short may bear the e-mark)</source>
+        <translation>
+            <numerusform>%n remplissage à retirer (aucun préemballage à plus de 2 TNE en moins ne peut porter le signe e)</numerusform>
+            <numerusform>%n remplissages à retirer (aucun préemballage à plus de 2 TNE en moins ne peut porter le signe e)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>As an inspector checks it</source>
+        <translation>Comme un inspecteur le contrôle</translation>
+    </message>
+    <message>
+        <source>Annex: fills to pull</source>
+        <translation>Annexe : remplissages à retirer</translation>
     </message>
 </context>
 <context>

@@ -129,6 +129,10 @@
         <source>Deviation of each fill from its target</source>
         <translation>Scostamento di ogni riempimento dal suo obiettivo</translation>
     </message>
+    <message>
+        <source>As an inspector checks the batch</source>
+        <translation>Come un ispettore controlla il lotto</translation>
+    </message>
 </context>
 <context>
     <name>TFormGraph</name>
@@ -825,6 +829,101 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
             <numerusform>: %n riempimento (interrotti: %1, incompleti: %2)</numerusform>
             <numerusform>: %n riempimenti (interrotti: %1, incompleti: %2)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>destructive</source>
+        <translation>distruttivo</translation>
+    </message>
+    <message>
+        <source>non-destructive</source>
+        <translation>non distruttivo</translation>
+    </message>
+    <message>
+        <source>UK, SI 2006/659</source>
+        <translation>Regno Unito, SI 2006/659</translation>
+    </message>
+    <message>
+        <source>EU, 76/211/EEC</source>
+        <translation>UE, 76/211/CEE</translation>
+    </message>
+    <message>
+        <source>every fill checked (fewer than 100)</source>
+        <translation>ogni riempimento controllato (meno di 100)</translation>
+    </message>
+    <message>
+        <source>a sample of %1</source>
+        <translation>un campione di %1</translation>
+    </message>
+    <message>
+        <source>a sample of %1, then %2 in all</source>
+        <translation>un campione di %1, poi %2 in tutto</translation>
+    </message>
+    <message>
+        <source>Inspection of target %1 %2 (%3, %4): %5</source>
+        <translation>Ispezione dell&apos;obiettivo %1 %2 (%3, %4): %5</translation>
+    </message>
+    <message>
+        <source>; by volume, density %1 g/ml at 20 °C, nominal %2 ml</source>
+        <translation>; a volume, densità %1 g/ml a 20 °C, nominale %2 ml</translation>
+    </message>
+    <message>
+        <source>; accepted</source>
+        <translation>; accettato</translation>
+    </message>
+    <message>
+        <source>; rejected</source>
+        <translation>; respinto</translation>
+    </message>
+    <message>
+        <source>; an inspection rejects the batch %1 of the time (count check %2)</source>
+        <translation>; un&apos;ispezione respinge il lotto nel %1 dei casi (controllo per conteggio %2)</translation>
+    </message>
+    <message>
+        <source>; the batch meets the inspector&apos;s criteria</source>
+        <translation>; il lotto soddisfa i criteri dell&apos;ispettore</translation>
+    </message>
+    <message>
+        <source>; the batch fails the inspector&apos;s criteria</source>
+        <translation>; il lotto non soddisfa i criteri dell&apos;ispettore</translation>
+    </message>
+    <message>
+        <source>; scale fit (interval %1 %3, TNE/5 %2 %3)</source>
+        <translation>; bilancia idonea (divisione %1 %3, TNE/5 %2 %3)</translation>
+    </message>
+    <message>
+        <source>; the machine&apos;s scale cannot serve as the instrument for this nominal (interval %1 %3, TNE/5 %2 %3): an indication only</source>
+        <translation>; la bilancia della macchina non può fare da strumento per questo nominale (divisione %1 %3, TNE/5 %2 %3): solo un&apos;indicazione</translation>
+    </message>
+    <message>
+        <source>Container %1, %2, target %3 %4: %5 %6, short by %7 %6%8</source>
+        <translation>Contenitore %1, %2, obiettivo %3 %4: %5 %6, mancano %7 %6%8</translation>
+    </message>
+    <message>
+        <source> (below nominal - 2 TNE)</source>
+        <translation> (sotto nominale - 2 TNE)</translation>
+    </message>
+    <message>
+        <source> (below nominal - TNE)</source>
+        <translation> (sotto nominale - TNE)</translation>
+    </message>
+    <message>
+        <source>More than 10,000 fills: a batch checked other than at the end of the line is at most 10,000 packages.</source>
+        <translation>Più di 10.000 riempimenti: un lotto non controllato a fine linea conta al massimo 10.000 preimballaggi.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fills to pull (no package more than 2 TNE short may bear the e-mark)</source>
+        <translation>
+            <numerusform>%n riempimento da scartare (nessun preimballaggio con più di 2 TNE in meno può portare il marchio e)</numerusform>
+            <numerusform>%n riempimenti da scartare (nessun preimballaggio con più di 2 TNE in meno può portare il marchio e)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>As an inspector checks it</source>
+        <translation>Come lo controlla un ispettore</translation>
+    </message>
+    <message>
+        <source>Annex: fills to pull</source>
+        <translation>Allegato: riempimenti da scartare</translation>
     </message>
 </context>
 <context>

@@ -338,6 +338,58 @@ QColor VerdictColour(const TargetReport &target) {
     return target.Failures().empty() ? QColor(0, 120, 0) : QColor(190, 0, 0);
 }
 
+InspectionText InspectionTexts(const std::vector<FillRecord> &fills, const ArticleRules &rules) {
+    InspectorsTally tally(rules);
+    for (const FillRecord &f : fills)
+        tally.Add(f);
+    const InspectorsView view = tally.View();
+    InspectionText out;
+    const QString kind = view.Kind == InspectionKind::Destructive ? QCoreApplication::translate("brimora::FillsReport", "destructive") : QCoreApplication::translate("brimora::FillsReport", "non-destructive");
+    const QString book = view.Book == Rulebook::Uk ? QCoreApplication::translate("brimora::FillsReport", "UK, SI 2006/659") : QCoreApplication::translate("brimora::FillsReport", "EU, 76/211/EEC");
+    auto percent = [](double p) { return Fixed(100 * p, 1) + QStringLiteral(" %"); };
+    size_t pulled = 0;
+    for (const InspectorsTarget &t : view.Targets) {
+        const ReferenceResult &r = t.Reference;
+        const QString unit = QString::fromStdString(t.Quantity);
+        QString plan;
+        if (r.Plan.WholeLot)
+            plan = QCoreApplication::translate("brimora::FillsReport", "every fill checked (fewer than 100)");
+        else if (r.Plan.Stages.size() == 1)
+            plan = QCoreApplication::translate("brimora::FillsReport", "a sample of %1").arg(r.Plan.Stages[0].Size);
+        else
+            plan = QCoreApplication::translate("brimora::FillsReport", "a sample of %1, then %2 in all").arg(r.Plan.Stages[0].Size).arg(r.Plan.Stages[1].Size);
+        QString line = QCoreApplication::translate("brimora::FillsReport", "Inspection of target %1 %2 (%3, %4): %5").arg(t.Target).arg(QString::fromStdString(t.Units), book, kind, plan);
+        if (t.Density)
+            line += QCoreApplication::translate("brimora::FillsReport", "; by volume, density %1 g/ml at 20 °C, nominal %2 ml").arg(Fixed(*t.Density, 3), Fixed(t.Nominal, 1));
+        line += r.Plan.WholeLot ? (r.WholeBatchOk ? QCoreApplication::translate("brimora::FillsReport", "; accepted") : QCoreApplication::translate("brimora::FillsReport", "; rejected"))
+                                : QCoreApplication::translate("brimora::FillsReport", "; an inspection rejects the batch %1 of the time (count check %2)")
+                                      .arg(percent(r.RejectProbability), percent(r.RejectProbabilityCount));
+        line += r.WholeBatchOk ? QCoreApplication::translate("brimora::FillsReport", "; the batch meets the inspector's criteria") : QCoreApplication::translate("brimora::FillsReport", "; the batch fails the inspector's criteria");
+        line += t.ScaleOk ? QCoreApplication::translate("brimora::FillsReport", "; scale fit (interval %1 %3, TNE/5 %2 %3)")
+                                .arg(Fixed(t.ScaleInterval, 3), Fixed(t.Tne / 5, 3), unit)
+                          : QCoreApplication::translate("brimora::FillsReport", "; the machine's scale cannot serve as the instrument for this nominal (interval %1 %3, "
+                               "TNE/5 %2 %3): an indication only")
+                                .arg(Fixed(t.ScaleInterval, 3), Fixed(t.Tne / 5, 3), unit);
+        out.Targets << line;
+        for (const PullEntry &p : t.Pull) {
+            out.Pull << QCoreApplication::translate("brimora::FillsReport", "Container %1, %2, target %3 %4: %5 %6, short by %7 %6%8")
+                            .arg(p.Container)
+                            .arg(QString::fromStdString(p.EndTime))
+                            .arg(t.Target)
+                            .arg(QString::fromStdString(t.Units), Fixed(p.Quantity, 2), unit, Fixed(p.Shortfall, 2),
+                                 p.BelowTwoTne ? QCoreApplication::translate("brimora::FillsReport", " (below nominal - 2 TNE)") : QCoreApplication::translate("brimora::FillsReport", " (below nominal - TNE)"));
+            ++pulled;
+        }
+    }
+    if (view.OverTenThousand())
+        out.Targets << QCoreApplication::translate("brimora::FillsReport", "More than 10,000 fills: a batch checked other than at the end of the line is at most 10,000 "
+                          "packages.");
+    out.PullHeading = QCoreApplication::translate("brimora::FillsReport",
+                                                  "%n fills to pull (no package more than 2 TNE short may bear the e-mark)",
+                                                  nullptr, Count(pulled));
+    return out;
+}
+
 void FitLegendColumns(QCustomPlot *chart) {
     QCPLegend *legend = chart->legend;
     std::vector<int> widths;
@@ -438,7 +490,7 @@ void PlotDeviations(QCustomPlot *chart, const std::vector<FillRecord> &fills, in
 }
 
 QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const std::vector<FillRecord> &fills,
-                      int tolerance) {
+                      int tolerance, const ArticleRules &rules) {
     QPdfWriter writer(path);
     writer.setResolution(150);
     writer.setTitle(QCoreApplication::translate("brimora::FillsReport", "Fill report"));
@@ -507,6 +559,15 @@ QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const s
         if (!t.Failures().empty() || t.FewFills())
             pages.Text(TargetLineText(t), ReportFont(8.5), VerdictColour(t));
     pages.Skip(line);
+    const InspectionText inspection = InspectionTexts(fills, rules);
+    if (!inspection.Targets.isEmpty()) {
+        pages.Room(line * 4);
+        pages.Text(QCoreApplication::translate("brimora::FillsReport", "As an inspector checks it"), ReportFont(12, true));
+        for (const QString &l : inspection.Targets)
+            pages.Text(l, ReportFont(8.5));
+        pages.Text(inspection.PullHeading, ReportFont(8.5));
+        pages.Skip(line);
+    }
 
     // The plot, as drawn in the window: a picture of a window-sized plot keeps the sizes its
     // fonts and legend were laid out with.
@@ -545,6 +606,13 @@ QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const s
                  {QString(), Qt::AlignLeft}},
                 rows, ReportFont(8), colours);
     pages.Skip(line);
+    if (!inspection.Pull.isEmpty()) {
+        pages.Room(line * 4);
+        pages.Text(QCoreApplication::translate("brimora::FillsReport", "Annex: fills to pull"), ReportFont(12, true));
+        for (const QString &l : inspection.Pull)
+            pages.Text(l, ReportFont(8.5));
+        pages.Skip(line);
+    }
     pages.Text(QCoreApplication::translate("brimora::FillsReport",
                                            "An indication from the machine's own scale, not a legal verification."),
                ReportFont(8));

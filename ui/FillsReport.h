@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BatchReport.h"
+#include "core/ReferenceTest.h"
 #include "core/FillTracker.h"
 
 #include <QColor>
@@ -49,6 +50,16 @@ QString FillCountsText(const std::vector<FillRecord> &fills);
 QString TargetLineText(const TargetReport &target);
 QString TargetVerdictText(const TargetReport &target);
 
+// The inspector's view of a batch's fills by `rules`, as the window and the report show it: a
+// line per checked target (the plan, the chance an inspection rejects the batch, the batch by the
+// inspector's criteria, the scale), a line on a batch over 10,000 fills, and one per fill to pull.
+struct InspectionText {
+    QStringList Targets;
+    QStringList Pull;
+    QString PullHeading; // "3 fills to pull (...)"
+};
+InspectionText InspectionTexts(const std::vector<FillRecord> &fills, const ArticleRules &rules = {});
+
 // The colour a verdict is shown in: green when it passes, red when it fails, grey otherwise.
 QColor VerdictColour(const TargetReport &target);
 
@@ -66,6 +77,6 @@ void FitLegendColumns(QCustomPlot *chart);
 // "Date" and "Signature". On the paper of the user's locale. Empty on success, else why it could
 // not be written.
 QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const std::vector<FillRecord> &fills,
-                      int tolerance);
+                      int tolerance, const ArticleRules &rules = {});
 
 } // namespace brimora

@@ -378,6 +378,12 @@ QString TFormFills::VerdictText() const { return ui->LabelVerdict->text(); }
 
 QString TFormFills::OverallText() const { return ui->LabelOverall->text(); }
 
+QString TFormFills::InspectionShown() const {
+    return ui->LabelInspection->isVisible() ? ui->LabelInspection->text() : QString();
+}
+
+QString TFormFills::PullShown() const { return ui->LabelInspection->toolTip(); }
+
 void TFormFills::Refresh() {
     Dirty = false;
     const std::vector<FillRecord> &fills = ShownFills();
@@ -433,6 +439,12 @@ void TFormFills::Refresh() {
     palette.setColor(QPalette::WindowText, Qt::white);
     ui->LabelOverall->setPalette(palette);
 
+    // What an inspector's sample would make of the batch, and the fills no marked package may hold.
+    const InspectionText inspection = InspectionTexts(fills);
+    ui->LabelInspection->setVisible(!inspection.Targets.isEmpty());
+    ui->LabelInspection->setText((inspection.Targets + QStringList{inspection.PullHeading}).join(QLatin1Char('\n')));
+    ui->LabelInspection->setToolTip(inspection.Pull.mid(0, 40).join(QLatin1Char('\n')) +
+                                    (inspection.Pull.size() > 40 ? QStringLiteral("\n...") : QString()));
     PlotDeviations(ui->ChartFills, fills, tolerance);
     if (isVisible())
         ui->ChartFills->replot(QCustomPlot::rpQueuedReplot);

@@ -86,6 +86,9 @@ public:
     QString StatisticsText() const;
     QString VerdictText() const;
     QString OverallText() const;
+    // The inspector's view as shown under the per-target table, and its list of fills to pull.
+    QString InspectionShown() const;
+    QString PullShown() const;
 
     QString SourceText() const;
 

@@ -359,3 +359,30 @@ TEST_F(ConsoleTest, PastLogsBesideTheLiveBatch) {
     EXPECT_EQ(ReadAll(QDir(Dir()).filePath(names[0])), expected);
     EXPECT_EQ(Child<QTableView>(Fills.get(), "TableFills")->model()->rowCount(), int(live.size()));
 }
+
+// Under the per-target table, what an inspector's sample would make of the batch, and the fills to
+// pull in its tooltip.
+TEST_F(ConsoleTest, TheInspectorsViewIsUnderTheTargets) {
+    Create();
+    for (int i = 0; i < 120; ++i) {
+        FillRecord f;
+        f.Container = i + 1;
+        f.Units = "gr";
+        f.Target = 500;
+        f.EndTime = "2026/12/16 10:00:00.000";
+        f.NetAtStop = f.FinalNet = i == 57 ? 460 : 505;
+        Fills->AddFill(f);
+    }
+    Fills->show();
+    QTest::qWait(50);
+    const QString shown = Fills->InspectionShown();
+    EXPECT_TRUE(shown.startsWith("Inspection of target 500 gr (EU, 76/211/EEC, non-destructive): a sample of 30, then "
+                                 "60 in all; an inspection rejects the batch "))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains("; the batch fails the inspector's criteria; scale fit")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("\n1 fill to pull (no package more than 2 TNE short may bear the e-mark)"))
+        << shown.toStdString();
+    EXPECT_EQ(Fills->PullShown().toStdString(),
+              "Container 58, 2026/12/16 10:00:00.000, target 500 gr: 460.00 g, short by 40.00 g (below nominal - 2 TNE)");
+}
+

@@ -733,6 +733,10 @@ TEST(PlantHistoryTest, StateOrFramesAndTheRowsAsAskedFor) {
             return report->ShownFills().size() == 3;
         },
         10000));
+    // With the inspector's view of the batch it shows, as the Fills window has it.
+    EXPECT_TRUE(report->InspectionShown().startsWith("Inspection of target 1000 gr (EU, 76/211/EEC, non-destructive): "
+                                                     "every fill checked (fewer than 100)"))
+        << report->InspectionShown().toStdString();
     report->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     plant.Refresh();

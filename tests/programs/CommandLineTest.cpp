@@ -472,6 +472,41 @@ TEST_F(HeadlessTest, FillsOfOldLogsAsCsvSummaryAndPdf) {
     EXPECT_NE(LoggerText().find("the report was not written"), std::string::npos) << LoggerText();
 }
 
+// The printed report carries the inspector's view of each target and, as an annex, the fills no
+// marked package may hold; the options of --fills choose the inspector's test.
+TEST_F(HeadlessTest, TheReportCarriesTheInspectorsViewAndThePullList) {
+    std::vector<brimora::FillRecord> batch;
+    for (int i = 0; i < 120; ++i) {
+        brimora::FillRecord f;
+        f.Container = i + 1;
+        f.Units = "gr";
+        f.Target = 500;
+        f.NetAtStop = f.FinalNet = i == 57 ? 460 : 505; // container 58: 40 g short, more than 2 TNE
+        batch.push_back(f);
+    }
+    const std::string log = Dir.File("2026-12-16-10-00-00-gr.csv");
+    WriteFile(log, LogOfBatch(batch));
+    const std::string pdf = Dir.File("report.pdf");
+    ChildProcess report;
+    ASSERT_TRUE(report.Start({"/bin/sh", "-c",
+                              std::string("unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_RUNTIME_DIR; exec '") +
+                                  BRIMORA_DATALOGGER_PATH + "' --fills '" + log + "' --test destructive --pdf '" + pdf +
+                                  "' >/dev/null"},
+                             Dir.Dir(), LoggerLog()));
+    ASSERT_EQ(report.Wait(30000), 0) << LoggerText();
+    EXPECT_NE(LoggerText().find("Reference test (EU, 76/211/EEC Annex II, destructive):"), std::string::npos)
+        << LoggerText();
+    ChildProcess text;
+    ASSERT_TRUE(text.Start({BRIMORA_PDFTOTEXT_PATH, pdf, Dir.File("report.txt")}, Dir.Dir(), Dir.File("pdftotext.log")));
+    ASSERT_EQ(text.Wait(30000), 0) << ReadFile(Dir.File("pdftotext.log"));
+    std::string printed = ReadFile(Dir.File("report.txt"));
+    std::replace(printed.begin(), printed.end(), '\n', ' '); // lines wrapped by the page
+    for (const char *said : {"As an inspector checks it", "Inspection of target 500 gr (EU, 76/211/EEC, destructive): a sample of 20",
+                             "an inspection rejects the batch", "scale fit", "1 fill to pull", "Annex: fills to pull",
+                             "Container 58", "short by 40.00 g (below nominal - 2 TNE)"})
+        EXPECT_NE(printed.find(said), std::string::npos) << said << "\n" << printed;
+}
+
 // Two loggers of two machines started in the same second into one folder: each claims a file of
 // its own at its connect, so that no file mixes two machines' rows or holds a second header.
 TEST_F(HeadlessTest, TwoLoggersStartedInOneSecondWriteTwoFiles) {
