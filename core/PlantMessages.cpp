@@ -1,5 +1,9 @@
 #include "core/PlantMessages.h"
 
+#include "core/Decimal.h"
+
+#include "core/ReferenceTest.h"
+
 #include "core/Utf8.h"
 
 #include <cstdio>
@@ -109,8 +113,9 @@ std::string FrameJson(uint64_t sequence, const std::string &connection, const st
 }
 
 std::string FillJson(uint64_t sequence, const FillRecord &f, const std::string &connection,
-                     const std::string &units) {
-    return JsonObject()
+                     const std::string &units, const ArticleRules *rules) {
+    JsonObject json;
+    json
         .Add("seq", std::to_string(sequence))
         .String("connection", connection)
         .String("time", f.EndIsoTime)
@@ -126,8 +131,16 @@ std::string FillJson(uint64_t sequence, const FillRecord &f, const std::string &
         .Flag("Aborted", f.Aborted)
         .Flag("Interrupted", f.Interrupted)
         .String("Batch", f.Batch)
-        .String("Article", f.Article)
-        .Close();
+        .String("Article", f.Article);
+    // The article's rules, after the fill's own keys: a reader that knows only those is unchanged.
+    if (rules) {
+        json.String("rulebook", RulebookName(rules->Book)).String("test", InspectionName(rules->Kind));
+        if (rules->Density)
+            json.Add("density", FixedDecimals(*rules->Density, 4));
+        if (rules->ScaleInterval)
+            json.Add("scale_interval", FixedDecimals(*rules->ScaleInterval, 4));
+    }
+    return json.Close();
 }
 
 std::string StateJson(const MachineState &m) {

@@ -9,6 +9,8 @@
 
 namespace brimora {
 
+struct ArticleRules;
+
 // What the machine publishes to a plant's MQTT broker, under "brimora/<machine id>/".
 inline constexpr const char *StatusOnline = "online";
 inline constexpr const char *StatusOffline = "offline";
@@ -34,7 +36,7 @@ std::string FrameJson(uint64_t sequence, const std::string &connection, const st
 // One completed fill: its sequence number among the connection's fills (from 1), the connection,
 // its end time in ISO 8601 with its offset (empty when not known), and the columns of the fills file.
 std::string FillJson(uint64_t sequence, const FillRecord &fill, const std::string &connection,
-                     const std::string &units);
+                     const std::string &units, const ArticleRules *rules = nullptr);
 
 // What a machine's logger says of it on "brimora/<machine>/state" (retained, QoS 1, at each change
 // of its line and at most once a second while frames come), so that a view needs no frame to show

@@ -125,6 +125,7 @@ std::string ResolveHeadlessSettings(const HeadlessArguments &a, const IniFile &i
         else if (!text.empty())
             *into = text;
     }
+    out.Rules = a.Rules;
     if (out.Port.empty())
         return "no port: give one with --port (or InterfacePort in Settings.ini)";
     if (m.Enabled) {

@@ -51,6 +51,7 @@ struct HeadlessSettings : RunOptions {
     // [Settings]); nothing: the one kept from the last run, else one named after the start.
     std::optional<std::string> Batch;
     std::optional<std::string> Article;
+    ArticleRules Rules; // the article's rules, said in each fill's message
 };
 
 // The batch a headless logger runs with, kept beside its logs ("brimora-batch.ini" in the output

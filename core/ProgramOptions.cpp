@@ -105,6 +105,18 @@ const OptionTable &HeadlessOptions() {
         {"--article", "TEXT",
          QT_TRANSLATE_NOOP("brimora::Usage", "the article its fills belong to (default: the one kept)"), {}, true,
          "Rose oil 50 ml"},
+        {"--rulebook", "eu|uk",
+         QT_TRANSLATE_NOOP("brimora::Usage", "the article's rules for an inspector's test, in each fill's\n"
+                                             "message (default eu)"),
+         {}, false, "uk"},
+        {"--test", "non-destructive|destructive",
+         QT_TRANSLATE_NOOP("brimora::Usage", "the inspector's kind of test (default non-destructive)"), {}, false,
+         "destructive"},
+        {"--density", "G_PER_ML",
+         QT_TRANSLATE_NOOP("brimora::Usage", "the article is labelled in ml: its density at 20 °C"), {}, false, "1.2"},
+        {"--scale-interval", "GRAMS",
+         QT_TRANSLATE_NOOP("brimora::Usage", "the scale's interval (default the unit's: 1 g, 0.1 g for dg)"), {},
+         false, "0.5"},
         {"--reconnect", nullptr,
          QT_TRANSLATE_NOOP("brimora::Usage", "wait for the machine when it goes, and log on when it is back")},
         {"--mqtt", "URL",
@@ -204,6 +216,34 @@ std::string CheckWindowArguments(const std::vector<std::string> &arguments) {
     return std::string();
 }
 
+namespace {
+
+// The article's rules as --fills and the headless logger take them; empty, or what is wrong.
+std::string ReadArticleRules(const GivenOptions &given, ArticleRules &rules) {
+    if (const auto book = given.Value("--rulebook"); book && !ReadRulebook(*book, rules.Book))
+        return "--rulebook takes eu or uk, not \"" + *book + "\"";
+    if (const auto kind = given.Value("--test"); kind && !ReadInspection(*kind, rules.Kind))
+        return "--test takes non-destructive or destructive, not \"" + *kind + "\"";
+    // A liquid's density lies well within 0.5 to 2.5 g/ml; a scale's interval within a milligram
+    // to 100 g.
+    const struct {
+        const char *Name;
+        double Low, High;
+        std::optional<double> &Into;
+    } decimals[] = {{"--density", 0.5, 2.5, rules.Density}, {"--scale-interval", 0.001, 100, rules.ScaleInterval}};
+    for (const auto &d : decimals)
+        if (const auto text = given.Value(d.Name)) {
+            double value = 0;
+            if (!ParseDecimal(*text, value) || value < d.Low || value > d.High)
+                return std::string(d.Name) + " takes a number from " + FixedDecimals(d.Low, d.Low < 0.01 ? 3 : 1) +
+                       " to " + FixedDecimals(d.High, 1) + ", not \"" + *text + "\"";
+            d.Into = value;
+        }
+    return std::string();
+}
+
+} // namespace
+
 std::string ParseFillsArguments(const std::vector<std::string> &arguments, FillsArguments &out) {
     out = FillsArguments();
     GivenOptions given;
@@ -213,25 +253,8 @@ std::string ParseFillsArguments(const std::vector<std::string> &arguments, Fills
     out.Pdf = given.Value("--pdf").value_or(std::string());
     out.Json = given.Has("--json");
     out.Rules.PullBelowTne = given.Has("--pull-below-tne");
-    if (const auto book = given.Value("--rulebook"); book && !ReadRulebook(*book, out.Rules.Book))
-        return "--rulebook takes eu or uk, not \"" + *book + "\"";
-    if (const auto kind = given.Value("--test"); kind && !ReadInspection(*kind, out.Rules.Kind))
-        return "--test takes non-destructive or destructive, not \"" + *kind + "\"";
-    // A liquid's density lies well within 0.5 to 2.5 g/ml; a scale's interval within a milligram
-    // to 100 g.
-    const struct {
-        const char *Name;
-        double Low, High;
-        std::optional<double> &Into;
-    } decimals[] = {{"--density", 0.5, 2.5, out.Rules.Density}, {"--scale-interval", 0.001, 100, out.Rules.ScaleInterval}};
-    for (const auto &d : decimals)
-        if (const auto text = given.Value(d.Name)) {
-            double value = 0;
-            if (!ParseDecimal(*text, value) || value < d.Low || value > d.High)
-                return std::string(d.Name) + " takes a number from " + FixedDecimals(d.Low, d.Low < 0.01 ? 3 : 1) +
-                       " to " + FixedDecimals(d.High, 1) + ", not \"" + *text + "\"";
-            d.Into = value;
-        }
+    if (std::string wrong = ReadArticleRules(given, out.Rules); !wrong.empty())
+        return wrong;
     if (out.Logs.empty())
         return "no log file given";
     return std::string();
@@ -256,6 +279,8 @@ std::string ParseHeadlessArguments(const std::vector<std::string> &arguments, He
     out.MqttStore = given.Value("--mqtt-store");
     out.Batch = given.Value("--batch");
     out.Article = given.Value("--article");
+    if (std::string wrong = ReadArticleRules(given, out.Rules); !wrong.empty())
+        return wrong;
     const std::optional<std::string> autosave = given.Value("--autosave"), saveEvery = given.Value("--save-every"),
                                      queue = given.Value("--mqtt-queue");
     if (autosave) {

@@ -86,6 +86,7 @@ struct HeadlessArguments {
     std::optional<std::string> MqttStore;
     std::optional<std::string> Batch;
     std::optional<std::string> Article;
+    ArticleRules Rules; // --rulebook, --test, --density, --scale-interval
 };
 
 // Parses the arguments after the program's name (the "--headless" among them). Returns the

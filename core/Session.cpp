@@ -107,7 +107,7 @@ EndedFill Session::Ended(FillRecord record) {
     record.Article = ArticleText;
     EndedFill ended{std::move(record), std::string()};
     if (Current.Publishing) {
-        std::string json = FillJson(++FillSequence, ended.Record, Current.Stamp, Current.Units);
+        std::string json = FillJson(++FillSequence, ended.Record, Current.Stamp, Current.Units, &Rules);
         if (Sink)
             Sink(true, std::move(json));
         else

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ReferenceTest.h"
+
 #include "core/DeviceStatus.h"
 #include "core/FillTracker.h"
 #include "core/FramePipeline.h"
@@ -129,6 +131,9 @@ public:
     void SetBatch(std::string batch, std::string article);
     const std::string &Batch() const { return BatchName; }
     const std::string &Article() const { return ArticleText; }
+    // The article's rules the inspector's view takes, said in each fill's MQTT message.
+    void SetArticleRules(const ArticleRules &rules) { Rules = rules; }
+    const ArticleRules &ArticlesRules() const { return Rules; }
     void Hold() { HoldMark = true; }
 
     // The connection ends: the settling fill completes, every fill and row is saved (with logging
@@ -187,6 +192,7 @@ private:
     int64_t FirstUnsavedMs = 0; // when the oldest row that waits was logged
     std::string BatchName;
     std::string ArticleText;
+    ArticleRules Rules;
 
     // The connection's.
     bool IsConnected = false;

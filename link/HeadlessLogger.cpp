@@ -31,6 +31,7 @@ HeadlessLogger::HeadlessLogger(HeadlessSettings settings, EventLog log, MqttPubl
     const std::optional<KeptBatch> before = readable ? ReadKeptBatch(kept) : std::nullopt;
     const KeptBatch batch = ChooseBatch(Settings, before, Link->Clock().FileStamp());
     Link->Run().SetBatch(batch.Batch, batch.Article);
+    Link->Run().SetArticleRules(Settings.Rules);
     if (!before || before->Batch != batch.Batch || before->Article != batch.Article) {
         WriteKeptBatch(kept, batch);
         if (const std::string error = readable ? kept.Save(keptPath) : std::string("unreadable"); !error.empty())

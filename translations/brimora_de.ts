@@ -1699,5 +1699,23 @@ none of these). Files are never translated.</source>
 in Settings.ini, sonst die Sprache des Desktops; Englisch, wenn es
 keine dieser ist). Dateien werden nie übersetzt.</translation>
     </message>
+    <message>
+        <source>the article&apos;s rules for an inspector&apos;s test, in each fill&apos;s
+message (default eu)</source>
+        <translation>die Regeln des Artikels für die Prüfung eines Eichbeamten, in der
+Meldung jeder Füllung (Standard eu)</translation>
+    </message>
+    <message>
+        <source>the inspector&apos;s kind of test (default non-destructive)</source>
+        <translation>die Art der Prüfung (Standard non-destructive, zerstörungsfrei)</translation>
+    </message>
+    <message>
+        <source>the article is labelled in ml: its density at 20 °C</source>
+        <translation>der Artikel ist in ml gekennzeichnet: seine Dichte bei 20 °C</translation>
+    </message>
+    <message>
+        <source>the scale&apos;s interval (default the unit&apos;s: 1 g, 0.1 g for dg)</source>
+        <translation>die Teilung der Waage (Standard die der Einheit: 1 g, 0,1 g für dg)</translation>
+    </message>
 </context>
 </TS>

@@ -1699,5 +1699,23 @@ none of these). Files are never translated.</source>
 de Settings.ini y, si no, el idioma del escritorio; inglés si no es
 ninguno de estos). Los archivos nunca se traducen.</translation>
     </message>
+    <message>
+        <source>the article&apos;s rules for an inspector&apos;s test, in each fill&apos;s
+message (default eu)</source>
+        <translation>las reglas del artículo para la inspección, en el mensaje de
+cada llenado (por defecto eu)</translation>
+    </message>
+    <message>
+        <source>the inspector&apos;s kind of test (default non-destructive)</source>
+        <translation>el tipo de inspección (por defecto non-destructive, no destructiva)</translation>
+    </message>
+    <message>
+        <source>the article is labelled in ml: its density at 20 °C</source>
+        <translation>el artículo se etiqueta en ml: su densidad a 20 °C</translation>
+    </message>
+    <message>
+        <source>the scale&apos;s interval (default the unit&apos;s: 1 g, 0.1 g for dg)</source>
+        <translation>el escalón de la báscula (por defecto el de la unidad: 1 g, 0,1 g para dg)</translation>
+    </message>
 </context>
 </TS>

@@ -1699,5 +1699,23 @@ none of these). Files are never translated.</source>
 de Settings.ini, sinon la langue du bureau ; l&apos;anglais si ce
 n&apos;est aucune de celles-ci). Les fichiers ne sont jamais traduits.</translation>
     </message>
+    <message>
+        <source>the article&apos;s rules for an inspector&apos;s test, in each fill&apos;s
+message (default eu)</source>
+        <translation>les règles de l&apos;article pour le contrôle d&apos;un inspecteur, dans le
+message de chaque remplissage (par défaut eu)</translation>
+    </message>
+    <message>
+        <source>the inspector&apos;s kind of test (default non-destructive)</source>
+        <translation>le type de contrôle (par défaut non-destructive, non destructif)</translation>
+    </message>
+    <message>
+        <source>the article is labelled in ml: its density at 20 °C</source>
+        <translation>l&apos;article est étiqueté en ml : sa densité à 20 °C</translation>
+    </message>
+    <message>
+        <source>the scale&apos;s interval (default the unit&apos;s: 1 g, 0.1 g for dg)</source>
+        <translation>l&apos;échelon de la balance (par défaut celui de l&apos;unité : 1 g, 0,1 g pour dg)</translation>
+    </message>
 </context>
 </TS>

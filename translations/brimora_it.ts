@@ -1699,5 +1699,23 @@ none of these). Files are never translated.</source>
 di Settings.ini, altrimenti la lingua del desktop; inglese se non è
 nessuna di queste). I file non vengono mai tradotti.</translation>
     </message>
+    <message>
+        <source>the article&apos;s rules for an inspector&apos;s test, in each fill&apos;s
+message (default eu)</source>
+        <translation>le regole dell&apos;articolo per l&apos;ispezione, nel messaggio di
+ogni riempimento (predefinito eu)</translation>
+    </message>
+    <message>
+        <source>the inspector&apos;s kind of test (default non-destructive)</source>
+        <translation>il tipo di ispezione (predefinito non-destructive, non distruttiva)</translation>
+    </message>
+    <message>
+        <source>the article is labelled in ml: its density at 20 °C</source>
+        <translation>l&apos;articolo è etichettato in ml: la sua densità a 20 °C</translation>
+    </message>
+    <message>
+        <source>the scale&apos;s interval (default the unit&apos;s: 1 g, 0.1 g for dg)</source>
+        <translation>la divisione della bilancia (predefinita quella dell&apos;unità: 1 g, 0,1 g per dg)</translation>
+    </message>
 </context>
 </TS>

@@ -171,6 +171,20 @@ TEST(PlantSettingsTest, CommandLineOverSettingsFileOverDefaults) {
     EXPECT_FALSE(s.Reconnect);
     EXPECT_FALSE(s.Mqtt.Enabled);
     EXPECT_EQ(s.MqttStore, "." + Separator + ".mqtt-queue");
+    EXPECT_EQ(s.Rules.Kind, InspectionKind::NonDestructive);
+    EXPECT_FALSE(s.Rules.Density);
+    // The article's rules as --fills takes them; a wrong one is refused as there.
+    ASSERT_EQ(ParseHeadlessArguments({"--headless", "--port", "ttyUSB0", "--test", "destructive", "--density=1.2",
+                                      "--scale-interval", "0.5", "--rulebook", "uk"},
+                                     a),
+              "");
+    ASSERT_EQ(ResolveHeadlessSettings(a, empty, s), "");
+    EXPECT_EQ(s.Rules.Book, Rulebook::Uk);
+    EXPECT_EQ(s.Rules.Kind, InspectionKind::Destructive);
+    EXPECT_EQ(s.Rules.Density, 1.2);
+    EXPECT_EQ(s.Rules.ScaleInterval, 0.5);
+    EXPECT_EQ(ParseHeadlessArguments({"--headless", "--density", "7"}, a),
+              "--density takes a number from 0.5 to 2.5, not \"7\"");
 
     IniFile ini;
     ini.Parse("[Settings]\nInterfacePort=/dev/ttyS1\nOutputPath=\"/var/lib/brimora\"\nSaveEveryXMs=0100\n"

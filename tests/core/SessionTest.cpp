@@ -332,9 +332,21 @@ TEST(Session, TheBatchGoesWithEveryFillAcrossReconnects) {
     const EndedFill third = oneFill(20000);
     EXPECT_EQ(third.Record.Article, "Oil, 500 ml");
     EXPECT_NE(third.Message.find("\"seq\":1,"), std::string::npos) << third.Message;
-    EXPECT_NE(third.Message.find("\"Batch\":\"L-17\",\"Article\":\"Oil, 500 ml\"}"), std::string::npos);
+    // The article's rules follow the fill's own keys.
+    EXPECT_NE(third.Message.find("\"Batch\":\"L-17\",\"Article\":\"Oil, 500 ml\",\"rulebook\":\"EU\","
+                                 "\"test\":\"non-destructive\"}"),
+              std::string::npos)
+        << third.Message;
     s.SetBatch("L-18", "");
-    EXPECT_EQ(oneFill(30000).Record.Batch, "L-18");
+    ArticleRules volume;
+    volume.Kind = InspectionKind::Destructive;
+    volume.Density = 1.2;
+    s.SetArticleRules(volume);
+    const EndedFill fourth = oneFill(30000);
+    EXPECT_EQ(fourth.Record.Batch, "L-18");
+    EXPECT_NE(fourth.Message.find("\"Article\":\"\",\"rulebook\":\"EU\",\"test\":\"destructive\",\"density\":1.2000}"),
+              std::string::npos)
+        << fourth.Message;
     s.Disconnect(EndMs);
     const std::string fills = ReadFile(dir.File(FillsBaseName("2026-12-16-10-00-20", "gr")));
     EXPECT_NE(fills.find(",false,false,L-17,\"Oil, 500 ml\"\r\n"), std::string::npos) << fills;
