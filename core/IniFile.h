@@ -74,6 +74,7 @@ public:
     bool Text(const std::string &section, const std::string &key, const std::string &defaultValue, std::string &value);
 
     bool Failed() const { return !Message.empty(); }
+    const IniFile &File() const { return Ini; } // for a section read by rules of its own
     const std::string &Error() const { return Message; }
 
 private:

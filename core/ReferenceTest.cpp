@@ -2,6 +2,7 @@
 
 #include "core/BatchReport.h"
 #include "core/Decimal.h"
+#include "core/IniFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,27 @@ bool ReadInspection(const std::string &text, InspectionKind &out) {
     else
         return false;
     return true;
+}
+
+ArticleRules ReadArticleSection(const IniFile &ini) {
+    ArticleRules rules;
+    ReadRulebook(StripQuotes(ini.ReadString("Article", "Rulebook", "eu")), rules.Book);
+    ReadInspection(StripQuotes(ini.ReadString("Article", "Inspection", "non-destructive")), rules.Kind);
+    double value = 0;
+    if (ParseDecimal(StripQuotes(ini.ReadString("Article", "Density", std::string())), value) && value >= 0.5 &&
+        value <= 2.5)
+        rules.Density = value;
+    if (ParseDecimal(StripQuotes(ini.ReadString("Article", "ScaleInterval", std::string())), value) && value >= 0.001 &&
+        value <= 100)
+        rules.ScaleInterval = value;
+    return rules;
+}
+
+void WriteArticleSection(IniFile &ini, const ArticleRules &rules) {
+    ini.WriteString("Article", "Rulebook", rules.Book == Rulebook::Uk ? "uk" : "eu");
+    ini.WriteString("Article", "Inspection", InspectionName(rules.Kind));
+    ini.WriteString("Article", "Density", rules.Density ? FixedDecimals(*rules.Density, 3) : std::string());
+    ini.WriteString("Article", "ScaleInterval", rules.ScaleInterval ? FixedDecimals(*rules.ScaleInterval, 3) : std::string());
 }
 
 SamplingPlan ChoosePlan(int64_t lot, InspectionKind kind) {

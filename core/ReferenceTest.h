@@ -35,6 +35,13 @@ const char *InspectionName(InspectionKind kind); // "non-destructive", "destruct
 bool ReadRulebook(const std::string &text, Rulebook &out);
 bool ReadInspection(const std::string &text, InspectionKind &out);
 
+class IniFile;
+// The article's rules in the settings file, a section of their own: [Article] Rulebook=eu|uk,
+// Inspection=non-destructive|destructive, Density (g/ml; empty: by mass), ScaleInterval (g;
+// empty: the unit's). A value the program does not know is read as the default.
+ArticleRules ReadArticleSection(const IniFile &ini);
+void WriteArticleSection(IniFile &ini, const ArticleRules &rules);
+
 // One stage of a plan: the sample size so far (cumulative), and the counts of defectives (below
 // nominal - TNE) at which the lot is accepted (at most) and rejected (at least).
 struct SampleStage {

@@ -133,6 +133,54 @@
         <source>As an inspector checks the batch</source>
         <translation>Wie ein Eichbeamter die Charge prüft</translation>
     </message>
+    <message>
+        <source>&amp;Rules</source>
+        <translation>&amp;Regeln</translation>
+    </message>
+    <message>
+        <source>Whose reference test an inspector applies to the batch</source>
+        <translation>Welche Referenzprüfung ein Eichbeamter auf die Charge anwendet</translation>
+    </message>
+    <message>
+        <source>EU (76/211/EEC)</source>
+        <translation>EU (76/211/EWG)</translation>
+    </message>
+    <message>
+        <source>UK (SI 2006/659)</source>
+        <translation>UK (SI 2006/659)</translation>
+    </message>
+    <message>
+        <source>T&amp;est</source>
+        <translation>&amp;Prüfung</translation>
+    </message>
+    <message>
+        <source>non-destructive</source>
+        <translation>zerstörungsfrei</translation>
+    </message>
+    <message>
+        <source>destructive</source>
+        <translation>zerstörend</translation>
+    </message>
+    <message>
+        <source>&amp;Density (g/ml)</source>
+        <translation>&amp;Dichte (g/ml)</translation>
+    </message>
+    <message>
+        <source>The article is labelled in ml: its density at 20 °C</source>
+        <translation>Der Artikel ist in ml gekennzeichnet: seine Dichte bei 20 °C</translation>
+    </message>
+    <message>
+        <source>by mass</source>
+        <translation>nach Masse</translation>
+    </message>
+    <message>
+        <source>Scale &amp;interval (g)</source>
+        <translation>&amp;Waagenteilung (g)</translation>
+    </message>
+    <message>
+        <source>the unit&apos;s</source>
+        <translation>die der Einheit</translation>
+    </message>
 </context>
 <context>
     <name>TFormGraph</name>

@@ -133,6 +133,54 @@
         <source>As an inspector checks the batch</source>
         <translation>Como un inspector comprueba el lote</translation>
     </message>
+    <message>
+        <source>&amp;Rules</source>
+        <translation>Nor&amp;mas</translation>
+    </message>
+    <message>
+        <source>Whose reference test an inspector applies to the batch</source>
+        <translation>Qué prueba de referencia aplica un inspector al lote</translation>
+    </message>
+    <message>
+        <source>EU (76/211/EEC)</source>
+        <translation>UE (76/211/CEE)</translation>
+    </message>
+    <message>
+        <source>UK (SI 2006/659)</source>
+        <translation>Reino Unido (SI 2006/659)</translation>
+    </message>
+    <message>
+        <source>T&amp;est</source>
+        <translation>&amp;Inspección</translation>
+    </message>
+    <message>
+        <source>non-destructive</source>
+        <translation>no destructivo</translation>
+    </message>
+    <message>
+        <source>destructive</source>
+        <translation>destructivo</translation>
+    </message>
+    <message>
+        <source>&amp;Density (g/ml)</source>
+        <translation>&amp;Densidad (g/ml)</translation>
+    </message>
+    <message>
+        <source>The article is labelled in ml: its density at 20 °C</source>
+        <translation>El artículo se etiqueta en ml: su densidad a 20 °C</translation>
+    </message>
+    <message>
+        <source>by mass</source>
+        <translation>por masa</translation>
+    </message>
+    <message>
+        <source>Scale &amp;interval (g)</source>
+        <translation>&amp;Escalón (g)</translation>
+    </message>
+    <message>
+        <source>the unit&apos;s</source>
+        <translation>la de la unidad</translation>
+    </message>
 </context>
 <context>
     <name>TFormGraph</name>

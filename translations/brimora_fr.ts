@@ -133,6 +133,54 @@
         <source>As an inspector checks the batch</source>
         <translation>Comme un inspecteur contrôle le lot</translation>
     </message>
+    <message>
+        <source>&amp;Rules</source>
+        <translation>&amp;Règles</translation>
+    </message>
+    <message>
+        <source>Whose reference test an inspector applies to the batch</source>
+        <translation>Quel essai de référence un inspecteur applique au lot</translation>
+    </message>
+    <message>
+        <source>EU (76/211/EEC)</source>
+        <translation>UE (76/211/CEE)</translation>
+    </message>
+    <message>
+        <source>UK (SI 2006/659)</source>
+        <translation>Royaume-Uni (SI 2006/659)</translation>
+    </message>
+    <message>
+        <source>T&amp;est</source>
+        <translation>&amp;Mode de contrôle</translation>
+    </message>
+    <message>
+        <source>non-destructive</source>
+        <translation>non destructif</translation>
+    </message>
+    <message>
+        <source>destructive</source>
+        <translation>destructif</translation>
+    </message>
+    <message>
+        <source>&amp;Density (g/ml)</source>
+        <translation>&amp;Densité (g/ml)</translation>
+    </message>
+    <message>
+        <source>The article is labelled in ml: its density at 20 °C</source>
+        <translation>L&apos;article est étiqueté en ml : sa densité à 20 °C</translation>
+    </message>
+    <message>
+        <source>by mass</source>
+        <translation>en masse</translation>
+    </message>
+    <message>
+        <source>Scale &amp;interval (g)</source>
+        <translation>Éc&amp;helon (g)</translation>
+    </message>
+    <message>
+        <source>the unit&apos;s</source>
+        <translation>celui de l&apos;unité</translation>
+    </message>
 </context>
 <context>
     <name>TFormGraph</name>
@@ -864,35 +912,35 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
     </message>
     <message>
         <source>; by volume, density %1 g/ml at 20 °C, nominal %2 ml</source>
-        <translation>; en volume, densité %1 g/ml à 20 °C, nominal %2 ml</translation>
+        <translation> ; en volume, densité %1 g/ml à 20 °C, nominal %2 ml</translation>
     </message>
     <message>
         <source>; accepted</source>
-        <translation>; accepté</translation>
+        <translation> ; accepté</translation>
     </message>
     <message>
         <source>; rejected</source>
-        <translation>; refusé</translation>
+        <translation> ; refusé</translation>
     </message>
     <message>
         <source>; an inspection rejects the batch %1 of the time (count check %2)</source>
-        <translation>; un contrôle refuse le lot dans %1 des cas (contrôle par comptage %2)</translation>
+        <translation> ; un contrôle refuse le lot dans %1 des cas (contrôle par comptage %2)</translation>
     </message>
     <message>
         <source>; the batch meets the inspector&apos;s criteria</source>
-        <translation>; le lot satisfait aux critères de l&apos;inspecteur</translation>
+        <translation> ; le lot satisfait aux critères de l&apos;inspecteur</translation>
     </message>
     <message>
         <source>; the batch fails the inspector&apos;s criteria</source>
-        <translation>; le lot ne satisfait pas aux critères de l&apos;inspecteur</translation>
+        <translation> ; le lot ne satisfait pas aux critères de l&apos;inspecteur</translation>
     </message>
     <message>
         <source>; scale fit (interval %1 %3, TNE/5 %2 %3)</source>
-        <translation>; balance apte (échelon %1 %3, TNE/5 %2 %3)</translation>
+        <translation> ; balance apte (échelon %1 %3, TNE/5 %2 %3)</translation>
     </message>
     <message>
         <source>; the machine&apos;s scale cannot serve as the instrument for this nominal (interval %1 %3, TNE/5 %2 %3): an indication only</source>
-        <translation>; la balance de la machine ne peut servir d&apos;instrument pour ce nominal (échelon %1 %3, TNE/5 %2 %3) : une indication seulement</translation>
+        <translation> ; la balance de la machine ne peut servir d&apos;instrument pour ce nominal (échelon %1 %3, TNE/5 %2 %3) : une indication seulement</translation>
     </message>
     <message>
         <source>Container %1, %2, target %3 %4: %5 %6, short by %7 %6%8</source>

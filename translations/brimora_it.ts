@@ -133,6 +133,54 @@
         <source>As an inspector checks the batch</source>
         <translation>Come un ispettore controlla il lotto</translation>
     </message>
+    <message>
+        <source>&amp;Rules</source>
+        <translation>Nor&amp;me</translation>
+    </message>
+    <message>
+        <source>Whose reference test an inspector applies to the batch</source>
+        <translation>Quale prova di riferimento applica un ispettore al lotto</translation>
+    </message>
+    <message>
+        <source>EU (76/211/EEC)</source>
+        <translation>UE (76/211/CEE)</translation>
+    </message>
+    <message>
+        <source>UK (SI 2006/659)</source>
+        <translation>Regno Unito (SI 2006/659)</translation>
+    </message>
+    <message>
+        <source>T&amp;est</source>
+        <translation>&amp;Ispezione</translation>
+    </message>
+    <message>
+        <source>non-destructive</source>
+        <translation>non distruttivo</translation>
+    </message>
+    <message>
+        <source>destructive</source>
+        <translation>distruttivo</translation>
+    </message>
+    <message>
+        <source>&amp;Density (g/ml)</source>
+        <translation>&amp;Densità (g/ml)</translation>
+    </message>
+    <message>
+        <source>The article is labelled in ml: its density at 20 °C</source>
+        <translation>L&apos;articolo è etichettato in ml: la sua densità a 20 °C</translation>
+    </message>
+    <message>
+        <source>by mass</source>
+        <translation>a massa</translation>
+    </message>
+    <message>
+        <source>Scale &amp;interval (g)</source>
+        <translation>Di&amp;visione (g)</translation>
+    </message>
+    <message>
+        <source>the unit&apos;s</source>
+        <translation>quella dell&apos;unità</translation>
+    </message>
 </context>
 <context>
     <name>TFormGraph</name>

@@ -5,7 +5,9 @@
 #include "ui/FillsReport.h"
 #include "ui/UiHelpers.h"
 
+#include <QComboBox>
 #include <QDateTime>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -166,6 +168,15 @@ TFormFills::TFormFills(QWidget *parent) : QWidget(parent, Qt::Window), ui(std::m
         ui->TableTargets->horizontalHeaderItem(i)->setToolTip(tr(TargetColumnMeanings[i]));
     ShowSource();
     connect(ui->EditBatch, &QLineEdit::editingFinished, this, &TFormFills::BatchEdited);
+    // The article's rules: the report follows them at once, the next fills' messages say them.
+    auto rulesEdited = [this] {
+        Refresh();
+        emit RulesChanged();
+    };
+    connect(ui->ComboRulebook, &QComboBox::currentIndexChanged, this, rulesEdited);
+    connect(ui->ComboInspection, &QComboBox::currentIndexChanged, this, rulesEdited);
+    connect(ui->SpinDensity, &QDoubleSpinBox::valueChanged, this, rulesEdited);
+    connect(ui->SpinScaleInterval, &QDoubleSpinBox::valueChanged, this, rulesEdited);
     connect(ui->EditArticle, &QLineEdit::editingFinished, this, &TFormFills::BatchEdited);
     connect(ui->SpinEditTolerance, &QSpinBox::valueChanged, this, &TFormFills::SpinEditToleranceChange);
     Refresh();
@@ -201,9 +212,9 @@ void TFormFills::ButtonNewBatchClick() {
 QString TFormFills::SaveReport(const QString &path) const {
     if (ShowsLogs())
         return WriteFillsPdf(path, {OtherBatch, OtherArticle, OtherMachine, QDateTime()}, LogsModel->Records(),
-                             ui->SpinEditTolerance->value());
+                             ui->SpinEditTolerance->value(), Rules());
     return WriteFillsPdf(path, {Batch(), Article(), MachineId, QDateTime()}, Model->Records(),
-                         ui->SpinEditTolerance->value());
+                         ui->SpinEditTolerance->value(), Rules());
 }
 
 void TFormFills::ReportOnly() {
@@ -378,6 +389,28 @@ QString TFormFills::VerdictText() const { return ui->LabelVerdict->text(); }
 
 QString TFormFills::OverallText() const { return ui->LabelOverall->text(); }
 
+ArticleRules TFormFills::Rules() const {
+    ArticleRules rules;
+    rules.Book = ui->ComboRulebook->currentIndex() == 1 ? Rulebook::Uk : Rulebook::Eu;
+    rules.Kind = ui->ComboInspection->currentIndex() == 1 ? InspectionKind::Destructive : InspectionKind::NonDestructive;
+    // 0 is the spin boxes' "by mass" and "the unit's"; a density below 0.5 is none a liquid has.
+    if (ui->SpinDensity->value() >= 0.5)
+        rules.Density = ui->SpinDensity->value();
+    if (ui->SpinScaleInterval->value() > 0)
+        rules.ScaleInterval = ui->SpinScaleInterval->value();
+    return rules;
+}
+
+void TFormFills::SetRules(const ArticleRules &rules) {
+    const QSignalBlocker a(ui->ComboRulebook), b(ui->ComboInspection), c(ui->SpinDensity), d(ui->SpinScaleInterval);
+    ui->ComboRulebook->setCurrentIndex(rules.Book == Rulebook::Uk ? 1 : 0);
+    ui->ComboInspection->setCurrentIndex(rules.Kind == InspectionKind::Destructive ? 1 : 0);
+    ui->SpinDensity->setValue(rules.Density.value_or(0));
+    ui->SpinScaleInterval->setValue(rules.ScaleInterval.value_or(0));
+    Dirty = true;
+    Refresh();
+}
+
 QString TFormFills::InspectionShown() const {
     return ui->LabelInspection->isVisible() ? ui->LabelInspection->text() : QString();
 }
@@ -440,7 +473,7 @@ void TFormFills::Refresh() {
     ui->LabelOverall->setPalette(palette);
 
     // What an inspector's sample would make of the batch, and the fills no marked package may hold.
-    const InspectionText inspection = InspectionTexts(fills);
+    const InspectionText inspection = InspectionTexts(fills, Rules());
     ui->LabelInspection->setVisible(!inspection.Targets.isEmpty());
     ui->LabelInspection->setText((inspection.Targets + QStringList{inspection.PullHeading}).join(QLatin1Char('\n')));
     ui->LabelInspection->setToolTip(inspection.Pull.mid(0, 40).join(QLatin1Char('\n')) +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ReferenceTest.h"
+
 #include "core/FillTracker.h"
 
 #include <QAbstractTableModel>
@@ -87,6 +89,9 @@ public:
     QString VerdictText() const;
     QString OverallText() const;
     // The inspector's view as shown under the per-target table, and its list of fills to pull.
+    // The article's rules the inspector's view takes (and the fills' messages say).
+    ArticleRules Rules() const;
+    void SetRules(const ArticleRules &rules);
     QString InspectionShown() const;
     QString PullShown() const;
 
@@ -95,6 +100,8 @@ public:
 signals:
     // The batch or article the next fills belong to.
     void BatchChanged(const QString &batch, const QString &article);
+    // The article's rules were changed in the window.
+    void RulesChanged();
     // Opened logs are read and shown (or could not be read: SourceText says why).
     void LogsRead();
 

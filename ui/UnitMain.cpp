@@ -161,6 +161,11 @@ void TFormMain::SetFillsWindow(TFormFills *fills) {
     connect(fills, &TFormFills::BatchChanged, this, [this](const QString &batch, const QString &article) {
         Link->Run().SetBatch(ToStd(batch), ToStd(article));
     });
+    fills->SetRules(Rules);
+    connect(fills, &TFormFills::RulesChanged, this, [this, fills] {
+        Rules = fills->Rules();
+        Link->Run().SetArticleRules(Rules);
+    });
 }
 
 void TFormMain::ButtonShowFillsClick() { ShowAndRaise(FormFills); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ReferenceTest.h"
+
 #include "link/Connection.h"
 #include "link/LinkControl.h"
 #include "link/TThreadSerial.h"
@@ -117,6 +119,10 @@ private:
     LogTableModel *LogRows = nullptr;
     TFormGraph *FormGraph = nullptr;
     QWidget *FormAbout = nullptr;
+    // The article's rules: from the settings file's [Article] section, then as the Fills window
+    // sets them.
+    ArticleRules Rules;
+    bool HasRulesSection = false;
     TFormFills *FormFills = nullptr;
 
     // The reader thread, and the state word it shares with this window.

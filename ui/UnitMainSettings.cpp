@@ -9,6 +9,7 @@
 #include "ui/Dialogs.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UiHelpers.h"
+#include "ui/UnitFills.h"
 
 namespace brimora {
 
@@ -39,6 +40,12 @@ bool TFormMain::LoadSettingsFrom(SettingsReader &r) {
     ConsoleSettings settings;
     if (!ReadConsoleSettings(r, settings, [&](ConsoleKey key) { Panel->Apply(key, settings); }))
         return false;
+    // The article's rules, a section of their own; the Fills window takes them when it comes.
+    Rules = ReadArticleSection(r.File());
+    HasRulesSection = !r.File().ReadString("Article", "Rulebook", std::string()).empty();
+    Link->Run().SetArticleRules(Rules);
+    if (FormFills)
+        FormFills->SetRules(Rules);
     return ReadMqttSettings(r, Broker->Settings());
 }
 
@@ -56,6 +63,13 @@ SettingsSave TFormMain::SaveSettings(const QString &fileName) {
     if (broker.Enabled || !broker.Broker.empty() || !broker.MachineId.empty() ||
         !ini.ReadString("Mqtt", "Enabled", std::string()).empty())
         WriteMqttSettings(ini, broker);
+    // A settings file that never chose the article's rules gets no section for them.
+    if (FormFills)
+        Rules = FormFills->Rules();
+    const ArticleRules defaults;
+    if (HasRulesSection || Rules.Book != defaults.Book || Rules.Kind != defaults.Kind || Rules.Density ||
+        Rules.ScaleInterval)
+        WriteArticleSection(ini, Rules);
     const std::string error = ini.Save(ToStd(fileName));
     if (error.empty())
         return {};

@@ -1,4 +1,6 @@
 #include "tests/gui/ConsoleFixture.h"
+
+#include <QDoubleSpinBox>
 #include "tests/support/WindowProbe.h"
 
 #include "core/FillsFile.h"
@@ -384,5 +386,49 @@ TEST_F(ConsoleTest, TheInspectorsViewIsUnderTheTargets) {
         << shown.toStdString();
     EXPECT_EQ(Fills->PullShown().toStdString(),
               "Container 58, 2026/12/16 10:00:00.000, target 500 gr: 460.00 g, short by 40.00 g (below nominal - 2 TNE)");
+}
+
+// The article's rules are chosen in the Fills window and kept in Settings.ini's [Article]
+// section: a volume by its density changes the inspector's view at once; a file that never chose
+// any gets no section.
+TEST_F(ConsoleTest, TheArticlesRulesAreChosenAndKept) {
+    Create();
+    const QString file = QDir(Dir()).filePath("Settings.ini");
+    ASSERT_EQ(Main->SaveSettings(file).Result, SettingsSave::Saved);
+    EXPECT_EQ(ReadAll(file).find("[Article]"), std::string::npos) << "never chosen";
+
+    WriteText(file, "[Article]\r\nRulebook=uk\r\nInspection=destructive\r\nDensity=1.2\r\nScaleInterval=\r\n");
+    Main->LoadSettings(file);
+    ArticleRules rules = Fills->Rules();
+    EXPECT_EQ(rules.Book, Rulebook::Uk);
+    EXPECT_EQ(rules.Kind, InspectionKind::Destructive);
+    EXPECT_EQ(rules.Density, 1.2);
+    EXPECT_FALSE(rules.ScaleInterval);
+    for (int i = 0; i < 120; ++i) {
+        FillRecord f;
+        f.Container = i + 1;
+        f.Units = "gr";
+        f.Target = 10;
+        f.EndTime = "2026/12/16 10:00:00.000";
+        f.NetAtStop = f.FinalNet = 12; // 10 ml at 1.2 g/ml
+        Fills->AddFill(f);
+    }
+    Fills->show();
+    QTest::qWait(50);
+    EXPECT_TRUE(Fills->InspectionShown().startsWith("Inspection of target 10 gr (UK, SI 2006/659, destructive): a "
+                                                    "sample of 20; by volume, density 1.200 g/ml at 20 °C, nominal 10.0 ml"))
+        << Fills->InspectionShown().toStdString();
+
+    // By mass again, in the window: 12 g on a 10 g nominal.
+    Child<QDoubleSpinBox>(Fills.get(), "SpinDensity")->setValue(0);
+    EXPECT_FALSE(Fills->Rules().Density);
+    EXPECT_TRUE(Fills->InspectionShown().startsWith("Inspection of target 10 gr (UK, SI 2006/659, destructive): a "
+                                                    "sample of 20; an inspection rejects the batch 0.0 %"))
+        << Fills->InspectionShown().toStdString();
+    ASSERT_EQ(Main->SaveSettings(file).Result, SettingsSave::Saved);
+    const std::string saved = ReadAll(file);
+    EXPECT_NE(saved.find("[Article]\r\nRulebook=uk\r\nInspection=destructive\r\nDensity=\r\nScaleInterval=\r\n"),
+              std::string::npos)
+        << saved;
 }
 
