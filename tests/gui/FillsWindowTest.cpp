@@ -362,19 +362,23 @@ TEST_F(ConsoleTest, PastLogsBesideTheLiveBatch) {
     EXPECT_EQ(Child<QTableView>(Fills.get(), "TableFills")->model()->rowCount(), int(live.size()));
 }
 
+// A counted fill in grams, ended at one time.
+FillRecord GrFill(int64_t container, int32_t target, int64_t net) {
+    FillRecord f;
+    f.Container = container;
+    f.Units = "gr";
+    f.Target = target;
+    f.EndTime = "2026/12/16 10:00:00.000";
+    f.NetAtStop = f.FinalNet = net;
+    return f;
+}
+
 // Under the per-target table, what an inspector's sample would make of the batch, and the fills to
 // pull in its tooltip.
 TEST_F(ConsoleTest, TheInspectorsViewIsUnderTheTargets) {
     Create();
-    for (int i = 0; i < 120; ++i) {
-        FillRecord f;
-        f.Container = i + 1;
-        f.Units = "gr";
-        f.Target = 500;
-        f.EndTime = "2026/12/16 10:00:00.000";
-        f.NetAtStop = f.FinalNet = i == 57 ? 460 : 505;
-        Fills->AddFill(f);
-    }
+    for (int i = 0; i < 120; ++i)
+        Fills->AddFill(GrFill(i + 1, 500, i == 57 ? 460 : 505));
     Fills->show();
     QTest::qWait(50);
     const QString shown = Fills->InspectionShown();
@@ -404,15 +408,8 @@ TEST_F(ConsoleTest, TheArticlesRulesAreChosenAndKept) {
     EXPECT_EQ(rules.Kind, InspectionKind::Destructive);
     EXPECT_EQ(rules.Density, 1.2);
     EXPECT_FALSE(rules.ScaleInterval);
-    for (int i = 0; i < 120; ++i) {
-        FillRecord f;
-        f.Container = i + 1;
-        f.Units = "gr";
-        f.Target = 10;
-        f.EndTime = "2026/12/16 10:00:00.000";
-        f.NetAtStop = f.FinalNet = 12; // 10 ml at 1.2 g/ml
-        Fills->AddFill(f);
-    }
+    for (int i = 0; i < 120; ++i)
+        Fills->AddFill(GrFill(i + 1, 10, 12)); // 10 ml at 1.2 g/ml
     Fills->show();
     QTest::qWait(50);
     EXPECT_TRUE(Fills->InspectionShown().startsWith("Inspection of target 10 gr (UK, SI 2006/659, destructive): a "
