@@ -1,5 +1,7 @@
 #include "core/PlantSettings.h"
 
+#include "core/ReferenceTest.h"
+
 #include "core/ConsoleSettings.h"
 #include "core/IniFile.h"
 #include "core/PlantMessages.h"
@@ -125,7 +127,8 @@ std::string ResolveHeadlessSettings(const HeadlessArguments &a, const IniFile &i
         else if (!text.empty())
             *into = text;
     }
-    out.Rules = a.Rules;
+    // The article's rules: those given, else the window's, from the settings file.
+    out.Rules = a.RulesGiven ? a.Rules : ReadArticleSection(ini);
     if (out.Port.empty())
         return "no port: give one with --port (or InterfacePort in Settings.ini)";
     if (m.Enabled) {

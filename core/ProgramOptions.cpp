@@ -281,6 +281,8 @@ std::string ParseHeadlessArguments(const std::vector<std::string> &arguments, He
     out.Article = given.Value("--article");
     if (std::string wrong = ReadArticleRules(given, out.Rules); !wrong.empty())
         return wrong;
+    out.RulesGiven = given.Has("--rulebook") || given.Has("--test") || given.Has("--density") ||
+                     given.Has("--scale-interval");
     const std::optional<std::string> autosave = given.Value("--autosave"), saveEvery = given.Value("--save-every"),
                                      queue = given.Value("--mqtt-queue");
     if (autosave) {

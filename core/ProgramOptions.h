@@ -87,6 +87,7 @@ struct HeadlessArguments {
     std::optional<std::string> Batch;
     std::optional<std::string> Article;
     ArticleRules Rules; // --rulebook, --test, --density, --scale-interval
+    bool RulesGiven = false; // any of them: otherwise the settings file's [Article] holds
 };
 
 // Parses the arguments after the program's name (the "--headless" among them). Returns the

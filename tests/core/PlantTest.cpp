@@ -183,6 +183,16 @@ TEST(PlantSettingsTest, CommandLineOverSettingsFileOverDefaults) {
     EXPECT_EQ(s.Rules.Kind, InspectionKind::Destructive);
     EXPECT_EQ(s.Rules.Density, 1.2);
     EXPECT_EQ(s.Rules.ScaleInterval, 0.5);
+    IniFile article;
+    article.Parse("[Article]\nInspection=destructive\nDensity=1.1\n");
+    ASSERT_EQ(ParseHeadlessArguments({"--headless", "--port", "ttyUSB0"}, a), "");
+    ASSERT_EQ(ResolveHeadlessSettings(a, article, s), "");
+    EXPECT_EQ(s.Rules.Kind, InspectionKind::Destructive) << "the window's choice, from the settings file";
+    EXPECT_EQ(s.Rules.Density, 1.1);
+    ASSERT_EQ(ParseHeadlessArguments({"--headless", "--port", "ttyUSB0", "--rulebook", "eu"}, a), "");
+    ASSERT_EQ(ResolveHeadlessSettings(a, article, s), "");
+    EXPECT_EQ(s.Rules.Kind, InspectionKind::NonDestructive) << "the command line's rules, whole";
+    EXPECT_FALSE(s.Rules.Density);
     EXPECT_EQ(ParseHeadlessArguments({"--headless", "--density", "7"}, a),
               "--density takes a number from 0.5 to 2.5, not \"7\"");
 
