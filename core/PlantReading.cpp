@@ -100,8 +100,11 @@ public:
             return Depth == 0 ? Refuse("not a JSON object") : NotFlat();
         return number_integer(number_integer_t(value));
     }
-    bool number_float(number_float_t, const string_t &) override {
-        return Depth == 0 ? Refuse("not a JSON object") : NotFlat();
+    bool number_float(number_float_t value, const string_t &) override {
+        if (Depth == 0)
+            return Refuse("not a JSON object");
+        Out.Decimals[Name] = value;
+        return true;
     }
     bool binary(binary_t &) override { return NotFlat(); }
     bool null() override { return Depth == 0 ? Refuse("not a JSON object") : NotFlat(); }
@@ -129,6 +132,10 @@ private:
 // The fields a message must have, each of its kind.
 std::string Need(const FlatJson &json, std::initializer_list<const char *> strings,
                  std::initializer_list<const char *> numbers, std::initializer_list<const char *> flags) {
+    // A count or a weight with a fraction is wrong whatever else is missing.
+    for (const char *name : numbers)
+        if (json.Decimals.count(name))
+            return std::string("\"") + name + "\" is not a whole number";
     for (const char *name : strings)
         if (!json.Strings.count(name))
             return std::string("no text \"") + name + "\"";
@@ -188,6 +195,19 @@ std::string ReadFillMessage(std::string_view payload, PlantFill &out) {
     r.FinalNet = json.Numbers["FinalNet"];
     r.Batch = json.Strings["Batch"];
     r.Article = json.Strings["Article"];
+    // The article's rules, when the logger says them; a value it does not know leaves the default.
+    ReadRulebook(json.Strings["rulebook"], out.Rules.Book);
+    ReadInspection(json.Strings["test"], out.Rules.Kind);
+    for (const auto &[key, into, low, high] : {std::make_tuple("density", &out.Rules.Density, 0.5, 2.5),
+                                               std::make_tuple("scale_interval", &out.Rules.ScaleInterval, 0.001, 100.0)}) {
+        double value = 0;
+        if (const auto d = json.Decimals.find(key); d != json.Decimals.end())
+            value = d->second;
+        else if (const auto n = json.Numbers.find(key); n != json.Numbers.end())
+            value = double(n->second);
+        if (value >= low && value <= high)
+            *into = value;
+    }
     return std::string();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DeviceStatus.h"
 #include "core/FillTracker.h"
+#include "core/ReferenceTest.h"
 #include "core/PlantMessages.h"
 
 #include <cstdint>
@@ -36,6 +37,7 @@ struct FlatJson {
     std::map<std::string, std::string> Strings;
     std::map<std::string, int64_t> Numbers;
     std::map<std::string, bool> Flags;
+    std::map<std::string, double> Decimals; // numbers with a fraction or an exponent
 };
 // Empty when `text` is one such object, else what is wrong with it.
 std::string ReadFlatJson(std::string_view text, FlatJson &out);
@@ -46,6 +48,7 @@ struct PlantFill {
     uint64_t Sequence = 0;  // among the connection's fills, from 1
     std::string Units;
     FillRecord Record;
+    ArticleRules Rules; // as the message says them (the defaults when it says none)
 };
 // The payload of "brimora/<machine>/fill"; empty when good, else why not.
 std::string ReadFillMessage(std::string_view payload, PlantFill &out);

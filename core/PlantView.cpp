@@ -117,6 +117,7 @@ bool PlantBook::AddFill(const std::string &machine, const PlantFill &fill) {
         e.NewestSequence = fill.Sequence;
         MakeCurrent(e, name);
         ShowNewest(e, fill.Record);
+        e.Shown.Rules = fill.Rules;
     } else if (b.Count == 0) {
         b.Tallied = true; // a batch that begins now, even late, is whole from here
     }

@@ -37,6 +37,8 @@ struct PlantMachine {
     uint64_t Missing = 0;
     // What its logger last said of it on the state topic, when it says anything.
     std::optional<MachineState> State;
+    // The article's rules its newest fill said: the report of its batches takes them.
+    ArticleRules Rules;
 };
 
 // The fills a connection is missing, as runs of sequence numbers.

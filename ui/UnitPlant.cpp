@@ -534,6 +534,8 @@ TFormFills *TFormPlant::ShowReport(const QString &machine, const std::string &sh
     auto *report = new TFormFills(this);
     report->setAttribute(Qt::WA_DeleteOnClose);
     report->ReportOnly();
+    if (m)
+        report->SetRules(m->Rules);
     report->setWindowTitle(tr("Fills of %1").arg(machine));
     report->ShowBatch(QString::fromStdString(shown), QString::fromStdString(article), machine,
                       ReportSource(machine, shown), fills);

@@ -88,6 +88,27 @@ TEST(PlantView, MessagesReadBackAsPublished) {
         EXPECT_EQ(read.Record.Units, "gr");
     }
 
+    // The article's rules, after the fill's own keys, read back; the book's machine takes its
+    // newest fill's.
+    ArticleRules rules;
+    rules.Book = Rulebook::Uk;
+    rules.Kind = InspectionKind::Destructive;
+    rules.Density = 1.2;
+    rules.ScaleInterval = 0.5;
+    PlantFill withRules;
+    ASSERT_EQ(ReadFillMessage(FillJson(1, fills[0], "2026-12-16-10-00-00", "gr", &rules), withRules), "");
+    EXPECT_EQ(withRules.Rules.Book, Rulebook::Uk);
+    EXPECT_EQ(withRules.Rules.Kind, InspectionKind::Destructive);
+    EXPECT_EQ(withRules.Rules.Density, 1.2);
+    EXPECT_EQ(withRules.Rules.ScaleInterval, 0.5);
+    PlantBook book;
+    ASSERT_TRUE(book.AddFill("line-1", withRules));
+    EXPECT_EQ(book.Machine("line-1")->Rules.Density, 1.2);
+    PlantFill without;
+    ASSERT_EQ(ReadFillMessage(FillJson(1, fills[0], "c", "gr"), without), "");
+    EXPECT_EQ(without.Rules.Kind, InspectionKind::NonDestructive);
+    EXPECT_FALSE(without.Rules.Density);
+
     DeviceStatus s;
     s.ContainerNumber = 123456789012;
     s.Weight = -2147483647 - 1;
@@ -123,8 +144,8 @@ TEST(PlantView, BrokenMessagesAreRefusedWithTheReason) {
         {"17", "not a JSON object"},
         {good + "x", "its syntax breaks at byte " + std::to_string(good.size() + 1)},
         {good.substr(0, good.size() - 1), "its syntax breaks"},
-        {"{\"seq\":1.5}", "\"seq\" is not a string, a whole number or a flag"},
-        {"{\"seq\":1e3}", "not a string, a whole number or a flag"},
+        {"{\"seq\":1.5}", "\"seq\" is not a whole number"},
+        {"{\"seq\":1e3}", "\"seq\" is not a whole number"},
         {"{\"seq\":9223372036854775808}", "not a string, a whole number or a flag"},
         {"{\"seq\":null}", "not a string, a whole number or a flag"},
         {"{\"seq\":[1]}", "not a string, a whole number or a flag"},
