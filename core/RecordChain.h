@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brimora {
+
+// A record chain beside a log or fills file: one line per save, each tying the bytes that save
+// appended to every save before it, so that a row changed, removed or added afterwards shows. The
+// file's own bytes do not change. It shows a change; it cannot stop someone who rewrites both the
+// file and its chain.
+struct ChainLink {
+    int64_t Rows = 0;     // rows (or fills) the save wrote
+    int64_t Lines = 0;    // line ends in the bytes it appended (a header line counts)
+    int64_t Bytes = 0;    // bytes it appended
+    std::string Digest;   // SHA-256 of those bytes
+    std::string Previous; // the link before, 64 zeros for the first
+    std::string Time;     // when, ISO 8601 with the UTC offset
+    std::string Link;     // SHA-256 of all the fields above
+};
+
+inline constexpr const char *ChainFirstLine = "BRIMORA RECORD CHAIN 1";
+// "<file>.sha256", beside it.
+std::string ChainFileName(const std::string &file);
+// The link that follows `previous` (empty: the first) for a save of `rows` that appended `bytes`.
+ChainLink NextLink(const std::string &previous, int64_t rows, std::string_view bytes, const std::string &isoTime);
+// Its line in the chain file: "rows,lines,bytes,digest,previous,time,link\n".
+std::string ChainLine(const ChainLink &link);
+
+struct ChainVerdict {
+    enum class State { Intact, NoChain, Changed, Removed, Added, Cut, ChainEdited };
+    State Result = State::Intact;
+    int64_t Line = 0; // the file's first line that no longer matches (from 1)
+    size_t Saves = 0; // saves the chain holds
+    // "intact (12 saves)", "rows changed from line 40", ...
+    std::string Text() const;
+};
+// What `file`'s bytes are against `chain` (the chain file's text; empty: there is none).
+ChainVerdict VerifyChain(std::string_view file, std::string_view chain);
+
+} // namespace brimora
