@@ -55,7 +55,8 @@ elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
 elif command -v sudo >/dev/null 2>&1; then
     as_root=(sudo)
 else
-    echo "setup: these packages are missing: ${missing[*]}" >&2
+    [ ${#missing[@]} -gt 0 ] && echo "setup: these packages are missing: ${missing[*]}" >&2
+    locale_missing "${1:-all}" && echo "setup: the locale de_DE.UTF-8 is missing (the tests run the window under it)" >&2
     echo "setup: run this script as root, or install sudo, to install them with apt-get." >&2
     exit 1
 fi
