@@ -1,8 +1,13 @@
 #include "core/CsvLog.h"
-#include "core/FileWrite.h"
 
+#include "core/FileWrite.h"
+#include "core/RecordChain.h"
+#include "core/Times.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -60,30 +65,78 @@ FileResult AppendCsvText(const std::string &path, const std::string &rowLines, b
     return AppendWithHeader(path, CsvHeaderLine(), rowLines, sync);
 }
 
+namespace {
+
+// The last link of a chain file's text, or empty.
+std::string LastLink(const std::string &chainPath) {
+    std::FILE *in = OpenFile(chainPath, "rb");
+    if (!in)
+        return std::string();
+    // A link line is under 250 bytes: the tail holds the last one whole.
+    std::string tail(512, '\0');
+    if (std::fseek(in, 0, SEEK_END) == 0) {
+        const long size = std::ftell(in);
+        std::fseek(in, size > long(tail.size()) ? size - long(tail.size()) : 0, SEEK_SET);
+    }
+    tail.resize(std::fread(tail.data(), 1, tail.size(), in));
+    std::fclose(in);
+    while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r'))
+        tail.pop_back();
+    const size_t start = tail.rfind('\n');
+    const std::string line = tail.substr(start == std::string::npos ? 0 : start + 1);
+    const size_t comma = line.rfind(',');
+    return comma == std::string::npos || line.size() - comma - 1 != 64 ? std::string() : line.substr(comma + 1);
+}
+
+} // namespace
+
 FileResult AppendWithHeader(const std::string &path, const std::string &header, const std::string &rowLines,
-                            bool sync) {
+                            bool sync, int64_t rows) {
     std::error_code ec;
     const fs::path file = fs::u8path(path);
     const bool existed = fs::exists(file, ec);
     const uintmax_t oldSize = existed ? fs::file_size(file, ec) : 0;
+    const std::string chainPath = ChainFileName(path);
+    const fs::path chain = fs::u8path(chainPath);
+    const bool chained = fs::exists(chain, ec);
+    const uintmax_t oldChainSize = chained ? fs::file_size(chain, ec) : 0;
 
     // An empty file is one the connection claimed at its start: it gets its header now.
     const std::string content = existed && oldSize > 0 ? rowLines : header + rowLines;
     FileResult result;
+    // Take back whatever part of this save reached the file (and its chain).
+    auto takeBack = [&](const std::string &reason) {
+        result.Ok = false;
+        result.Error = reason;
+        if (existed)
+            fs::resize_file(file, oldSize, ec);
+        else
+            fs::remove(file, ec);
+        if (chained)
+            fs::resize_file(chain, oldChainSize, ec);
+        else
+            fs::remove(chain, ec);
+        return result;
+    };
     // Flushed to the disk: rows reported saved survive a power cut.
     const WriteOutcome written = WriteToFile(path, "ab", content, sync);
-    if (!written.Error) {
-        if (!existed && sync)
-            SyncDirectory(file.parent_path().string());
-        return result;
+    if (written.Error)
+        return takeBack(SystemReason(written.Error));
+    // Its link, unless nothing was appended or the file held rows before it had a chain.
+    const bool link = !content.empty() && (chained || oldSize == 0);
+    if (link) {
+        const std::string previous = chained ? LastLink(chainPath) : std::string();
+        if (chained && previous.empty())
+            return takeBack("its record chain " + chainPath + " cannot be read");
+        const int64_t count = rows >= 0 ? rows : int64_t(std::count(rowLines.begin(), rowLines.end(), '\n'));
+        const std::string line =
+            (chained ? std::string() : std::string(ChainFirstLine) + "\n") + ChainLine(NextLink(previous, count, content, NowIsoTime()));
+        const WriteOutcome linked = WriteToFile(chainPath, "ab", line, sync);
+        if (linked.Error)
+            return takeBack("its record chain " + chainPath + ": " + SystemReason(linked.Error));
     }
-    result.Ok = false;
-    result.Error = SystemReason(written.Error);
-    // Take back whatever part of this save reached the file.
-    if (existed)
-        fs::resize_file(file, oldSize, ec);
-    else
-        fs::remove(file, ec);
+    if (!existed && sync)
+        SyncDirectory(file.parent_path().string());
     return result;
 }
 

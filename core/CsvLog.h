@@ -36,10 +36,15 @@ struct FileResult {
 // All or nothing: a save that fails part-way puts the file back as it was before the save, so the
 // caller can keep the rows and try again later without writing any of them twice. `sync` flushes
 // them to the disk before the save counts as done (off only to measure what the flush costs).
+// Each save that appends bytes also adds its link to the file's record chain beside it
+// ("<file>.sha256", see RecordChain), written as the rows are: a save counts as done only when its
+// link is on the disk too, and one whose link cannot be written is taken back from the file as a
+// refused save is. A file that already held rows without a chain gets none.
 FileResult AppendCsvText(const std::string &path, const std::string &rowLines, bool sync = true);
-// The same for any file of lines that begins with `header` when it is created.
+// The same for any file of lines that begins with `header` when it is created; `rows` the rows
+// (or fills) the lines hold, when they are not one a line.
 FileResult AppendWithHeader(const std::string &path, const std::string &header, const std::string &lines,
-                            bool sync = true);
+                            bool sync = true, int64_t rows = -1);
 
 // Makes the file, empty, only if no file of that name is there yet (one step of the system's, also
 // on a shared network folder): a name so claimed belongs to one connection of one process. The

@@ -130,7 +130,7 @@ FillsSave Session::SaveFills(int64_t steadyMs) {
     while (!PendingFills.empty()) {
         const auto &[file, line] = PendingFills.front();
         const std::string path = WithTrailingSeparator(Directory) + file;
-        const FileResult result = AppendWithHeader(path, FillsHeaderLine(), line);
+        const FileResult result = AppendWithHeader(path, FillsHeaderLine(), line, true, 1);
         if (!result.Ok) {
             FillSaves.Refused(out, path, result.Error, steadyMs);
             return out;

@@ -1,6 +1,9 @@
 #include "core/Times.h"
 
+#include "core/PlantMessages.h"
+
 #include <chrono>
+#include <ctime>
 
 namespace brimora {
 
@@ -8,6 +11,21 @@ ArrivalTime ArrivalTime::Now() {
     using namespace std::chrono;
     return {duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(),
             duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()};
+}
+
+std::string NowIsoTime() {
+    using namespace std::chrono;
+    const int64_t utcMs = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    const std::time_t seconds = std::time_t(utcMs / 1000);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &seconds);
+    const int64_t offset = int64_t(_mkgmtime(&local)) - int64_t(seconds);
+#else
+    localtime_r(&seconds, &local);
+    const int64_t offset = int64_t(local.tm_gmtoff);
+#endif
+    return IsoTime(LocalTimeFromMs(utcMs + offset * 1000), int(offset));
 }
 
 LocalTime LocalTimeFromMs(int64_t ms) {

@@ -29,6 +29,10 @@ struct LocalTime {
     int Millisecond = 0;
 };
 
+// The wall clock now in ISO 8601 with its offset from UTC ("2027-01-04T10:00:00.123+01:00"), as
+// the system's time zone gives it.
+std::string NowIsoTime();
+
 // The calendar time of milliseconds since 1970-01-01 00:00, counted in local time.
 LocalTime LocalTimeFromMs(int64_t localMs);
 // Days from 1970-01-01 of a civil date (proleptic Gregorian).

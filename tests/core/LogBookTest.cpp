@@ -1,9 +1,12 @@
 #include "core/LogBook.h"
+#include "core/RecordChain.h"
 #include "tests/core/TestFiles.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/LogText.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace brimora;
 
@@ -72,6 +75,9 @@ TEST(LogBook, AFullDiskTakesWhatFitsAndTheRestFollowsLater) {
     for (int n = 1; n <= 9; ++n)
         book.Append(Row(n), "log.csv");
     const size_t room = Lines({1, 2, 3, 4, 5}, true).size();
+    // A file that held its header before it had a record chain gets none: here only the log's own
+    // room counts.
+    WriteFile(dir.File("log.csv"), CsvHeaderLine());
     {
         FileSizeLimit limit(room);
         BRIMORA_SKIP_WITHOUT_LIMIT(limit);
@@ -92,6 +98,30 @@ TEST(LogBook, AFullDiskTakesWhatFitsAndTheRestFollowsLater) {
         book.DropFront(save.Written);
     }
     EXPECT_EQ(ReadFile(dir.File("log.csv")), Lines({1, 2, 3, 4, 5, 6, 7, 8, 9}, true));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("log.csv.sha256")));
+
+    // A new file whose record chain has no room: the save is taken back whole, file and chain, and
+    // said; with room again the same rows go, each save with its link.
+    LogBook chained;
+    for (int n = 1; n <= 3; ++n)
+        chained.Append(Row(n), "chained.csv");
+    {
+        FileSizeLimit limit(room);
+        BRIMORA_SKIP_WITHOUT_LIMIT(limit);
+        const BatchSave save = SaveOldestBatch(chained, dir.Dir(), 2);
+        EXPECT_FALSE(save.Result.Ok);
+        EXPECT_NE(save.Result.Error.find("record chain"), std::string::npos) << save.Result.Error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("chained.csv")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("chained.csv.sha256")));
+    while (!chained.Empty()) {
+        const BatchSave save = SaveOldestBatch(chained, dir.Dir(), 2);
+        ASSERT_TRUE(save.Result.Ok) << save.Result.Error;
+        chained.DropFront(save.Written);
+    }
+    const ChainVerdict verdict = VerifyChain(ReadFile(dir.File("chained.csv")), ReadFile(dir.File("chained.csv.sha256")));
+    EXPECT_EQ(verdict.Result, ChainVerdict::State::Intact) << verdict.Text();
+    EXPECT_EQ(verdict.Saves, 2u);
 }
 
 // Rows are kept as their lines; the text of saved rows is cut off now and then. Whatever the

@@ -6,6 +6,7 @@
 #include "ui/Chart.h"
 #include "ui/FillsReport.h"
 #include "process/Translations.h"
+#include "core/RecordChain.h"
 #include "ui/UiHelpers.h"
 #include "ui/UnitPlant.h"
 
@@ -303,6 +304,12 @@ TEST_F(LanguageTest, FilesAreTheSameInEveryLanguage) {
         ASSERT_EQ(Graph->SaveSettings(QDir(folder).filePath("Settings.ini")).Result, SettingsSave::Saved);
         for (const QString &name : QDir(folder).entryList(QDir::Files)) {
             std::string text = ReadAll(QDir(folder).filePath(name));
+            // A record chain holds the times of its saves: it is checked against its file instead.
+            if (name.endsWith(".sha256")) {
+                const QString of = QDir(folder).filePath(name.chopped(7));
+                EXPECT_EQ(VerifyChain(ReadAll(of), text).Result, ChainVerdict::State::Intact) << name.toStdString();
+                continue;
+            }
             // Times aside: the rows' and fills' times, and the folder in the settings.
             text = QString::fromStdString(text)
                        .replace(QRegularExpression(

@@ -17,8 +17,9 @@ namespace {
 std::string FillsText(const std::string &folder) {
     std::vector<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().string().find("-fills.csv") != std::string::npos)
-            names.push_back(entry.path().string());
+        if (const std::string name = entry.path().string();
+            name.size() > 10 && name.compare(name.size() - 10, 10, "-fills.csv") == 0)
+            names.push_back(name);
     std::sort(names.begin(), names.end());
     std::string text;
     for (const std::string &name : names)

@@ -1,5 +1,7 @@
 #include "tests/programs/ProgramFixture.h"
 
+#include "core/RecordChain.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -100,6 +102,18 @@ TEST_F(WindowProcessTest, EndingSignalsLoseNoRow) {
             ASSERT_EQ(rows[i].at(1), std::to_string(i + 1)) << signal;
         EXPECT_NE(ReadFile(folder + "/Settings.ini").find("SettingsCaption"), std::string::npos)
             << signal << ": the settings were written";
+        // Every file written has its record chain beside it, and the file is what the chain says.
+        size_t chained = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(folder + "/out")) {
+            const std::string name = entry.path().string();
+            if (name.size() < 4 || name.compare(name.size() - 4, 4, ".csv") != 0)
+                continue;
+            const brimora::ChainVerdict v =
+                brimora::VerifyChain(ReadFile(name), ReadFile(brimora::ChainFileName(name)));
+            EXPECT_EQ(v.Result, brimora::ChainVerdict::State::Intact) << signal << " " << name << ": " << v.Text();
+            ++chained;
+        }
+        EXPECT_GE(chained, 1u) << signal;
     }
 }
 
@@ -136,7 +150,8 @@ std::vector<std::string> WithoutFirstCell(const std::vector<std::vector<std::str
 std::vector<std::string> FillsLines(const std::string &folder) {
     std::vector<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().string().find("-fills.csv") != std::string::npos)
+        if (entry.path().string().size() > 10 &&
+            entry.path().string().compare(entry.path().string().size() - 10, 10, "-fills.csv") == 0)
             names.push_back(entry.path().string());
     std::sort(names.begin(), names.end());
     std::vector<std::string> lines;
