@@ -2,6 +2,7 @@
 #include "app/Headless.h"
 #include "core/PlantSettings.h"
 #include "core/ProgramOptions.h"
+#include "core/RecordChain.h"
 #include "process/Translations.h"
 
 #include <cerrno>
@@ -49,6 +50,17 @@ int main(int argc, char *argv[]) {
         if (fills.Pdf.empty())
             return brimora::RunFillsCommand(fills.Logs, std::cout, std::cerr, nullptr, &fills.Rules, fills.Json);
         pdf = true;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--verify") == 0) {
+        std::vector<std::string> paths;
+        for (int i = 2; i < argc; ++i)
+            if (std::strcmp(argv[i], "--") != 0)
+                paths.emplace_back(argv[i]);
+        if (paths.empty()) {
+            std::cerr << program << ": --verify needs a file or a folder\n";
+            return 2;
+        }
+        return brimora::RunVerifyCommand(paths, std::cout, std::cerr);
     }
     bool plant = false; // the plant window: its options are the window program's to check
     for (int i = 1; i < argc && !pdf; ++i) {

@@ -76,6 +76,10 @@ const OptionTable &DataloggerModes() {
         {"--fills", "LOG.csv [LOG2.csv ...]",
          QT_TRANSLATE_NOOP("brimora::Usage", "the fills of log files as CSV on standard output, the report\n"
                                              "on standard error, and with --pdf the printable report")},
+        {"--verify", "FILE...|FOLDER",
+         QT_TRANSLATE_NOOP("brimora::Usage", "whether each log and fills file is as its record chain says,\n"
+                                             "and where it was first changed (exit 0: all intact)"),
+         {}, true, "", nullptr, true},
     };
     return table;
 }

@@ -4,8 +4,14 @@
 #include "core/Sha256.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
 
 namespace brimora {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -144,6 +150,61 @@ ChainVerdict VerifyChain(std::string_view file, std::string_view chain) {
         v.Line = LineEnds(file.substr(0, offset)) + 1;
     }
     return v;
+}
+
+namespace {
+
+bool ReadWhole(const std::string &path, std::string &out) {
+    std::ifstream in(fs::u8path(path), std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return !in.bad();
+}
+
+} // namespace
+
+ChainVerdict VerifyFile(const std::string &path) {
+    std::string file, chain;
+    ReadWhole(path, file);
+    ReadWhole(ChainFileName(path), chain);
+    return VerifyChain(file, chain);
+}
+
+int RunVerifyCommand(const std::vector<std::string> &paths, std::ostream &out, std::ostream &err) {
+    bool allIntact = !paths.empty();
+    for (const std::string &path : paths) {
+        std::error_code ec;
+        std::vector<std::string> files;
+        if (fs::is_directory(fs::u8path(path), ec)) {
+            for (const auto &entry : fs::directory_iterator(fs::u8path(path), ec))
+                if (entry.is_regular_file(ec) && entry.path().extension() == ".csv")
+                    files.push_back(entry.path().u8string());
+            std::sort(files.begin(), files.end());
+            if (files.empty()) {
+                err << path << ": no .csv file in it\n";
+                allIntact = false;
+            }
+        } else {
+            files.push_back(path);
+        }
+        for (const std::string &file : files) {
+            std::string bytes;
+            if (!ReadWhole(file, bytes)) {
+                err << file << ": cannot be read\n";
+                allIntact = false;
+                continue;
+            }
+            std::string chain;
+            ReadWhole(ChainFileName(file), chain);
+            const ChainVerdict v = VerifyChain(bytes, chain);
+            out << file << ": " << v.Text() << "\n";
+            allIntact = allIntact && v.Result == ChainVerdict::State::Intact;
+        }
+    }
+    return allIntact ? 0 : 1;
 }
 
 } // namespace brimora

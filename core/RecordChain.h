@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,5 +40,12 @@ struct ChainVerdict {
 };
 // What `file`'s bytes are against `chain` (the chain file's text; empty: there is none).
 ChainVerdict VerifyChain(std::string_view file, std::string_view chain);
+// The same of a file on the disk and the chain beside it.
+ChainVerdict VerifyFile(const std::string &path);
+
+// `--verify FILE...|FOLDER`: a line per file on `out` ("<file>: intact (3 saves)", "<file>: rows
+// changed from line 40", ...), a folder standing for its .csv files; what cannot be read on `err`.
+// Returns the exit code: 0 only when every file is intact, 1 otherwise.
+int RunVerifyCommand(const std::vector<std::string> &paths, std::ostream &out, std::ostream &err);
 
 } // namespace brimora

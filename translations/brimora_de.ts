@@ -1765,5 +1765,11 @@ Meldung jeder Füllung (Standard eu)</translation>
         <source>the scale&apos;s interval (default the unit&apos;s: 1 g, 0.1 g for dg)</source>
         <translation>die Teilung der Waage (Standard die der Einheit: 1 g, 0,1 g für dg)</translation>
     </message>
+    <message>
+        <source>whether each log and fills file is as its record chain says,
+and where it was first changed (exit 0: all intact)</source>
+        <translation>ob jede Protokoll- und Fülldatei so ist, wie ihre Prüfkette sagt,
+und wo sie zuerst geändert wurde (Exit 0: alle unverändert)</translation>
+    </message>
 </context>
 </TS>

@@ -1765,5 +1765,11 @@ cada llenado (por defecto eu)</translation>
         <source>the scale&apos;s interval (default the unit&apos;s: 1 g, 0.1 g for dg)</source>
         <translation>el escalón de la báscula (por defecto el de la unidad: 1 g, 0,1 g para dg)</translation>
     </message>
+    <message>
+        <source>whether each log and fills file is as its record chain says,
+and where it was first changed (exit 0: all intact)</source>
+        <translation>si cada registro y archivo de llenados es como dice su cadena de control,
+y dónde se cambió primero (salida 0: todos intactos)</translation>
+    </message>
 </context>
 </TS>

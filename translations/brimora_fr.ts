@@ -1765,5 +1765,11 @@ message de chaque remplissage (par défaut eu)</translation>
         <source>the scale&apos;s interval (default the unit&apos;s: 1 g, 0.1 g for dg)</source>
         <translation>l&apos;échelon de la balance (par défaut celui de l&apos;unité : 1 g, 0,1 g pour dg)</translation>
     </message>
+    <message>
+        <source>whether each log and fills file is as its record chain says,
+and where it was first changed (exit 0: all intact)</source>
+        <translation>si chaque journal et fichier de remplissages est tel que sa chaîne de contrôle
+le dit, et où il a été modifié d&apos;abord (sortie 0 : tous intacts)</translation>
+    </message>
 </context>
 </TS>

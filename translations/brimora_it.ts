@@ -1765,5 +1765,11 @@ ogni riempimento (predefinito eu)</translation>
         <source>the scale&apos;s interval (default the unit&apos;s: 1 g, 0.1 g for dg)</source>
         <translation>la divisione della bilancia (predefinita quella dell&apos;unità: 1 g, 0,1 g per dg)</translation>
     </message>
+    <message>
+        <source>whether each log and fills file is as its record chain says,
+and where it was first changed (exit 0: all intact)</source>
+        <translation>se ogni registro e file dei riempimenti è come dice la sua catena di controllo,
+e dove è stato cambiato per primo (uscita 0: tutti intatti)</translation>
+    </message>
 </context>
 </TS>

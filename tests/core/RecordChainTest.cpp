@@ -1,8 +1,11 @@
 #include "core/RecordChain.h"
 #include "core/Sha256.h"
+#include "tests/core/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 
 using namespace brimora;
@@ -108,4 +111,35 @@ TEST(RecordChain, AChangedRemovedAddedOrCutRowShows) {
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(VerifyChain(log.File, crlf).Result, S::Intact);
     EXPECT_EQ(ChainFileName("/logs/2026-12-16-10-00-00-gr.csv"), "/logs/2026-12-16-10-00-00-gr.csv.sha256");
+}
+
+// A text with every path's separators as slashes (Windows joins a folder's files with "\\").
+static std::string Slashed(std::string text) {
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+}
+
+// `--verify`: a line per file, a folder for its .csv files; 0 only when every one is intact.
+TEST(RecordChain, TheVerifyCommandSaysEachFile) {
+    const ScratchDirectory dir;
+    const Logged log = ThreeSaves();
+    WriteFile(dir.File("a-gr.csv"), log.File);
+    WriteFile(dir.File("a-gr.csv.sha256"), log.Chain);
+    WriteFile(dir.File("b-gr-fills.csv"), log.File);
+    WriteFile(dir.File("b-gr-fills.csv.sha256"), log.Chain);
+    {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunVerifyCommand({dir.Dir()}, out, err), 0) << out.str() << err.str();
+        EXPECT_EQ(Slashed(out.str()), Slashed(dir.File("a-gr.csv") + ": intact (3 saves)\n" + dir.File("b-gr-fills.csv") +
+                                              ": intact (3 saves)\n"));
+    }
+    WriteFile(dir.File("b-gr-fills.csv"), Replaced(log.File, ",1,300", ",1,399"));
+    WriteFile(dir.File("c-gr.csv"), log.File);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunVerifyCommand({dir.Dir(), dir.File("missing.csv")}, out, err), 1);
+    EXPECT_EQ(Slashed(out.str()), Slashed(dir.File("a-gr.csv") + ": intact (3 saves)\n" + dir.File("b-gr-fills.csv") +
+                                          ": rows changed from line 4\n" + dir.File("c-gr.csv") +
+                                          ": no record chain beside it\n"));
+    EXPECT_EQ(Slashed(err.str()), Slashed(dir.File("missing.csv") + ": cannot be read\n"));
+    EXPECT_EQ(VerifyFile(dir.File("a-gr.csv")).Result, ChainVerdict::State::Intact);
 }
