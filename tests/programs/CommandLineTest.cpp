@@ -606,6 +606,40 @@ TEST_F(HeadlessTest, OneDeviceUnderTwoNamesIsRefusedAsBusy) {
     EXPECT_EQ(Logger->Wait(10000), 0);
 }
 
+// The headless logger's log and fills files carry their record chains: --verify finds them intact,
+// and a weight changed by hand afterwards is found at its line, with a failing status.
+TEST_F(HeadlessTest, VerifyFindsTheLoggedFilesIntactAndAChangedWeight) {
+    Pty line;
+    StartLogger({"--autosave", "7"}, line.SlavePath());
+    ASSERT_TRUE(LogSays("connected to " + line.SlavePath())) << LoggerText();
+    const std::vector<std::string> frames = MachineFrames(300);
+    Send(line, frames, 0, frames.size());
+    Logger->Signal(SIGTERM);
+    ASSERT_EQ(Logger->Wait(10000), 0) << LoggerText();
+    auto verify = [&](const std::string &said) {
+        ChildProcess v;
+        EXPECT_TRUE(v.Start({BRIMORA_DATALOGGER_PATH, "--verify", Dir.Dir()}, Dir.Dir(), Dir.File(said)));
+        return v.Wait(10000);
+    };
+    EXPECT_EQ(verify("verify.txt"), 0) << ReadFile(Dir.File("verify.txt"));
+    const std::string report = ReadFile(Dir.File("verify.txt"));
+    EXPECT_NE(report.find("-gr.csv: intact ("), std::string::npos) << report;
+    EXPECT_NE(report.find("-gr-fills.csv: intact ("), std::string::npos) << report;
+
+    std::vector<std::string> logs;
+    const auto rows = CsvRows(Dir.Dir(), &logs);
+    ASSERT_EQ(logs.size(), 1u);
+    std::string text = ReadFile(logs[0]);
+    const size_t third = text.find('\n', text.find('\n', text.find('\n') + 1) + 1) + 1; // line 4
+    const size_t weight = text.find(',', text.find(',', third) + 1) + 1;
+    text[weight] = text[weight] == '9' ? '8' : '9';
+    WriteFile(logs[0], text);
+    EXPECT_EQ(verify("verify2.txt"), 1);
+    EXPECT_NE(ReadFile(Dir.File("verify2.txt")).find("-gr.csv: rows changed from line "), std::string::npos)
+        << ReadFile(Dir.File("verify2.txt"));
+    EXPECT_GT(rows.size(), 0u);
+}
+
 // A headless machine's batch is named on its command line and kept over a restart of the logger,
 // so that a restart does not split a lot; it ends when another is given.
 TEST_F(HeadlessTest, TheBatchIsNamedAndKeptOverARestart) {
