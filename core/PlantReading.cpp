@@ -198,8 +198,10 @@ std::string ReadFillMessage(std::string_view payload, PlantFill &out) {
     // The article's rules, when the logger says them; a value it does not know leaves the default.
     ReadRulebook(json.Strings["rulebook"], out.Rules.Book);
     ReadInspection(json.Strings["test"], out.Rules.Kind);
-    for (const auto &[key, into, low, high] : {std::make_tuple("density", &out.Rules.Density, 0.5, 2.5),
-                                               std::make_tuple("scale_interval", &out.Rules.ScaleInterval, 0.001, 100.0)}) {
+    for (const auto &[key, into, low, high] : {std::make_tuple("density", &out.Rules.Density, ArticleRules::MinDensity, ArticleRules::MaxDensity),
+                                               std::make_tuple("scale_interval", &out.Rules.ScaleInterval,
+                                                               ArticleRules::MinScaleInterval,
+                                                               ArticleRules::MaxScaleInterval)}) {
         double value = 0;
         if (const auto d = json.Decimals.find(key); d != json.Decimals.end())
             value = d->second;

@@ -228,13 +228,13 @@ std::string ReadArticleRules(const GivenOptions &given, ArticleRules &rules) {
         return "--rulebook takes eu or uk, not \"" + *book + "\"";
     if (const auto kind = given.Value("--test"); kind && !ReadInspection(*kind, rules.Kind))
         return "--test takes non-destructive or destructive, not \"" + *kind + "\"";
-    // A liquid's density lies well within 0.5 to 2.5 g/ml; a scale's interval within a milligram
-    // to 100 g.
     const struct {
         const char *Name;
         double Low, High;
         std::optional<double> &Into;
-    } decimals[] = {{"--density", 0.5, 2.5, rules.Density}, {"--scale-interval", 0.001, 100, rules.ScaleInterval}};
+    } decimals[] = {{"--density", ArticleRules::MinDensity, ArticleRules::MaxDensity, rules.Density},
+                    {"--scale-interval", ArticleRules::MinScaleInterval, ArticleRules::MaxScaleInterval,
+                     rules.ScaleInterval}};
     for (const auto &d : decimals)
         if (const auto text = given.Value(d.Name)) {
             double value = 0;

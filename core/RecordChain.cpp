@@ -166,13 +166,6 @@ bool ReadWhole(const std::string &path, std::string &out) {
 
 } // namespace
 
-ChainVerdict VerifyFile(const std::string &path) {
-    std::string file, chain;
-    ReadWhole(path, file);
-    ReadWhole(ChainFileName(path), chain);
-    return VerifyChain(file, chain);
-}
-
 int RunVerifyCommand(const std::vector<std::string> &paths, std::ostream &out, std::ostream &err) {
     bool allIntact = !paths.empty();
     for (const std::string &path : paths) {

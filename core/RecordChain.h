@@ -40,8 +40,6 @@ struct ChainVerdict {
 };
 // What `file`'s bytes are against `chain` (the chain file's text; empty: there is none).
 ChainVerdict VerifyChain(std::string_view file, std::string_view chain);
-// The same of a file on the disk and the chain beside it.
-ChainVerdict VerifyFile(const std::string &path);
 
 // `--verify FILE...|FOLDER`: a line per file on `out` ("<file>: intact (3 saves)", "<file>: rows
 // changed from line 40", ...), a folder standing for its .csv files; what cannot be read on `err`.

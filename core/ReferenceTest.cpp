@@ -42,11 +42,11 @@ ArticleRules ReadArticleSection(const IniFile &ini) {
     ReadRulebook(StripQuotes(ini.ReadString("Article", "Rulebook", "eu")), rules.Book);
     ReadInspection(StripQuotes(ini.ReadString("Article", "Inspection", "non-destructive")), rules.Kind);
     double value = 0;
-    if (ParseDecimal(StripQuotes(ini.ReadString("Article", "Density", std::string())), value) && value >= 0.5 &&
-        value <= 2.5)
+    if (ParseDecimal(StripQuotes(ini.ReadString("Article", "Density", std::string())), value) &&
+        value >= ArticleRules::MinDensity && value <= ArticleRules::MaxDensity)
         rules.Density = value;
-    if (ParseDecimal(StripQuotes(ini.ReadString("Article", "ScaleInterval", std::string())), value) && value >= 0.001 &&
-        value <= 100)
+    if (ParseDecimal(StripQuotes(ini.ReadString("Article", "ScaleInterval", std::string())), value) &&
+        value >= ArticleRules::MinScaleInterval && value <= ArticleRules::MaxScaleInterval)
         rules.ScaleInterval = value;
     return rules;
 }

@@ -26,6 +26,10 @@ struct ArticleRules {
     std::optional<double> Density;       // g/ml at 20 °C: the label states a volume in ml
     std::optional<double> ScaleInterval; // g; otherwise the unit's step (gr 1 g, dg 0.1 g)
     bool PullBelowTne = false;           // also list the fills below nominal - TNE
+    // A liquid's density lies well within these (g/ml); a scale's interval within a milligram to
+    // 100 g. Values outside are refused on a command line and ignored in a file or a message.
+    static constexpr double MinDensity = 0.5, MaxDensity = 2.5;
+    static constexpr double MinScaleInterval = 0.001, MaxScaleInterval = 100;
 };
 
 const char *RulebookName(Rulebook book);        // "EU", "UK"

@@ -133,7 +133,6 @@ public:
     const std::string &Article() const { return ArticleText; }
     // The article's rules the inspector's view takes, said in each fill's MQTT message.
     void SetArticleRules(const ArticleRules &rules) { Rules = rules; }
-    const ArticleRules &ArticlesRules() const { return Rules; }
     void Hold() { HoldMark = true; }
 
     // The connection ends: the settling fill completes, every fill and row is saved (with logging

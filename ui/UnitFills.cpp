@@ -393,8 +393,8 @@ ArticleRules TFormFills::Rules() const {
     ArticleRules rules;
     rules.Book = ui->ComboRulebook->currentIndex() == 1 ? Rulebook::Uk : Rulebook::Eu;
     rules.Kind = ui->ComboInspection->currentIndex() == 1 ? InspectionKind::Destructive : InspectionKind::NonDestructive;
-    // 0 is the spin boxes' "by mass" and "the unit's"; a density below 0.5 is none a liquid has.
-    if (ui->SpinDensity->value() >= 0.5)
+    // 0 is the spin boxes' "by mass" and "the unit's"; a density below the least a liquid has is none.
+    if (ui->SpinDensity->value() >= ArticleRules::MinDensity)
         rules.Density = ui->SpinDensity->value();
     if (ui->SpinScaleInterval->value() > 0)
         rules.ScaleInterval = ui->SpinScaleInterval->value();

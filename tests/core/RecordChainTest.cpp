@@ -141,5 +141,4 @@ TEST(RecordChain, TheVerifyCommandSaysEachFile) {
                                           ": rows changed from line 4\n" + dir.File("c-gr.csv") +
                                           ": no record chain beside it\n"));
     EXPECT_EQ(Slashed(err.str()), Slashed(dir.File("missing.csv") + ": cannot be read\n"));
-    EXPECT_EQ(VerifyFile(dir.File("a-gr.csv")).Result, ChainVerdict::State::Intact);
 }

@@ -136,6 +136,42 @@ std::string ClashingAccelerators(QWidget *window) {
     return clashes;
 }
 
+// The messages of a Qt Linguist file: their context, source, translation type and text (a numerus
+// message's forms apart and joined); `error` the reader's complaint, when it has one.
+struct TsMessage {
+    QString Context, Source, Type, Text;
+    QStringList Forms;
+};
+std::vector<TsMessage> ReadTsMessages(QIODevice &file, QString &error) {
+    std::vector<TsMessage> messages;
+    QXmlStreamReader xml(&file);
+    QString context, source;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            TsMessage m{context, source, xml.attributes().value(QLatin1String("type")).toString(), QString(), {}};
+            while (!xml.atEnd() && !(xml.isEndElement() && xml.name() == QLatin1String("translation"))) {
+                xml.readNext();
+                if (xml.isCharacters()) {
+                    m.Text += xml.text();
+                } else if (xml.isStartElement() && xml.name() == QLatin1String("numerusform")) {
+                    m.Forms << xml.readElementText();
+                    m.Text += m.Forms.back();
+                }
+            }
+            messages.push_back(m);
+        }
+    }
+    error = xml.hasError() ? xml.errorString() : QString();
+    return messages;
+}
+
 struct Expected {
     const char *Language;
     const char *Connect, *Disconnect, *Status, *Connected, *Passes, *LogCaption, *FillsTitle, *PlantMachine;
@@ -418,37 +454,12 @@ TEST(TranslationsTest, EveryTextHasAFinishedTranslation) {
         ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
         QFile file(copy);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QXmlStreamReader xml(&file);
-        QString context, text;
+        QString error;
         QStringList problems;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement())
-                continue;
-            if (xml.name() == QLatin1String("name"))
-                context = xml.readElementText();
-            else if (xml.name() == QLatin1String("source"))
-                text = xml.readElementText();
-            else if (xml.name() == QLatin1String("translation")) {
-                const QString type = xml.attributes().value(QLatin1String("type")).toString();
-                // Its text, or each of its plural forms.
-                QString translation;
-                bool emptyForm = false;
-                while (!xml.atEnd() && !(xml.isEndElement() && xml.name() == QLatin1String("translation"))) {
-                    xml.readNext();
-                    if (xml.isCharacters())
-                        translation += xml.text();
-                    else if (xml.isStartElement() && xml.name() == QLatin1String("numerusform")) {
-                        const QString form = xml.readElementText();
-                        translation += form;
-                        emptyForm = emptyForm || form.isEmpty();
-                    }
-                }
-                if (!type.isEmpty() || translation.trimmed().isEmpty() || emptyForm)
-                    problems << QStringLiteral("%1: \"%2\" (%3)").arg(context, text, type.isEmpty() ? "empty" : type);
-            }
-        }
-        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        for (const TsMessage &m : ReadTsMessages(file, error))
+            if (!m.Type.isEmpty() || m.Text.trimmed().isEmpty() || m.Forms.contains(QString()))
+                problems << QStringLiteral("%1: \"%2\" (%3)").arg(m.Context, m.Source, m.Type.isEmpty() ? "empty" : m.Type);
+        EXPECT_EQ(error.toStdString(), "");
         EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "") << name.toStdString();
     }
 }
@@ -494,27 +505,15 @@ TEST(TranslationsTest, TheTranslationsKeepToTheGlossary) {
     for (int l = 0; l < languages.size(); ++l) {
         QFile file(source.filePath(QStringLiteral("translations/brimora_%1.ts").arg(languages[l])));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QXmlStreamReader xml(&file);
-        QString context, text;
+        QString error;
         QStringList wrong;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement())
-                continue;
-            if (xml.name() == QLatin1String("name"))
-                context = xml.readElementText();
-            else if (xml.name() == QLatin1String("source"))
-                text = xml.readElementText();
-            else if (xml.name() == QLatin1String("translation") &&
-                     xml.attributes().value(QLatin1String("numerus")) != QLatin1String("yes")) {
-                const QString translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                for (const Term &term : terms)
-                    if (QString(text).remove(QLatin1Char('&')) == term.English && applies(term, context) &&
-                        QString(translation).remove(QLatin1Char('&')) != term.Words[l])
-                        wrong << QStringLiteral("%1 \"%2\": \"%3\", the glossary says \"%4\"")
-                                     .arg(context, text, translation, term.Words[l]);
-            }
-        }
+        for (const TsMessage &m : ReadTsMessages(file, error))
+            for (const Term &term : terms)
+                if (QString(m.Source).remove(QLatin1Char('&')) == term.English && applies(term, m.Context) &&
+                    QString(m.Text).remove(QLatin1Char('&')) != term.Words[l])
+                    wrong << QStringLiteral("%1 \"%2\": \"%3\", the glossary says \"%4\"")
+                                 .arg(m.Context, m.Source, m.Text, term.Words[l]);
+        EXPECT_EQ(error.toStdString(), "");
         EXPECT_EQ(wrong.join(QLatin1Char('\n')).toStdString(), "") << languages[l].toStdString();
     }
 }
