@@ -107,7 +107,7 @@ int RunHeadless(int argc, char *argv[]) {
     std::unique_ptr<MqttPublisher> publisher;
     if (settings.Mqtt.Enabled)
         publisher = std::make_unique<MqttPublisher>(broker, LogEvent);
-    HeadlessLogger logger(settings, LogEvent, publisher.get());
+    HeadlessLogger logger(settings, LogEvent, publisher.get(), BRIMORA_VERSION);
     if (!logger.Start(error))
         return BadArguments(program, "the port \"" + settings.Port + "\" could not be opened: " + error);
     if (publisher) {

@@ -72,4 +72,19 @@ void WriteConsoleSettings(IniFile &ini, const ConsoleSettings &s) {
         ini.WriteString(Section, "KeepRowsInView", std::to_string(s.KeepRowsInView));
 }
 
+std::vector<SettingChange> ChangedSettings(const ConsoleSettings &before, const ConsoleSettings &after) {
+    IniFile was, is;
+    WriteConsoleSettings(was, before);
+    WriteConsoleSettings(is, after);
+    std::vector<SettingChange> changes;
+    for (const char *key : {"InterfacePort", "FontSize", "ShowDetails", "EnableLogging", "EnableGraph", "OutputPath",
+                            "SaveEveryXMs", "UseDg", "Reconnect", "Language", "SaveEverySeconds", "KeepRowsInView"}) {
+        const std::string old = StripQuotes(was.ReadString(Section, key, std::string()));
+        const std::string now = StripQuotes(is.ReadString(Section, key, std::string()));
+        if (old != now)
+            changes.push_back({key, old, now});
+    }
+    return changes;
+}
+
 } // namespace brimora

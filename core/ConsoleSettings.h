@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brimora {
 
@@ -62,5 +63,12 @@ bool ReadConsoleSettings(SettingsReader &reader, ConsoleSettings &settings,
                          const std::function<void(ConsoleKey)> &applied = {});
 // Writes the keys in the same order; the output path quoted.
 void WriteConsoleSettings(IniFile &ini, const ConsoleSettings &settings);
+
+// A key whose value differs, by its name in the file and its values as the file writes them.
+struct SettingChange {
+    std::string Key, Old, New;
+};
+// The keys that differ between two states of the settings, in the file's order.
+std::vector<SettingChange> ChangedSettings(const ConsoleSettings &before, const ConsoleSettings &after);
 
 } // namespace brimora

@@ -42,6 +42,7 @@ struct FillRecord {
     int64_t FinalNet = 0;     // settled tared weight after the stop (see FillTracker)
     std::string Batch;        // the batch (lot) and the article the fill was made for
     std::string Article;
+    std::string Operator;     // who ran the batch, when named (not a column of the fills file)
     int64_t Deviation() const { return FinalNet - Target; }
     bool Counted() const { return !Aborted && !Interrupted; }
 };

@@ -1,5 +1,7 @@
 #include "core/FillsCommand.h"
 
+#include "core/RecordChain.h"
+
 #include "core/BatchReport.h"
 #include "core/FileWrite.h"
 #include "core/FillsFile.h"
@@ -36,7 +38,7 @@ struct FileCloser {
 
 // The whole report as one JSON object: the counts, and for each checked (target, unit) its figures
 // in the quantity's unit, the packer's rules, the reference test, the scale and the fills to pull.
-std::string ReportJson(const BatchTally &tally, const InspectorsView &view) {
+std::string ReportJson(const BatchTally &tally, const InspectorsView &view, const std::vector<ReportSource> &sources) {
     auto number = [](double v, int decimals) { return FixedDecimals(v, decimals); };
     auto boolean = [](bool b) { return std::string(b ? "true" : "false"); };
     const BatchCounts counts = tally.Counts();
@@ -74,19 +76,28 @@ std::string ReportJson(const BatchTally &tally, const InspectorsView &view) {
                  boolean(t.Pull[p].BelowTwoTne) + "}";
         j += "]}";
     }
+    // What the report was made from: a reader can tell the files are the ones it names.
+    j += "],\"sources\":[";
+    for (size_t i = 0; i < sources.size(); ++i)
+        j += (i ? "," : "") + std::string("{\"file\":") + JsonString(sources[i].Path) +
+             ",\"sha256\":" + JsonString(sources[i].Sha256) + ",\"chain\":" +
+             JsonString(sources[i].Read ? sources[i].Chain.Text() : std::string("cannot be read")) + ",\"intact\":" +
+             boolean(sources[i].Read && sources[i].Chain.Result == ChainVerdict::State::Intact) + "}";
     return j + "]}\n";
 }
 
 } // namespace
 
 int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, std::ostream &err,
-                    std::vector<FillRecord> *kept, const ArticleRules *rules, bool json) {
+                    std::vector<FillRecord> *kept, const ArticleRules *rules, bool json,
+                    std::vector<ReportSource> *sourcesOut) {
     // The fills as CSV for tools, written as they are found; what a person reads goes beside it.
     // Only the figures are kept (and each counted fill's quantity for the inspector's view),
     // never the list, unless a report wants it.
     BatchTally tally;
     InspectorsTally inspector(rules ? *rules : ArticleRules());
     bool header = false;
+    std::vector<ReportSource> sources;
     const bool read = ReadFillsOfLogs(files, err, [&](FillRecord &&record) {
         if (!header && !json)
             out << FillsHeaderLine();
@@ -97,28 +108,36 @@ int RunFillsCommand(const std::vector<std::string> &files, std::ostream &out, st
         inspector.Add(record);
         if (kept)
             kept->push_back(std::move(record));
-    });
+    }, &sources);
     if (!read)
         return 1;
     if (!header && !json)
         out << FillsHeaderLine();
     const InspectorsView view = inspector.View();
+    for (const ReportSource &source : sources)
+        err << "source " << source.Text() << "\n";
     err << tally.Summary() << view.Text();
     if (json)
-        out << ReportJson(tally, view);
+        out << ReportJson(tally, view, sources);
+    if (sourcesOut)
+        *sourcesOut = std::move(sources);
     return 0;
 }
 
 bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err,
-                     const std::function<void(FillRecord &&)> &found) {
+                     const std::function<void(FillRecord &&)> &found, std::vector<ReportSource> *sources) {
     size_t read = 0;
     std::vector<char> buffer(1 << 20);
     for (const std::string &file : files) {
         const std::unique_ptr<std::FILE, FileCloser> in(OpenFile(file, "rb"));
         if (!in) {
             err << file << ": cannot be read\n";
+            if (sources)
+                sources->push_back({file, std::string(), ChainVerdict(), false});
             continue;
         }
+        // The file's digest and its chain's verdict, from the same bytes the fills are read from.
+        ChainChecker checker(sources ? ReadChainOf(file) : std::string());
         const std::string units = UnitsOfName(file);
         // Said once the first line tells what the file is: an export names the unit of each fill.
         bool fillsFile = false, unitsSaid = false;
@@ -228,6 +247,8 @@ bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err,
                 break;
             }
             std::string_view block(buffer.data(), got);
+            if (sources)
+                checker.Update(block);
             size_t start = 0;
             for (size_t end; (end = block.find('\n', start)) != std::string_view::npos; start = end + 1) {
                 if (carry.empty() && !overlong) {
@@ -250,6 +271,11 @@ bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err,
             found(std::move(*last));
         if (failed)
             err << file << ": a read error after line " << lineNumber << "\n";
+        if (sources) {
+            ReportSource source{file, std::string(), checker.Finish(), !failed};
+            source.Sha256 = checker.FileSha256();
+            sources->push_back(std::move(source));
+        }
         if (samples > 0 || broken == 0)
             ++read;
     }

@@ -140,6 +140,8 @@ std::string FillJson(uint64_t sequence, const FillRecord &f, const std::string &
         if (rules->ScaleInterval)
             json.Add("scale_interval", FixedDecimals(*rules->ScaleInterval, 4));
     }
+    if (!f.Operator.empty())
+        json.String("operator", f.Operator);
     return json.Close();
 }
 

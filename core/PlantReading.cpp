@@ -195,6 +195,7 @@ std::string ReadFillMessage(std::string_view payload, PlantFill &out) {
     r.FinalNet = json.Numbers["FinalNet"];
     r.Batch = json.Strings["Batch"];
     r.Article = json.Strings["Article"];
+    r.Operator = json.Strings["operator"];
     // The article's rules, when the logger says them; a value it does not know leaves the default.
     ReadRulebook(json.Strings["rulebook"], out.Rules.Book);
     ReadInspection(json.Strings["test"], out.Rules.Kind);

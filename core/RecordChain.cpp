@@ -83,13 +83,12 @@ std::string ChainVerdict::Text() const {
     return std::string();
 }
 
-ChainVerdict VerifyChain(std::string_view file, std::string_view chain) {
-    ChainVerdict v;
+ChainChecker::ChainChecker(std::string_view chain) {
     if (chain.empty()) {
-        v.Result = ChainVerdict::State::NoChain;
-        return v;
+        Verdict.Result = ChainVerdict::State::NoChain;
+        Done = true;
+        return;
     }
-    std::vector<ChainLink> links;
     size_t start = 0;
     bool first = true;
     while (start < chain.size()) {
@@ -101,8 +100,9 @@ ChainVerdict VerifyChain(std::string_view file, std::string_view chain) {
         if (first) {
             first = false;
             if (line != ChainFirstLine) {
-                v.Result = ChainVerdict::State::ChainEdited;
-                return v;
+                Verdict.Result = ChainVerdict::State::ChainEdited;
+                Done = true;
+                return;
             }
             continue;
         }
@@ -110,46 +110,97 @@ ChainVerdict VerifyChain(std::string_view file, std::string_view chain) {
             continue;
         ChainLink l;
         if (!ReadLink(line, l)) {
-            v.Result = ChainVerdict::State::ChainEdited;
-            v.Saves = links.size();
-            return v;
+            Verdict.Result = ChainVerdict::State::ChainEdited;
+            Verdict.Saves = Links.size();
+            Done = true;
+            return;
         }
-        links.push_back(l);
+        Links.push_back(l);
     }
-    // Each save's bytes in turn: its link must follow the one before and be its own fields' digest;
-    // its bytes must be where the chain says.
+    // Each link must follow the one before and be its own fields' digest.
     std::string previous = Zeros;
-    size_t offset = 0;
-    for (size_t i = 0; i < links.size(); ++i) {
-        const ChainLink &l = links[i];
-        if (l.Previous != previous || LinkOf(l) != l.Link) {
-            v.Result = ChainVerdict::State::ChainEdited;
-            v.Saves = i;
-            return v;
+    for (size_t i = 0; i < Links.size(); ++i) {
+        if (Links[i].Previous != previous || LinkOf(Links[i]) != Links[i].Link) {
+            Verdict.Result = ChainVerdict::State::ChainEdited;
+            Verdict.Saves = i;
+            Done = true;
+            return;
         }
-        v.Line = LineEnds(file.substr(0, offset)) + 1;
-        const bool whole = offset + size_t(l.Bytes) <= file.size();
-        if (!whole || Sha256Hex(file.substr(offset, size_t(l.Bytes))) != l.Digest) {
-            // What differs: the lines left in the file against those the chain still holds.
-            int64_t expected = 0;
-            for (size_t j = i; j < links.size(); ++j)
-                expected += links[j].Lines;
-            const int64_t present = LineEnds(file.substr(std::min(offset, file.size())));
-            v.Result = present < expected   ? (whole ? ChainVerdict::State::Removed : ChainVerdict::State::Cut)
-                       : present > expected ? ChainVerdict::State::Added
-                                            : ChainVerdict::State::Changed;
-            v.Saves = links.size();
-            return v;
+        previous = Links[i].Link;
+    }
+    Verdict.Saves = Links.size();
+}
+
+void ChainChecker::Update(std::string_view bytes) {
+    Whole.Update(bytes);
+    const int64_t ends = LineEnds(bytes);
+    while (!Done && !Mismatch && !bytes.empty()) {
+        if (Index == Links.size()) {
+            // Bytes after the last save.
+            Verdict.Result = ChainVerdict::State::Added;
+            Verdict.Line = LinesBeforeLink + 1;
+            Mismatch = true;
+            break;
         }
-        offset += size_t(l.Bytes);
-        previous = l.Link;
+        const ChainLink &l = Links[Index];
+        const size_t take = std::min<size_t>(bytes.size(), size_t(l.Bytes - Within));
+        const std::string_view part = bytes.substr(0, take);
+        Save.Update(part);
+        LinesWithin += LineEnds(part);
+        Within += int64_t(take);
+        bytes.remove_prefix(take);
+        if (Within == l.Bytes)
+            CloseLink();
     }
-    v.Saves = links.size();
-    if (offset < file.size()) {
-        v.Result = ChainVerdict::State::Added;
-        v.Line = LineEnds(file.substr(0, offset)) + 1;
+    Total += ends;
+}
+
+void ChainChecker::CloseLink() {
+    const ChainLink &l = Links[Index];
+    if (HexDigest(Save.Final()) != l.Digest) {
+        Mismatch = true;
+        Verdict.Line = LinesBeforeLink + 1;
+        WholeAtMismatch = true;
+        return;
     }
-    return v;
+    LinesBeforeLink += LinesWithin;
+    LinesWithin = 0;
+    Within = 0;
+    Save = Sha256();
+    ++Index;
+}
+
+ChainVerdict ChainChecker::Finish() {
+    FileDigest = HexDigest(Whole.Final());
+    if (Done)
+        return Verdict;
+    // Links with no byte yet complete here (an empty save never happens, but is sound).
+    while (!Mismatch && Index < Links.size() && Within == Links[Index].Bytes)
+        CloseLink();
+    if (!Mismatch && Index < Links.size()) {
+        Mismatch = true; // the file ends inside a save
+        Verdict.Line = LinesBeforeLink + 1;
+        WholeAtMismatch = false;
+    }
+    if (Mismatch && Verdict.Result != ChainVerdict::State::Added) {
+        // What differs: the lines left in the file from the save that differs against those the
+        // chain still holds.
+        int64_t expected = 0;
+        for (size_t j = Index; j < Links.size(); ++j)
+            expected += Links[j].Lines;
+        const int64_t present = Total - LinesBeforeLink;
+        Verdict.Result = present < expected ? (WholeAtMismatch ? ChainVerdict::State::Removed : ChainVerdict::State::Cut)
+                         : present > expected ? ChainVerdict::State::Added
+                                              : ChainVerdict::State::Changed;
+    }
+    Done = true;
+    return Verdict;
+}
+
+ChainVerdict VerifyChain(std::string_view file, std::string_view chain) {
+    ChainChecker checker(chain);
+    checker.Update(file);
+    return checker.Finish();
 }
 
 namespace {
@@ -165,6 +216,18 @@ bool ReadWhole(const std::string &path, std::string &out) {
 }
 
 } // namespace
+
+std::string ReadChainOf(const std::string &file) {
+    std::string chain;
+    ReadWhole(ChainFileName(file), chain);
+    return chain;
+}
+
+std::string ReportSource::Text() const {
+    if (!Read)
+        return Path + ": cannot be read";
+    return Path + ": SHA-256 " + Sha256 + ", " + Chain.Text();
+}
 
 int RunVerifyCommand(const std::vector<std::string> &paths, std::ostream &out, std::ostream &err) {
     bool allIntact = !paths.empty();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Sha256.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -40,6 +42,46 @@ struct ChainVerdict {
 };
 // What `file`'s bytes are against `chain` (the chain file's text; empty: there is none).
 ChainVerdict VerifyChain(std::string_view file, std::string_view chain);
+
+// The same, fed the file's bytes as they are read, in one pass and without holding them; and the
+// SHA-256 of the whole file besides.
+class ChainChecker {
+public:
+    explicit ChainChecker(std::string_view chain);
+    void Update(std::string_view bytes);
+    ChainVerdict Finish();
+    // The whole file's digest, once finished.
+    const std::string &FileSha256() const { return FileDigest; }
+
+private:
+    void CloseLink();
+
+    std::vector<ChainLink> Links;
+    ChainVerdict Verdict;
+    bool Done = false;     // the verdict is known from the chain alone, or finished
+    bool Mismatch = false; // a save's bytes differ (or the file ends inside one)
+    bool WholeAtMismatch = false;
+    size_t Index = 0;            // the save whose bytes come now
+    int64_t Within = 0;          // of its bytes, those seen
+    int64_t LinesWithin = 0;     // and their line ends
+    int64_t LinesBeforeLink = 0; // line ends before it
+    int64_t Total = 0;           // line ends in the whole file
+    Sha256 Save, Whole;
+    std::string FileDigest;
+};
+
+// The text of `file`'s chain beside it; empty when there is none.
+std::string ReadChainOf(const std::string &file);
+
+// A file a report was made from: its SHA-256 and its record chain's verdict.
+struct ReportSource {
+    std::string Path;
+    std::string Sha256;
+    ChainVerdict Chain;
+    bool Read = true; // false: it could not be read at all
+    // "<path>: SHA-256 <hex>, intact (3 saves)".
+    std::string Text() const;
+};
 
 // `--verify FILE...|FOLDER`: a line per file on `out` ("<file>: intact (3 saves)", "<file>: rows
 // changed from line 40", ...), a folder standing for its .csv files; what cannot be read on `err`.

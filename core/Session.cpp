@@ -98,13 +98,29 @@ LineOutcome Session::Line(const std::string &line, const Instant &at) {
 }
 
 void Session::SetBatch(std::string batch, std::string article) {
+    if (batch != BatchName)
+        Trail.Record("batch", "batch", BatchName, batch);
+    if (article != ArticleText)
+        Trail.Record("article", "article", ArticleText, article);
     BatchName = std::move(batch);
     ArticleText = std::move(article);
+}
+
+void Session::SetOperator(std::string name) {
+    if (name != OperatorName)
+        Trail.Record("operator", "operator", OperatorName, name);
+    OperatorName = std::move(name);
+}
+
+void Session::Hold() {
+    HoldMark = true;
+    Trail.Record("hold", "the next row", std::string(), "marked");
 }
 
 EndedFill Session::Ended(FillRecord record) {
     record.Batch = BatchName;
     record.Article = ArticleText;
+    record.Operator = OperatorName;
     EndedFill ended{std::move(record), std::string()};
     if (Current.Publishing) {
         std::string json = FillJson(++FillSequence, ended.Record, Current.Stamp, Current.Units, &Rules);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AuditTrail.h"
 #include "core/ReferenceTest.h"
 
 #include "core/DeviceStatus.h"
@@ -133,7 +134,13 @@ public:
     const std::string &Article() const { return ArticleText; }
     // The article's rules the inspector's view takes, said in each fill's MQTT message.
     void SetArticleRules(const ArticleRules &rules) { Rules = rules; }
-    void Hold() { HoldMark = true; }
+    // The operator named for the batch, said in each fill's MQTT message.
+    void SetOperator(std::string name);
+    const std::string &Operator() const { return OperatorName; }
+    void Hold();
+    // What was done at the bench, in the working folder's audit trail (its folder the program's).
+    AuditTrail &Audit() { return Trail; }
+    const AuditTrail &Audit() const { return Trail; }
 
     // The connection ends: the settling fill completes, every fill and row is saved (with logging
     // on, a connection without rows still gets its file with the header line).
@@ -192,6 +199,8 @@ private:
     std::string BatchName;
     std::string ArticleText;
     ArticleRules Rules;
+    std::string OperatorName;
+    AuditTrail Trail;
 
     // The connection's.
     bool IsConnected = false;

@@ -21,6 +21,8 @@ namespace {
 constexpr int StampCheckMs = 50;
 // Tries to begin a connection at the program's end, when its second is taken, 50 ms apart.
 constexpr int FinalStampTries = 30;
+// The clock's synchronisation is looked at again this often.
+constexpr int ClockLookMs = 60000;
 
 } // namespace
 
@@ -33,6 +35,9 @@ Connection::Connection(ConnectionObserver &observer, QObject *parent) : QObject(
     connect(StampTimer, &QTimer::timeout, this, &Connection::Begin);
     RetryTimer = new QTimer(this);
     connect(RetryTimer, &QTimer::timeout, this, &Connection::Retry);
+    ClockTimer = new QTimer(this);
+    ClockTimer->setInterval(ClockLookMs);
+    connect(ClockTimer, &QTimer::timeout, this, &Connection::LookAtClock);
     SetLimits(SessionLimits());
 }
 
@@ -94,9 +99,12 @@ bool Connection::Open(const LinkOptions &options, std::string &error) {
     Options = options;
     Ending = false;
     Logbook.SetDirectory(options.Output);
+    Logbook.Audit().SetFolder(options.Output);
     Watch->Remember(options.Port);
-    if (!OpenPort(options.Port, error))
+    if (!OpenPort(options.Port, error)) {
+        Audit("connect", options.Port.toStdString(), std::string(), "not opened: " + error);
         return false;
+    }
     Again = false;
     Current = Phase::Starting;
     Observer.Opened(options.Port, false, QString());
@@ -109,6 +117,7 @@ void Connection::Wait(const LinkOptions &options) {
         return;
     Options = options;
     Logbook.SetDirectory(options.Output);
+    Logbook.Audit().SetFolder(options.Output);
     Watch->Remember(options.Port);
     StartWaiting();
 }
@@ -133,6 +142,9 @@ void Connection::Begin() {
     Current = Phase::Connected;
     LastFillTime.clear();
     Observer.Began(options, Again);
+    const std::string log = Logbook.LogPath();
+    Audit(Again ? "reconnect" : "connect", Options.Port.toStdString(), std::string(),
+                           log.empty() ? "not logging" : "logging to " + log);
     SayState(LineConnected);
     // Bytes that came before the connection began.
     if (ArrivalHook && HasData())
@@ -194,14 +206,16 @@ void Connection::HandleLine(const std::string &line, const ArrivalTime &at) {
     if (!out.Frame.Decoded)
         return;
     // The machine waits for Set at calibration step 22 whichever program is attached.
-    if (out.Frame.RequestSetShort)
+    if (out.Frame.RequestSetShort) {
+        Audit("calibration", "the machine waits for Set at step 22", std::string(), "Set short sent");
         AskKey(KeySetShort);
+    }
     Observer.FrameDone(out, Logbook.Status());
     ReportSaves(out.Fills, out.FillsSaved, out.Save);
     if (Publisher && (!out.Fills.empty() || at.SteadyMs - LastStateMs >= 1000))
         SayState(LineConnected);
     // The clock also saves rows by their age when no frame follows them.
-    if (!out.FillsSaved.Ok || !out.Save.Ok || (Logbook.AgeWaiting() && !RetryTimer->isActive()))
+    if (!out.FillsSaved.Ok || !out.Save.Ok || ((Logbook.AgeWaiting() || Logbook.Audit().Waiting()) && !RetryTimer->isActive()))
         ArmRetry();
 }
 
@@ -233,6 +247,14 @@ void Connection::SayState(const char *line) {
 
 void Connection::ReportSaves(const std::vector<EndedFill> &fills, const FillsSave &fillsSaved,
                              const SaveOutcome &rowsSaved) {
+    // A refusal once per episode and reason, and its end: not every retry.
+    for (const SaveOutcome *save : {&fillsSaved, &rowsSaved}) {
+        const char *what = save == &fillsSaved ? "fills" : "rows";
+        if (save->Tried && !save->Ok && (save->EpisodeStarted || save->ReasonChanged))
+            Audit("save refused", save->Path, what, save->Error);
+        else if (save->Tried && save->Ok && save->Recovered)
+            Audit("save recovered", what, std::string(), "saved");
+    }
     if (!fills.empty()) {
         const FillRecord &last = fills.back().Record;
         LastFillTime = last.EndIsoTime.empty() ? last.EndTime : last.EndIsoTime;
@@ -260,10 +282,12 @@ bool Connection::WriteKey(char key) {
     // the next key that goes out says so too.
     if (!Port->ReadyToWrite() || Port->HasPortFault() || !Port->WriteByte(key)) {
         const std::string reason = Port->LastErrorText().isEmpty() ? "port busy" : Port->LastErrorText().toStdString();
+        Audit("key", KeyAuditName(key), std::string(), "not written: " + reason);
         KeyFailing = true;
         Observer.KeyWritten(false, reason);
         return false;
     }
+    Audit("key", KeyAuditName(key), std::string(), "written");
     if (KeyFailing) {
         KeyFailing = false;
         Observer.KeyWritten(true, std::string());
@@ -315,6 +339,7 @@ void Connection::OnDeviceLost(const QString &reason) {
     while (Port && Current == Phase::Connected && Port->TakeHeldLine(line, &at))
         HandleLine(line, at);
     Observer.DeviceLost(reason.toStdString());
+    Audit("device lost", Options.Port.toStdString(), std::string(), reason.toStdString());
     SayState(LineLost);
     LostEnd = true;
     WaitAfterEnd = Options.Reconnect;
@@ -332,6 +357,8 @@ void Connection::End() {
     const bool wait = WaitAfterEnd && !Ending;
     LostEnd = WaitAfterEnd = false;
     Current = Phase::Idle;
+    Audit("disconnect", Options.Port.toStdString(), std::string(),
+                           end.Saved ? "every row and fill saved" : "rows or fills wait for the disk");
     Observer.Ended(end, lost);
     if (!lost && !wait)
         SayState(LineDisconnected);
@@ -372,6 +399,7 @@ bool Connection::SaveLeftovers() {
 
 void Connection::StartWaiting() {
     Current = Phase::Waiting;
+    Audit("waiting", Watch->Port().Location, std::string(), "for the device");
     Observer.Waiting(Watch->Port().Location);
     SayState(LineWaiting);
     Watch->Start();
@@ -396,12 +424,39 @@ void Connection::TryReconnect(const QString &choice) {
     Begin();
 }
 
+void Connection::BeginAudit(const std::string &folder, const AuditIdentity &identity, const std::string &program) {
+    Logbook.Audit().SetFolder(folder);
+    Logbook.Audit().SetIdentity(identity);
+    Audit("start", program, std::string(), identity.Version);
+    ClockState.clear();
+    LookAtClock();
+    ClockTimer->start();
+}
+
+void Connection::LookAtClock() {
+    const std::string state = ClockSyncState();
+    if (state != ClockState)
+        Audit("clock", "the PC's clock", ClockState, state);
+    ClockState = state;
+}
+
+void Connection::EndAudit(bool saved) {
+    ClockTimer->stop();
+    Audit("end", std::string(), std::string(), saved ? "every row and fill saved" : "rows or fills not saved");
+}
+
+void Connection::Audit(const std::string &event, const std::string &detail, const std::string &oldValue,
+                       const std::string &newValue) {
+    if (!Logbook.Audit().Record(event, detail, oldValue, newValue))
+        ArmRetry();
+}
+
 // --- refused saves ---------------------------------------------------------------------------------
 
 // Rows and fills the disk refused are tried again by the clock, whether or not frames come: also
 // while the device is away or the link is down, when nothing else would save them.
 void Connection::ArmRetry() {
-    if (!Logbook.RetryWaiting() && !Logbook.AgeWaiting())
+    if (!Logbook.RetryWaiting() && !Logbook.AgeWaiting() && !Logbook.Audit().Waiting())
         RetryTimer->stop();
     else if (!RetryTimer->isActive())
         RetryTimer->start();
@@ -413,6 +468,8 @@ void Connection::Retry() {
     ReportSaves({}, Logbook.RetryFills(now), SaveOutcome());
     ReportSaves({}, FillsSave(), Logbook.RetryRows(now));
     ReportSaves({}, FillsSave(), Logbook.SaveAged(now));
+    if (Logbook.Audit().Waiting())
+        Logbook.Audit().Retry();
     ArmRetry();
 }
 

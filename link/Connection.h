@@ -128,6 +128,15 @@ public:
     // The program's end once no step is under way: the connection ends, the wait stops, and the
     // rows and fills still in memory are tried once more. Whether everything is on disk.
     bool Finish();
+    // The program's start in the audit trail of `folder` (the working folder): who, on which
+    // machine, which program and version, and whether the PC's clock is synchronised, looked at
+    // again every minute and said when it changes.
+    void BeginAudit(const std::string &folder, const AuditIdentity &identity, const std::string &program);
+    // The program's end, with whether every row and fill is on the disk.
+    void EndAudit(bool saved);
+    // An event in the session's audit trail; one the disk refuses is retried by the clock.
+    void Audit(const std::string &event, const std::string &detail, const std::string &oldValue = {},
+               const std::string &newValue = {});
     // Rows and fills that earlier connections left unsaved, tried once more now (the observer hears
     // each save). Whether everything is on disk.
     bool SaveLeftovers();
@@ -160,6 +169,9 @@ private:
     MachineWatch *Watch = nullptr;
     QTimer *StampTimer = nullptr; // a second that already names files: the next is tried
     QTimer *RetryTimer = nullptr; // refused saves, tried again while they wait
+    QTimer *ClockTimer = nullptr; // the clock's synchronisation, looked at again
+    std::string ClockState;
+    void LookAtClock();
     LinkOptions Options;
     Phase Current = Phase::Idle;
     bool Again = false;        // the connection under way followed a loss

@@ -9,7 +9,8 @@
 namespace brimora {
 
 
-HeadlessLogger::HeadlessLogger(HeadlessSettings settings, EventLog log, MqttPublisher *publisher, QObject *parent)
+HeadlessLogger::HeadlessLogger(HeadlessSettings settings, EventLog log, MqttPublisher *publisher,
+                               const std::string &version, QObject *parent)
     : QObject(parent), Settings(std::move(settings)), Log(std::move(log)) {
     Link = new Connection(*this, this);
     DrainTimer = new QTimer(this);
@@ -23,6 +24,9 @@ HeadlessLogger::HeadlessLogger(HeadlessSettings settings, EventLog log, MqttPubl
     });
     Link->SetPublisher(publisher);
     Link->Run().SetDirectory(Settings.Output);
+    Link->BeginAudit(Settings.Output,
+                     {SystemUserName(), Settings.Mqtt.MachineId.empty() ? ComputerName() : Settings.Mqtt.MachineId, version},
+                     "brimora-datalogger --headless");
     // A batch lasts until another is asked for, over restarts of the logger: the one kept beside
     // the logs goes on unless --batch (or the settings) names another.
     const std::string keptPath = WithTrailingSeparator(Settings.Output) + KeptBatchFileName;
@@ -79,6 +83,7 @@ void HeadlessLogger::Drain() {
 bool HeadlessLogger::Stop() {
     DrainTimer->stop();
     const bool saved = Link->Finish();
+    Link->EndAudit(saved);
     const Session &run = Link->Run();
     if (!saved)
         Event(std::to_string(run.UnsavedRows()) + " log rows could not be saved to " + Settings.Output + " (" +

@@ -25,7 +25,9 @@ class HeadlessLogger : public QObject, private ConnectionObserver {
 public:
     using EventLog = std::function<void(const std::string &)>;
 
-    HeadlessLogger(HeadlessSettings settings, EventLog log, MqttPublisher *publisher, QObject *parent = nullptr);
+    // `version`: the program's, in its audit trail.
+    HeadlessLogger(HeadlessSettings settings, EventLog log, MqttPublisher *publisher, const std::string &version,
+                   QObject *parent = nullptr);
     ~HeadlessLogger() override;
 
     // Opens the port; with reconnect on, a port that is not there yet is waited for. False with

@@ -15,11 +15,15 @@
 #include "ui/UnitFills.h"
 #include "ui/UnitGraph.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -32,6 +36,8 @@ namespace {
 constexpr size_t MaxLinesPerStep = 2000;
 constexpr int DesignLeft = 10;
 constexpr int DesignTop = 384;
+// A setting is recorded this long after the panel last changed.
+constexpr int SettingsSettleMs = 1000;
 
 } // namespace
 
@@ -109,6 +115,19 @@ TFormMain::TFormMain(QWidget *parent)
     connect(TimerButtonDuration, &QTimer::timeout, this, &TFormMain::TimerButtonDurationTimer);
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(true); // Enter on a focused button clicks it
+    SettingsLook = new QTimer(this);
+    SettingsLook->setSingleShot(true);
+    SettingsLook->setInterval(SettingsSettleMs);
+    connect(SettingsLook, &QTimer::timeout, this, &TFormMain::RecordSettingChanges);
+    auto look = [this] { SettingsLook->start(); };
+    for (QAbstractButton *button : ui->GroupBoxSettings->findChildren<QAbstractButton *>())
+        if (button->isCheckable())
+            connect(button, &QAbstractButton::toggled, this, look);
+    for (QSpinBox *spin : ui->GroupBoxSettings->findChildren<QSpinBox *>())
+        connect(spin, &QSpinBox::valueChanged, this, look);
+    for (QComboBox *combo : ui->GroupBoxSettings->findChildren<QComboBox *>())
+        connect(combo, &QComboBox::currentTextChanged, this, look);
+    connect(ui->EditOutputPath, &QLineEdit::textChanged, this, look);
 
     FormCreate();
 }
@@ -135,6 +154,23 @@ void TFormMain::FormCreate() {
     Control->Set(LinkNotStarted);
     if (ui->EditOutputPath->text().isEmpty())
         ui->EditOutputPath->setText(QString::fromStdString(WithTrailingSeparator(ToStd(QDir::currentPath()))));
+    Recorded = Panel->Collect();
+    SettingsLook->stop();
+    const std::string machine = Broker->Settings().MachineId;
+    Link->BeginAudit(ToStd(ui->EditOutputPath->text()),
+                     {SystemUserName(), machine.empty() ? ComputerName() : machine, BRIMORA_VERSION},
+                     "brimora-datalogger-window");
+}
+
+void TFormMain::RecordSettingChanges() {
+    SettingsLook->stop();
+    const ConsoleSettings now = Panel->Collect();
+    for (const SettingChange &change : ChangedSettings(Recorded, now))
+        Link->Audit("setting", change.Key, change.Old, change.New);
+    // The trail follows the working folder once it is one that can be written.
+    if (now.OutputPath != Recorded.OutputPath && CheckOutputFolder(now.OutputPath) == OutputFolder::Usable)
+        Link->Run().Audit().SetFolder(now.OutputPath);
+    Recorded = now;
 }
 
 QString TFormMain::UseDgOrGr() const { return Panel->UseDgOrGr(); }
@@ -190,6 +226,7 @@ void TFormMain::ButtonConnectDisconnectClick() {
                 return;
             }
         }
+        RecordSettingChanges();
         Link->SetPublisher(nullptr); // the publisher may be replaced
         Link->SetPublisher(Broker->Start(WithTrailingSeparator(ToStd(ui->EditOutputPath->text()))));
         Face->SetGraphOn(ui->CheckBoxEnableGraph->isChecked());
@@ -374,6 +411,8 @@ bool TFormMain::FormClose() {
 // The end of the run once the link is idle: the reader stops, the plant's messages get their
 // grace, the other windows go.
 void TFormMain::StopRun() {
+    RecordSettingChanges();
+    Link->EndAudit(Link->Run().UnsavedRows() == 0 && Link->Run().UnsavedFills() == 0);
     Control->Set(LinkStop);
     // The reader is idle or about to see the stop; it is never inside a step here, since steps run
     // on this thread. The deadline only guards against the unforeseen.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ConsoleSettings.h"
 #include "core/ReferenceTest.h"
 
 #include "link/Connection.h"
@@ -106,6 +107,10 @@ private:
     bool LookForData();
     void FinishWithoutQuestions();
     void StopRun();
+    // Each setting that changed since the last look, in the audit trail with its old and new
+    // value: looked at a second after the panel last changed (not at every key typed), before a
+    // connection and at the end.
+    void RecordSettingChanges();
 
     std::unique_ptr<Ui::TFormMain> ui;
     SettingsPanel *Panel = nullptr;
@@ -116,6 +121,8 @@ private:
     QLabel *StatusPanel1 = nullptr;
     StatusPanels Bar; // the two panels, and the port and log beside them
     QTimer *TimerButtonDuration = nullptr;
+    QTimer *SettingsLook = nullptr;
+    ConsoleSettings Recorded; // the settings as the audit trail last had them
     LogTableModel *LogRows = nullptr;
     TFormGraph *FormGraph = nullptr;
     QWidget *FormAbout = nullptr;

@@ -288,7 +288,16 @@ TEST(Fills, ReadingRowsTheLoggerWrites) {
 }
 
 // The packer's report of `--fills`, without the inspector's view that follows it.
-std::string PackersReport(const std::string &err) { return err.substr(0, err.find("Reference test (")); }
+// The packer's report: without the inspector's view after it and the sources' lines before it
+// (their own test below).
+std::string PackersReport(const std::string &err) {
+    std::string report;
+    std::istringstream lines(err.substr(0, err.find("Reference test (")));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("source ", 0) != 0)
+            report += line + "\n";
+    return report;
+}
 
 TEST(Fills, ReportOfAnOldLogFromTheCommandLine) {
     const std::string file = std::string(BRIMORA_TEST_DATA) + "/2026-12-16-10-00-00-gr.csv";

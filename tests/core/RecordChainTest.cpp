@@ -104,6 +104,16 @@ TEST(RecordChain, AChangedRemovedAddedOrCutRowShows) {
         if (c.Line > 0) {
             EXPECT_EQ(v.Line, c.Line) << c.Name << ": " << v.Text();
         }
+        // Read in pieces, as a report reads a log: the same verdict, and the file's own digest.
+        for (const size_t piece : {size_t(1), size_t(7), size_t(64)}) {
+            ChainChecker checker(c.Chain);
+            for (size_t at = 0; at < c.File.size(); at += piece)
+                checker.Update(std::string_view(c.File).substr(at, piece));
+            const ChainVerdict streamed = checker.Finish();
+            EXPECT_EQ(streamed.Result, v.Result) << c.Name << " in pieces of " << piece;
+            EXPECT_EQ(streamed.Line, v.Line) << c.Name << " in pieces of " << piece;
+            EXPECT_EQ(checker.FileSha256(), Sha256Hex(c.File)) << c.Name;
+        }
     }
     // A chain read with Windows line ends is the same chain.
     std::string crlf;

@@ -3,7 +3,9 @@
 
 #include "tests/support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QGroupBox>
 
 #ifndef _WIN32
@@ -132,7 +134,9 @@ TEST_F(ConsoleTest, SettingsThatCannotBeWrittenOfferToCloseAnyway) {
     EXPECT_TRUE(closedSecond);
     EXPECT_EQ(probe::LinkState(*Main), 5);
     EXPECT_EQ(ReadText(Dir() + "/Settings.ini"), "[Form]\r\nWidth=1000\r\n");
-    EXPECT_EQ(QDir(Dir()).entryList(QDir::Files).size(), 1) << "no temporary file left";
+    // The audit trail of the day and its chain are the program's; nothing else is left.
+    EXPECT_EQ(QDir(Dir()).entryList(QDir::Files).filter(QRegularExpression("^(?!audit-)")).size(), 1)
+        << "no temporary file left";
 }
 
 // "Also save every N seconds": off ("never") and absent from the file until chosen, then kept at
