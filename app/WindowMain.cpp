@@ -70,7 +70,9 @@ int FillsPdf(int argc, char *argv[]) {
     if (parsed.Pdf.empty()) // the report alone, as the launcher gives it
         return brimora::RunFillsCommand(parsed.Logs, std::cout, std::cerr, nullptr, &parsed.Rules, parsed.Json);
     std::vector<brimora::FillRecord> fills;
-    if (const int code = brimora::RunFillsCommand(parsed.Logs, std::cout, std::cerr, &fills, &parsed.Rules, parsed.Json);
+    std::vector<brimora::ReportSource> sources;
+    if (const int code =
+            brimora::RunFillsCommand(parsed.Logs, std::cout, std::cerr, &fills, &parsed.Rules, parsed.Json, &sources);
         code != 0)
         return code;
     // Nothing is shown: no display is needed to draw a PDF. Nor a desktop session: the toolkit's
@@ -93,6 +95,7 @@ int FillsPdf(int argc, char *argv[]) {
     for (const std::string &log : parsed.Logs)
         logs << QString::fromStdString(log);
     heading.Batch = brimora::LogsBatchName(logs);
+    heading.Sources = std::move(sources);
     const QString error = brimora::WriteFillsPdf(QString::fromStdString(parsed.Pdf), heading, fills, 0, parsed.Rules);
     if (!error.isEmpty()) {
         std::cerr << brimora::CommandName(argv[0], "brimora-datalogger")

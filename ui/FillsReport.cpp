@@ -511,6 +511,19 @@ QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const s
 
     pages.Text(QCoreApplication::translate("brimora::FillsReport", "Fill report"), ReportFont(16, true));
     pages.Skip(line / 3);
+    // Logs changed since they were written are said before anything read from them.
+    int changed = 0;
+    for (const ReportSource &source : heading.Sources)
+        changed += !source.Read || source.Chain.Result != ChainVerdict::State::Intact ? 1 : 0;
+    if (changed > 0) {
+        pages.Band(QCoreApplication::translate("brimora::FillsReport",
+                                               "NOT INTACT: %1 of %2 logs are not as they were written, or cannot be "
+                                               "shown to be (see \"Made from\")")
+                       .arg(changed)
+                       .arg(heading.Sources.size()),
+                   ReportFont(11, true), QColor(200, 40, 40));
+        pages.Skip(line / 3);
+    }
     const QFont text = ReportFont(10);
     pages.Text(QCoreApplication::translate("brimora::FillsReport", "Batch: %1").arg(batch), text);
     pages.Text(QCoreApplication::translate("brimora::FillsReport", "Article: %1")
@@ -523,9 +536,23 @@ QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const s
             QCoreApplication::translate("brimora::FillsReport", "Period: %1 to %2")
                 .arg(QString::fromStdString(fills.front().EndTime), QString::fromStdString(fills.back().EndTime)),
             text);
+    if (!heading.Operator.isEmpty())
+        pages.Text(QCoreApplication::translate("brimora::FillsReport", "Operator: %1").arg(heading.Operator), text);
     pages.Text(QCoreApplication::translate("brimora::FillsReport", "Report made: %1 by Brimora Data logger %2")
                    .arg(madeText, QStringLiteral(BRIMORA_VERSION)),
                text);
+    if (!heading.Sources.empty()) {
+        pages.Skip(line / 3);
+        pages.Text(QCoreApplication::translate("brimora::FillsReport", "Made from"), ReportFont(10, true));
+        for (const ReportSource &source : heading.Sources) {
+            const bool intact = source.Read && source.Chain.Result == ChainVerdict::State::Intact;
+            pages.Text(QString::fromStdString(source.Path), ReportFont(8));
+            pages.Text(QStringLiteral("SHA-256 %1: %2")
+                           .arg(QString::fromStdString(source.Sha256),
+                                QString::fromStdString(source.Read ? source.Chain.Text() : "cannot be read")),
+                       ReportFont(8), intact ? QColor(Qt::black) : QColor(200, 40, 40));
+        }
+    }
     pages.Skip(line / 2);
     const BatchVerdict verdict = VerdictOfBatch(targets);
     pages.Band(verdict.Text, ReportFont(14, true), verdict.Colour);
@@ -620,9 +647,17 @@ QString WriteFillsPdf(const QString &path, const ReportHeading &heading, const s
     // Where the person who checked the batch signs: kept together on one page.
     const QFont signFont = ReportFont(10);
     const int signRow = line * 3;
-    pages.Room(line * 2 + signRow * 3);
+    pages.Room(line * (heading.Release ? 4 : 2) + signRow * 3);
     pages.Skip(line);
     pages.Text(QCoreApplication::translate("brimora::FillsReport", "Checked and released"), ReportFont(12, true));
+    if (heading.Release) {
+        // As recorded in the audit trail; the ink lines stay for the signature.
+        const ReleaseNote &r = *heading.Release;
+        pages.Text(QCoreApplication::translate("brimora::FillsReport", "Recorded: checked and released by %1 at %2")
+                           .arg(r.Name, r.Time) +
+                       (r.Remark.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(r.Remark)),
+                   signFont);
+    }
     for (const QString &label : {QCoreApplication::translate("brimora::FillsReport", "Checked by"),
                                  QCoreApplication::translate("brimora::FillsReport", "Date"),
                                  QCoreApplication::translate("brimora::FillsReport", "Signature")}) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BatchReport.h"
+#include "core/RecordChain.h"
 #include "core/ReferenceTest.h"
 #include "core/FillTracker.h"
 
@@ -11,11 +12,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class QCustomPlot;
 
 namespace brimora {
+
+// A batch's release as recorded: who, what it means, why, and when (with the UTC offset).
+struct ReleaseNote {
+    QString Name;
+    QString Remark;
+    QString Time;
+};
 
 // What names a batch report besides its fills.
 struct ReportHeading {
@@ -23,6 +32,10 @@ struct ReportHeading {
     QString Article;
     QString MachineId; // empty when the plant's id is not set
     QDateTime Made;    // when the report is made; now when not set
+    QString Operator;  // who ran the batch, when named
+    // The logs a report of logs was made from, each with its SHA-256 and its chain's verdict.
+    std::vector<ReportSource> Sources;
+    std::optional<ReleaseNote> Release;
 };
 
 // The batch name a report of log files gives: "logs <first file's name>[ and N more]".

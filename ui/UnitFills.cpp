@@ -2,8 +2,20 @@
 #include "ui_UnitFills.h"
 
 #include "core/FillsCommand.h"
+#include "core/Sha256.h"
+#include "core/Times.h"
 #include "ui/FillsReport.h"
 #include "ui/UiHelpers.h"
+#include "ui/UnitAudit.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 
 #include <QComboBox>
 #include <QDateTime>
@@ -163,6 +175,16 @@ TFormFills::TFormFills(QWidget *parent) : QWidget(parent, Qt::Window), ui(std::m
     connect(ui->ButtonSaveReport, &QPushButton::clicked, this, &TFormFills::ButtonSaveReportClick);
     connect(ui->ButtonOpenLogs, &QPushButton::clicked, this, &TFormFills::ButtonOpenLogsClick);
     connect(ui->ButtonCurrentBatch, &QPushButton::clicked, this, &TFormFills::ButtonCurrentBatchClick);
+    // The batch's release and the bench's trail under one button: the batch row keeps its width.
+    auto *records = new QMenu(ui->ButtonRecords);
+    records->setObjectName(QStringLiteral("MenuRecords"));
+    QAction *release = records->addAction(tr("&Release..."), this, &TFormFills::ButtonReleaseClick);
+    release->setObjectName(QStringLiteral("ActionRelease"));
+    release->setToolTip(tr("Record that the batch was checked and released: in the audit trail and on the report"));
+    QAction *trail = records->addAction(tr("Audit &trail..."), this, &TFormFills::ButtonAuditTrailClick);
+    trail->setObjectName(QStringLiteral("ActionAuditTrail"));
+    ui->ButtonRecords->setMenu(records);
+    connect(ui->EditOperator, &QLineEdit::editingFinished, this, [this] { SetOperator(Operator()); });
     // Short headers: the verdict gets the width; the whole meaning is in each header's tooltip.
     for (int i = 0; i < ui->TableTargets->columnCount(); ++i)
         ui->TableTargets->horizontalHeaderItem(i)->setToolTip(tr(TargetColumnMeanings[i]));
@@ -191,6 +213,7 @@ TFormFills::~TFormFills() {
     // then this object is only half there.
     ui->EditBatch->disconnect(this);
     ui->EditArticle->disconnect(this);
+    ui->EditOperator->disconnect(this);
 }
 
 QString TFormFills::Batch() const { return ui->EditBatch->text(); }
@@ -199,22 +222,122 @@ QString TFormFills::Article() const { return ui->EditArticle->text(); }
 
 void TFormFills::BatchEdited() { emit BatchChanged(Batch(), Article()); }
 
+void TFormFills::Record(const std::string &event, const std::string &detail, const std::string &oldValue,
+                        const std::string &newValue) const {
+    if (Audit)
+        Audit(event, detail, oldValue, newValue);
+}
+
+QString TFormFills::Operator() const { return ui->EditOperator->text().trimmed(); }
+
+void TFormFills::SetOperator(const QString &name) {
+    if (ui->EditOperator->text() != name)
+        ui->EditOperator->setText(name);
+    if (name == OperatorName)
+        return;
+    OperatorName = name;
+    emit OperatorChanged(name);
+}
+
 void TFormFills::ButtonNewBatchClick() {
     if (ShowsLogs())
         return;
+    const QString before = Batch();
     // The article usually stays: the next lot of the same product.
     ui->EditBatch->setText(Stamp ? Stamp() : NewBatchName());
+    Record("new batch", ToStd(Article()), ToStd(before), ToStd(Batch()));
+    ShowSource();
     Model->Clear();
     Refresh();
     emit BatchChanged(Batch(), Article());
 }
 
+ReportHeading TFormFills::Heading() const {
+    ReportHeading heading;
+    if (ShowsLogs()) {
+        heading.Batch = OtherBatch;
+        heading.Article = OtherArticle;
+        heading.MachineId = OtherMachine;
+        heading.Sources = Sources;
+    } else {
+        heading.Batch = Batch();
+        heading.Article = Article();
+        heading.MachineId = MachineId;
+        heading.Operator = Operator();
+    }
+    if (const auto r = Releases.find(ShownBatch()); r != Releases.end())
+        heading.Release = r->second;
+    return heading;
+}
+
 QString TFormFills::SaveReport(const QString &path) const {
-    if (ShowsLogs())
-        return WriteFillsPdf(path, {OtherBatch, OtherArticle, OtherMachine, QDateTime()}, LogsModel->Records(),
-                             ui->SpinEditTolerance->value(), Rules());
-    return WriteFillsPdf(path, {Batch(), Article(), MachineId, QDateTime()}, Model->Records(),
-                         ui->SpinEditTolerance->value(), Rules());
+    const QString error = WriteFillsPdf(path, Heading(), ShownFills(), ui->SpinEditTolerance->value(), Rules());
+    if (error.isEmpty()) {
+        // The report's own digest: the trail tells this file from any other of the same name.
+        QFile saved(path);
+        Sha256 digest;
+        if (saved.open(QIODevice::ReadOnly))
+            while (!saved.atEnd()) {
+                const QByteArray block = saved.read(1 << 16);
+                digest.Update(std::string_view(block.constData(), size_t(block.size())));
+            }
+        Record("report saved", ToStd(path), ToStd(ShownBatch()), "SHA-256 " + HexDigest(digest.Final()));
+    }
+    return error;
+}
+
+void TFormFills::ButtonReleaseClick() {
+    // Not modal for the program: the console and the line go on while it is open.
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("DialogRelease"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(tr("Release batch %1").arg(ShownBatch()));
+    auto *form = new QFormLayout(dialog);
+    auto *name = new QLineEdit(Operator().isEmpty() ? QString::fromStdString(SystemUserName()) : Operator(), dialog);
+    name->setObjectName(QStringLiteral("EditReleaseName"));
+    name->setMaxLength(64);
+    auto *remark = new QLineEdit(dialog);
+    remark->setObjectName(QStringLiteral("EditReleaseRemark"));
+    remark->setMaxLength(256);
+    form->addRow(tr("&Name"), name);
+    form->addRow(tr("Meaning"), new QLabel(tr("checked and released"), dialog));
+    form->addRow(tr("&Remark"), remark);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("Release"));
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, [this, dialog, name, remark] {
+        if (name->text().trimmed().isEmpty()) {
+            name->setFocus();
+            return; // a release names who made it
+        }
+        RecordRelease(name->text().trimmed(), remark->text().trimmed());
+        dialog->accept();
+    });
+    dialog->open();
+}
+
+void TFormFills::RecordRelease(const QString &name, const QString &remark) {
+    const ReleaseNote note{name, remark, QString::fromStdString(NowIsoTime())};
+    Releases[ShownBatch()] = note;
+    Record("release", ToStd(ShownBatch()), std::string(),
+           "checked and released by " + ToStd(name) + (remark.isEmpty() ? std::string() : ": " + ToStd(remark)));
+    ShowSource();
+}
+
+QString TFormFills::ReleaseShown() const {
+    const auto r = Releases.find(ShownBatch());
+    return r == Releases.end() ? QString() : tr("Released by %1 at %2.").arg(r->second.Name, r->second.Time);
+}
+
+void TFormFills::ButtonAuditTrailClick() {
+    if (!FormAudit) {
+        FormAudit = new TFormAudit(this);
+        FormAudit->setObjectName(QStringLiteral("FormAudit"));
+        FormAudit->SetFolder([this] { return StartFolder(); });
+    }
+    ShowAndRaise(FormAudit);
+    FormAudit->Reload();
 }
 
 void TFormFills::ReportOnly() {
@@ -222,7 +345,8 @@ void TFormFills::ReportOnly() {
     for (QWidget *w : {static_cast<QWidget *>(ui->LabelBatch), static_cast<QWidget *>(ui->EditBatch),
                        static_cast<QWidget *>(ui->LabelArticle), static_cast<QWidget *>(ui->EditArticle),
                        static_cast<QWidget *>(ui->ButtonNewBatch), static_cast<QWidget *>(ui->ButtonOpenLogs),
-                       static_cast<QWidget *>(ui->ButtonCurrentBatch)})
+                       static_cast<QWidget *>(ui->ButtonCurrentBatch), static_cast<QWidget *>(ui->LabelOperator),
+                       static_cast<QWidget *>(ui->EditOperator), static_cast<QWidget *>(ui->ButtonRecords)})
         w->hide();
 }
 
@@ -230,6 +354,7 @@ void TFormFills::ShowBatch(const QString &batch, const QString &article, const Q
                            std::vector<FillRecord> fills) {
     LogFiles.clear();
     LogProblems.clear();
+    Sources.clear();
     OtherBatch = batch.isEmpty() ? QStringLiteral("-") : batch;
     OtherArticle = article;
     OtherMachine = machine;
@@ -256,6 +381,7 @@ void TFormFills::OpenLogs(const QStringList &files) {
         return;
     struct Result {
         std::vector<FillRecord> Fills;
+        std::vector<ReportSource> Sources;
         std::string Problems;
         bool Read = false;
     };
@@ -268,7 +394,8 @@ void TFormFills::OpenLogs(const QStringList &files) {
     ui->LabelSource->setVisible(true);
     Reader = QThread::create([result, names] {
         std::ostringstream problems;
-        result->Read = ReadFillsOfLogs(names, problems, [&](FillRecord &&f) { result->Fills.push_back(std::move(f)); });
+        result->Read = ReadFillsOfLogs(
+            names, problems, [&](FillRecord &&f) { result->Fills.push_back(std::move(f)); }, &result->Sources);
         result->Problems = problems.str();
     });
     connect(Reader, &QThread::finished, this, [this, result, files] {
@@ -276,6 +403,13 @@ void TFormFills::OpenLogs(const QStringList &files) {
         Reader = nullptr;
         ui->ButtonOpenLogs->setEnabled(true);
         LogProblems = QString::fromStdString(result->Problems).trimmed();
+        Sources = std::move(result->Sources);
+        std::string opened, verdicts;
+        for (const ReportSource &source : Sources) {
+            opened += (opened.empty() ? "" : "; ") + source.Path;
+            verdicts += (verdicts.empty() ? "" : "; ") + source.Text();
+        }
+        Record("logs opened", opened, std::string(), verdicts);
         if (result->Read) {
             LogFiles = files;
             OtherBatch = LogsBatchName(files);
@@ -302,6 +436,7 @@ void TFormFills::ButtonCurrentBatchClick() {
     LogFiles.clear();
     OtherBatch.clear();
     LogProblems.clear();
+    Sources.clear();
     LogsModel->Clear();
     ui->TableFills->setModel(Model);
     ui->TableFills->scrollToBottom();
@@ -318,15 +453,30 @@ void TFormFills::ShowSource() {
                        static_cast<QWidget *>(ui->ButtonNewBatch)})
         w->setEnabled(!logs);
     QString text;
+    QStringList chains;
     if (logs) {
         text = OtherSource;
         if (!LogProblems.isEmpty()) {
             const int count = int(LogProblems.count(QLatin1Char('\n'))) + 1;
             text += tr(" %n lines of the logs not used (see the tooltip).", nullptr, count);
         }
+        // What each log is against its record chain: a changed one is named here, not only in the tooltip.
+        QStringList notIntact;
+        for (const ReportSource &source : Sources) {
+            chains << QString::fromStdString(source.Text());
+            if (!source.Read || source.Chain.Result != ChainVerdict::State::Intact)
+                notIntact << QFileInfo(QString::fromStdString(source.Path)).fileName() + QStringLiteral(": ") +
+                                 QString::fromStdString(source.Read ? source.Chain.Text() : "cannot be read");
+        }
+        if (!Sources.empty())
+            text += notIntact.isEmpty() ? tr(" Every log is intact by its record chain.")
+                                        : tr(" NOT INTACT: %1.").arg(notIntact.join(QStringLiteral("; ")));
     }
+    // A release recorded for what is shown, said with it.
+    if (const QString release = ReleaseShown(); !release.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + release;
     ui->LabelSource->setText(text);
-    ui->LabelSource->setToolTip(LogProblems);
+    ui->LabelSource->setToolTip((QStringList{LogProblems} + chains).join(QLatin1Char('\n')).trimmed());
     ui->LabelSource->setVisible(!text.isEmpty());
 }
 

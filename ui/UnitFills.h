@@ -3,11 +3,14 @@
 #include "core/ReferenceTest.h"
 
 #include "core/FillTracker.h"
+#include "core/RecordChain.h"
+#include "ui/FillsReport.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -16,6 +19,8 @@ class TFormFills;
 }
 
 namespace brimora {
+
+class TFormAudit;
 
 // The fills of the batch, a row each, newest at the bottom.
 class FillsTableModel : public QAbstractTableModel {
@@ -57,6 +62,23 @@ public:
 
     void SpinEditToleranceChange();
     void ButtonNewBatchClick();
+    // A release of the batch shown: asked for in a dialog that waits for nobody (name, what it
+    // means, a remark); recorded in the audit trail and printed on the report.
+    void ButtonReleaseClick();
+    void RecordRelease(const QString &name, const QString &remark);
+    // "Released by <name> at <time>.", or empty.
+    QString ReleaseShown() const;
+    // The working folder's audit trail, in a window of its own.
+    void ButtonAuditTrailClick();
+    TFormAudit *AuditWindow() const { return FormAudit; }
+    QString Operator() const;
+    void SetOperator(const QString &name);
+    // What this window does goes to the audit trail through this (none: not recorded).
+    using AuditHook = std::function<void(const std::string &event, const std::string &detail,
+                                         const std::string &oldValue, const std::string &newValue)>;
+    void SetAudit(AuditHook hook) { Audit = std::move(hook); }
+    // The opened logs' files with their SHA-256 and their record chains' verdicts.
+    const std::vector<ReportSource> &LogSources() const { return Sources; }
     void ButtonSaveReportClick();
     // The report of CSV logs written before, read as --fills reads them, away from the window's
     // thread; the current batch goes on meanwhile, and "Current batch" shows it again.
@@ -100,6 +122,8 @@ public:
 signals:
     // The batch or article the next fills belong to.
     void BatchChanged(const QString &batch, const QString &article);
+    // The operator named for the batch.
+    void OperatorChanged(const QString &name);
     // The article's rules were changed in the window.
     void RulesChanged();
     // Opened logs are read and shown (or could not be read: SourceText says why).
@@ -113,6 +137,9 @@ protected:
 private:
     void Refresh();
     void ShowSource();
+    void Record(const std::string &event, const std::string &detail, const std::string &oldValue,
+                const std::string &newValue) const;
+    ReportHeading Heading() const;
 
     std::unique_ptr<Ui::TFormFills> ui;
     FillsTableModel *Model = nullptr;                            // the current batch
@@ -120,6 +147,11 @@ private:
     QStringList LogFiles;                                        // the opened logs
     QString OtherBatch, OtherArticle, OtherMachine, OtherSource; // empty while the current batch is shown
     QString LogProblems;                                         // broken lines of the opened logs
+    std::vector<ReportSource> Sources;                           // the opened logs' digests and chains
+    std::map<QString, ReleaseNote> Releases;                     // by the batch they release
+    QString OperatorName;                                        // as last said
+    AuditHook Audit;
+    TFormAudit *FormAudit = nullptr;
     class QThread *Reader = nullptr;
     QString MachineId;
     bool Dirty = false;

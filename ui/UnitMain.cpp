@@ -197,6 +197,10 @@ void TFormMain::SetFillsWindow(TFormFills *fills) {
     connect(fills, &TFormFills::BatchChanged, this, [this](const QString &batch, const QString &article) {
         Link->Run().SetBatch(ToStd(batch), ToStd(article));
     });
+    connect(fills, &TFormFills::OperatorChanged, this,
+            [this](const QString &name) { Link->Run().SetOperator(ToStd(name)); });
+    fills->SetAudit([this](const std::string &event, const std::string &detail, const std::string &oldValue,
+                           const std::string &newValue) { Link->Audit(event, detail, oldValue, newValue); });
     fills->SetRules(Rules);
     connect(fills, &TFormFills::RulesChanged, this, [this, fills] {
         Rules = fills->Rules();
