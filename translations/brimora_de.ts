@@ -40,6 +40,37 @@
     </message>
 </context>
 <context>
+    <name>TFormAudit</name>
+    <message>
+        <source>Audit trail</source>
+        <translation>Prüfpfad</translation>
+    </message>
+    <message>
+        <source>&amp;Day</source>
+        <translation>&amp;Tag</translation>
+    </message>
+    <message>
+        <source>&amp;Kind</source>
+        <translation>&amp;Art</translation>
+    </message>
+    <message>
+        <source>Whether the day&apos;s trail is intact</source>
+        <translation>Ob der Prüfpfad des Tages unverändert ist</translation>
+    </message>
+    <message>
+        <source>&amp;Export...</source>
+        <translation>&amp;Exportieren...</translation>
+    </message>
+    <message>
+        <source>The events shown, as a CSV file</source>
+        <translation>Die gezeigten Ereignisse als CSV-Datei</translation>
+    </message>
+    <message>
+        <source>Events of the day</source>
+        <translation>Ereignisse des Tages</translation>
+    </message>
+</context>
+<context>
     <name>TFormFills</name>
     <message>
         <source>Fills</source>
@@ -180,6 +211,26 @@
     <message>
         <source>the unit&apos;s</source>
         <translation>die der Einheit</translation>
+    </message>
+    <message>
+        <source>O&amp;perator</source>
+        <translation>&amp;Bediener</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>Bediener</translation>
+    </message>
+    <message>
+        <source>Who runs the batch: said with every fill and in the audit trail</source>
+        <translation>Wer die Charge fährt: mit jeder Füllung und im Prüfpfad genannt</translation>
+    </message>
+    <message>
+        <source>A&amp;udit</source>
+        <translation>A&amp;udit</translation>
+    </message>
+    <message>
+        <source>The batch&apos;s release and the audit trail of what was done at the bench</source>
+        <translation>Die Freigabe der Charge und der Prüfpfad dessen, was an der Anlage getan wurde</translation>
     </message>
 </context>
 <context>
@@ -973,6 +1024,22 @@ Sie bleiben erhalten und werden geschrieben, sobald der Datenträger sie annimmt
         <source>Annex: fills to pull</source>
         <translation>Anhang: auszusondernde Füllungen</translation>
     </message>
+    <message>
+        <source>NOT INTACT: %1 of %2 logs are not as they were written, or cannot be shown to be (see &quot;Made from&quot;)</source>
+        <translation>NICHT UNVERÄNDERT: %1 von %2 Protokollen sind nicht, wie sie geschrieben wurden, oder das lässt sich nicht zeigen (siehe „Erstellt aus“)</translation>
+    </message>
+    <message>
+        <source>Operator: %1</source>
+        <translation>Bediener: %1</translation>
+    </message>
+    <message>
+        <source>Made from</source>
+        <translation>Erstellt aus</translation>
+    </message>
+    <message>
+        <source>Recorded: checked and released by %1 at %2</source>
+        <translation>Erfasst: geprüft und freigegeben von %1 um %2</translation>
+    </message>
 </context>
 <context>
     <name>brimora::FillsTableModel</name>
@@ -1112,6 +1179,72 @@ Sie bleiben erhalten und werden geschrieben, sobald der Datenträger sie annimmt
     <message>
         <source>Special thanks to : </source>
         <translation>Besonderer Dank an : </translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormAudit</name>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Ereignis</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Detail</translation>
+    </message>
+    <message>
+        <source>Old value</source>
+        <translation>Alter Wert</translation>
+    </message>
+    <message>
+        <source>New value</source>
+        <translation>Neuer Wert</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Machine</source>
+        <translation>Maschine</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message numerus="yes">
+        <source>Intact by its record chain (%n saves).</source>
+        <translation>
+            <numerusform>Laut Prüfkette unverändert (%n Speicherung).</numerusform>
+            <numerusform>Laut Prüfkette unverändert (%n Speicherungen).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>NOT INTACT: %1</source>
+        <translation>NICHT UNVERÄNDERT: %1</translation>
+    </message>
+    <message>
+        <source>No audit trail in %1 yet.</source>
+        <translation>Noch kein Prüfpfad in %1.</translation>
+    </message>
+    <message>
+        <source>Every kind</source>
+        <translation>Jede Art</translation>
+    </message>
+    <message>
+        <source>Export the audit trail</source>
+        <translation>Prüfpfad exportieren</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>The audit trail could not be exported to %1: %2</source>
+        <translation>Der Prüfpfad konnte nicht nach %1 exportiert werden: %2</translation>
     </message>
 </context>
 <context>
@@ -1266,6 +1399,54 @@ Mittlere Abweichung vom Sollwert: %1   In der Toleranz: %2 %</translation>
             <numerusform> %n Zeile der Protokolle nicht verwendet (siehe Tooltip).</numerusform>
             <numerusform> %n Zeilen der Protokolle nicht verwendet (siehe Tooltip).</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&amp;Release...</source>
+        <translation>&amp;Freigeben...</translation>
+    </message>
+    <message>
+        <source>Record that the batch was checked and released: in the audit trail and on the report</source>
+        <translation>Erfassen, dass die Charge geprüft und freigegeben wurde: im Prüfpfad und im Bericht</translation>
+    </message>
+    <message>
+        <source>Audit &amp;trail...</source>
+        <translation>&amp;Prüfpfad...</translation>
+    </message>
+    <message>
+        <source>Release batch %1</source>
+        <translation>Charge %1 freigeben</translation>
+    </message>
+    <message>
+        <source>&amp;Name</source>
+        <translation>&amp;Name</translation>
+    </message>
+    <message>
+        <source>Meaning</source>
+        <translation>Bedeutung</translation>
+    </message>
+    <message>
+        <source>checked and released</source>
+        <translation>geprüft und freigegeben</translation>
+    </message>
+    <message>
+        <source>&amp;Remark</source>
+        <translation>&amp;Bemerkung</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>Freigeben</translation>
+    </message>
+    <message>
+        <source>Released by %1 at %2.</source>
+        <translation>Freigegeben von %1 um %2.</translation>
+    </message>
+    <message>
+        <source> Every log is intact by its record chain.</source>
+        <translation> Jedes Protokoll ist laut seiner Prüfkette unverändert.</translation>
+    </message>
+    <message>
+        <source> NOT INTACT: %1.</source>
+        <translation> NICHT UNVERÄNDERT: %1.</translation>
     </message>
 </context>
 <context>

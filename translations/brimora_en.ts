@@ -29,6 +29,16 @@
     </message>
 </context>
 <context>
+    <name>brimora::TFormAudit</name>
+    <message numerus="yes">
+        <source>Intact by its record chain (%n saves).</source>
+        <translation>
+            <numerusform>Intact by its record chain (%n save).</numerusform>
+            <numerusform>Intact by its record chain (%n saves).</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>brimora::TFormFills</name>
     <message numerus="yes">
         <source> %n lines of the logs not used (see the tooltip).</source>

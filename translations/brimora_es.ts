@@ -40,6 +40,37 @@
     </message>
 </context>
 <context>
+    <name>TFormAudit</name>
+    <message>
+        <source>Audit trail</source>
+        <translation>Pista de auditoría</translation>
+    </message>
+    <message>
+        <source>&amp;Day</source>
+        <translation>&amp;Día</translation>
+    </message>
+    <message>
+        <source>&amp;Kind</source>
+        <translation>&amp;Tipo</translation>
+    </message>
+    <message>
+        <source>Whether the day&apos;s trail is intact</source>
+        <translation>Si la pista del día está intacta</translation>
+    </message>
+    <message>
+        <source>&amp;Export...</source>
+        <translation>&amp;Exportar...</translation>
+    </message>
+    <message>
+        <source>The events shown, as a CSV file</source>
+        <translation>Los eventos mostrados, como archivo CSV</translation>
+    </message>
+    <message>
+        <source>Events of the day</source>
+        <translation>Eventos del día</translation>
+    </message>
+</context>
+<context>
     <name>TFormFills</name>
     <message>
         <source>Fills</source>
@@ -180,6 +211,26 @@
     <message>
         <source>the unit&apos;s</source>
         <translation>la de la unidad</translation>
+    </message>
+    <message>
+        <source>O&amp;perator</source>
+        <translation>O&amp;perario</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>Operario</translation>
+    </message>
+    <message>
+        <source>Who runs the batch: said with every fill and in the audit trail</source>
+        <translation>Quién produce el lote: se indica con cada llenado y en la pista de auditoría</translation>
+    </message>
+    <message>
+        <source>A&amp;udit</source>
+        <translation>A&amp;uditoría</translation>
+    </message>
+    <message>
+        <source>The batch&apos;s release and the audit trail of what was done at the bench</source>
+        <translation>La liberación del lote y la pista de auditoría de lo hecho en el puesto</translation>
     </message>
 </context>
 <context>
@@ -973,6 +1024,22 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
         <source>Annex: fills to pull</source>
         <translation>Anexo: llenados que retirar</translation>
     </message>
+    <message>
+        <source>NOT INTACT: %1 of %2 logs are not as they were written, or cannot be shown to be (see &quot;Made from&quot;)</source>
+        <translation>NO INTACTO: %1 de %2 registros no están como se escribieron, o no puede mostrarse (véase «Hecho a partir de»)</translation>
+    </message>
+    <message>
+        <source>Operator: %1</source>
+        <translation>Operario: %1</translation>
+    </message>
+    <message>
+        <source>Made from</source>
+        <translation>Hecho a partir de</translation>
+    </message>
+    <message>
+        <source>Recorded: checked and released by %1 at %2</source>
+        <translation>Registrado: revisado y liberado por %1 el %2</translation>
+    </message>
 </context>
 <context>
     <name>brimora::FillsTableModel</name>
@@ -1112,6 +1179,72 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
     <message>
         <source>Special thanks to : </source>
         <translation>Agradecimientos especiales a : </translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormAudit</name>
+    <message>
+        <source>Time</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Evento</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Detalle</translation>
+    </message>
+    <message>
+        <source>Old value</source>
+        <translation>Valor anterior</translation>
+    </message>
+    <message>
+        <source>New value</source>
+        <translation>Valor nuevo</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Machine</source>
+        <translation>Máquina</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versión</translation>
+    </message>
+    <message numerus="yes">
+        <source>Intact by its record chain (%n saves).</source>
+        <translation>
+            <numerusform>Intacto según su cadena de control (%n guardado).</numerusform>
+            <numerusform>Intacto según su cadena de control (%n guardados).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>NOT INTACT: %1</source>
+        <translation>NO INTACTO: %1</translation>
+    </message>
+    <message>
+        <source>No audit trail in %1 yet.</source>
+        <translation>Aún no hay pista de auditoría en %1.</translation>
+    </message>
+    <message>
+        <source>Every kind</source>
+        <translation>Todos los tipos</translation>
+    </message>
+    <message>
+        <source>Export the audit trail</source>
+        <translation>Exportar la pista de auditoría</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Archivos CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>The audit trail could not be exported to %1: %2</source>
+        <translation>La pista de auditoría no pudo exportarse a %1: %2</translation>
     </message>
 </context>
 <context>
@@ -1266,6 +1399,54 @@ Desviación media respecto al objetivo: %1   Dentro de tolerancia: %2 %</transla
             <numerusform> %n línea de los registros sin usar (vea la información emergente).</numerusform>
             <numerusform> %n líneas de los registros sin usar (vea la información emergente).</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&amp;Release...</source>
+        <translation>&amp;Liberar...</translation>
+    </message>
+    <message>
+        <source>Record that the batch was checked and released: in the audit trail and on the report</source>
+        <translation>Registrar que el lote fue revisado y liberado: en la pista de auditoría y en el informe</translation>
+    </message>
+    <message>
+        <source>Audit &amp;trail...</source>
+        <translation>&amp;Pista de auditoría...</translation>
+    </message>
+    <message>
+        <source>Release batch %1</source>
+        <translation>Liberar el lote %1</translation>
+    </message>
+    <message>
+        <source>&amp;Name</source>
+        <translation>&amp;Nombre</translation>
+    </message>
+    <message>
+        <source>Meaning</source>
+        <translation>Significado</translation>
+    </message>
+    <message>
+        <source>checked and released</source>
+        <translation>revisado y liberado</translation>
+    </message>
+    <message>
+        <source>&amp;Remark</source>
+        <translation>&amp;Observación</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>Liberar</translation>
+    </message>
+    <message>
+        <source>Released by %1 at %2.</source>
+        <translation>Liberado por %1 el %2.</translation>
+    </message>
+    <message>
+        <source> Every log is intact by its record chain.</source>
+        <translation> Cada registro está intacto según su cadena de control.</translation>
+    </message>
+    <message>
+        <source> NOT INTACT: %1.</source>
+        <translation> NO INTACTO: %1.</translation>
     </message>
 </context>
 <context>

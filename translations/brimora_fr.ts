@@ -40,6 +40,37 @@
     </message>
 </context>
 <context>
+    <name>TFormAudit</name>
+    <message>
+        <source>Audit trail</source>
+        <translation>Piste d&apos;audit</translation>
+    </message>
+    <message>
+        <source>&amp;Day</source>
+        <translation>&amp;Jour</translation>
+    </message>
+    <message>
+        <source>&amp;Kind</source>
+        <translation>&amp;Type</translation>
+    </message>
+    <message>
+        <source>Whether the day&apos;s trail is intact</source>
+        <translation>Si la piste du jour est intacte</translation>
+    </message>
+    <message>
+        <source>&amp;Export...</source>
+        <translation>&amp;Exporter...</translation>
+    </message>
+    <message>
+        <source>The events shown, as a CSV file</source>
+        <translation>Les événements affichés, en fichier CSV</translation>
+    </message>
+    <message>
+        <source>Events of the day</source>
+        <translation>Événements du jour</translation>
+    </message>
+</context>
+<context>
     <name>TFormFills</name>
     <message>
         <source>Fills</source>
@@ -180,6 +211,26 @@
     <message>
         <source>the unit&apos;s</source>
         <translation>celui de l&apos;unité</translation>
+    </message>
+    <message>
+        <source>O&amp;perator</source>
+        <translation>O&amp;pérateur</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>Opérateur</translation>
+    </message>
+    <message>
+        <source>Who runs the batch: said with every fill and in the audit trail</source>
+        <translation>Qui conduit le lot : indiqué avec chaque remplissage et dans la piste d&apos;audit</translation>
+    </message>
+    <message>
+        <source>A&amp;udit</source>
+        <translation>A&amp;udit</translation>
+    </message>
+    <message>
+        <source>The batch&apos;s release and the audit trail of what was done at the bench</source>
+        <translation>La libération du lot et la piste d&apos;audit de ce qui a été fait au poste</translation>
     </message>
 </context>
 <context>
@@ -973,6 +1024,22 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
         <source>Annex: fills to pull</source>
         <translation>Annexe : remplissages à retirer</translation>
     </message>
+    <message>
+        <source>NOT INTACT: %1 of %2 logs are not as they were written, or cannot be shown to be (see &quot;Made from&quot;)</source>
+        <translation>NON INTACT : %1 journaux sur %2 ne sont pas tels qu’écrits, ou cela ne peut être montré (voir « Établi à partir de »)</translation>
+    </message>
+    <message>
+        <source>Operator: %1</source>
+        <translation>Opérateur : %1</translation>
+    </message>
+    <message>
+        <source>Made from</source>
+        <translation>Établi à partir de</translation>
+    </message>
+    <message>
+        <source>Recorded: checked and released by %1 at %2</source>
+        <translation>Enregistré : contrôlé et libéré par %1 le %2</translation>
+    </message>
 </context>
 <context>
     <name>brimora::FillsTableModel</name>
@@ -1112,6 +1179,72 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
     <message>
         <source>Special thanks to : </source>
         <translation>Remerciements particuliers à : </translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormAudit</name>
+    <message>
+        <source>Time</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Événement</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Détail</translation>
+    </message>
+    <message>
+        <source>Old value</source>
+        <translation>Ancienne valeur</translation>
+    </message>
+    <message>
+        <source>New value</source>
+        <translation>Nouvelle valeur</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Utilisateur</translation>
+    </message>
+    <message>
+        <source>Machine</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message numerus="yes">
+        <source>Intact by its record chain (%n saves).</source>
+        <translation>
+            <numerusform>Intact selon sa chaîne de contrôle (%n enregistrement).</numerusform>
+            <numerusform>Intact selon sa chaîne de contrôle (%n enregistrements).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>NOT INTACT: %1</source>
+        <translation>NON INTACT : %1</translation>
+    </message>
+    <message>
+        <source>No audit trail in %1 yet.</source>
+        <translation>Pas encore de piste d&apos;audit dans %1.</translation>
+    </message>
+    <message>
+        <source>Every kind</source>
+        <translation>Tous les types</translation>
+    </message>
+    <message>
+        <source>Export the audit trail</source>
+        <translation>Exporter la piste d&apos;audit</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Fichiers CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>The audit trail could not be exported to %1: %2</source>
+        <translation>La piste d&apos;audit n&apos;a pas pu être exportée vers %1 : %2</translation>
     </message>
 </context>
 <context>
@@ -1266,6 +1399,54 @@ Mean deviation from the target: %1   Within tolerance: %2 %</source>
             <numerusform> %n ligne des journaux non utilisée (voir l&apos;infobulle).</numerusform>
             <numerusform> %n lignes des journaux non utilisées (voir l&apos;infobulle).</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&amp;Release...</source>
+        <translation>&amp;Libérer...</translation>
+    </message>
+    <message>
+        <source>Record that the batch was checked and released: in the audit trail and on the report</source>
+        <translation>Enregistrer que le lot a été contrôlé et libéré : dans la piste d&apos;audit et sur le rapport</translation>
+    </message>
+    <message>
+        <source>Audit &amp;trail...</source>
+        <translation>&amp;Piste d&apos;audit...</translation>
+    </message>
+    <message>
+        <source>Release batch %1</source>
+        <translation>Libérer le lot %1</translation>
+    </message>
+    <message>
+        <source>&amp;Name</source>
+        <translation>&amp;Nom</translation>
+    </message>
+    <message>
+        <source>Meaning</source>
+        <translation>Signification</translation>
+    </message>
+    <message>
+        <source>checked and released</source>
+        <translation>contrôlé et libéré</translation>
+    </message>
+    <message>
+        <source>&amp;Remark</source>
+        <translation>&amp;Remarque</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>Libérer</translation>
+    </message>
+    <message>
+        <source>Released by %1 at %2.</source>
+        <translation>Libéré par %1 le %2.</translation>
+    </message>
+    <message>
+        <source> Every log is intact by its record chain.</source>
+        <translation> Chaque journal est intact selon sa chaîne de contrôle.</translation>
+    </message>
+    <message>
+        <source> NOT INTACT: %1.</source>
+        <translation> NON INTACT : %1.</translation>
     </message>
 </context>
 <context>

@@ -40,6 +40,37 @@
     </message>
 </context>
 <context>
+    <name>TFormAudit</name>
+    <message>
+        <source>Audit trail</source>
+        <translation>Traccia di audit</translation>
+    </message>
+    <message>
+        <source>&amp;Day</source>
+        <translation>&amp;Giorno</translation>
+    </message>
+    <message>
+        <source>&amp;Kind</source>
+        <translation>&amp;Tipo</translation>
+    </message>
+    <message>
+        <source>Whether the day&apos;s trail is intact</source>
+        <translation>Se la traccia del giorno è integra</translation>
+    </message>
+    <message>
+        <source>&amp;Export...</source>
+        <translation>&amp;Esporta...</translation>
+    </message>
+    <message>
+        <source>The events shown, as a CSV file</source>
+        <translation>Gli eventi mostrati, come file CSV</translation>
+    </message>
+    <message>
+        <source>Events of the day</source>
+        <translation>Eventi del giorno</translation>
+    </message>
+</context>
+<context>
     <name>TFormFills</name>
     <message>
         <source>Fills</source>
@@ -180,6 +211,26 @@
     <message>
         <source>the unit&apos;s</source>
         <translation>quella dell&apos;unità</translation>
+    </message>
+    <message>
+        <source>O&amp;perator</source>
+        <translation>O&amp;peratore</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>Operatore</translation>
+    </message>
+    <message>
+        <source>Who runs the batch: said with every fill and in the audit trail</source>
+        <translation>Chi conduce il lotto: indicato con ogni riempimento e nella traccia di audit</translation>
+    </message>
+    <message>
+        <source>A&amp;udit</source>
+        <translation>A&amp;udit</translation>
+    </message>
+    <message>
+        <source>The batch&apos;s release and the audit trail of what was done at the bench</source>
+        <translation>Il rilascio del lotto e la traccia di audit di quanto fatto alla postazione</translation>
     </message>
 </context>
 <context>
@@ -973,6 +1024,22 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
         <source>Annex: fills to pull</source>
         <translation>Allegato: riempimenti da scartare</translation>
     </message>
+    <message>
+        <source>NOT INTACT: %1 of %2 logs are not as they were written, or cannot be shown to be (see &quot;Made from&quot;)</source>
+        <translation>NON INTEGRO: %1 di %2 registri non sono come furono scritti, o non si può dimostrarlo (vedi «Ricavato da»)</translation>
+    </message>
+    <message>
+        <source>Operator: %1</source>
+        <translation>Operatore: %1</translation>
+    </message>
+    <message>
+        <source>Made from</source>
+        <translation>Ricavato da</translation>
+    </message>
+    <message>
+        <source>Recorded: checked and released by %1 at %2</source>
+        <translation>Registrato: controllato e rilasciato da %1 il %2</translation>
+    </message>
 </context>
 <context>
     <name>brimora::FillsTableModel</name>
@@ -1112,6 +1179,72 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
     <message>
         <source>Special thanks to : </source>
         <translation>Ringraziamenti speciali a : </translation>
+    </message>
+</context>
+<context>
+    <name>brimora::TFormAudit</name>
+    <message>
+        <source>Time</source>
+        <translation>Ora</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Evento</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Dettaglio</translation>
+    </message>
+    <message>
+        <source>Old value</source>
+        <translation>Valore precedente</translation>
+    </message>
+    <message>
+        <source>New value</source>
+        <translation>Nuovo valore</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Utente</translation>
+    </message>
+    <message>
+        <source>Machine</source>
+        <translation>Macchina</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versione</translation>
+    </message>
+    <message numerus="yes">
+        <source>Intact by its record chain (%n saves).</source>
+        <translation>
+            <numerusform>Integro secondo la catena di controllo (salvataggi: %n).</numerusform>
+            <numerusform>Integro secondo la catena di controllo (salvataggi: %n).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>NOT INTACT: %1</source>
+        <translation>NON INTEGRO: %1</translation>
+    </message>
+    <message>
+        <source>No audit trail in %1 yet.</source>
+        <translation>Ancora nessuna traccia di audit in %1.</translation>
+    </message>
+    <message>
+        <source>Every kind</source>
+        <translation>Ogni tipo</translation>
+    </message>
+    <message>
+        <source>Export the audit trail</source>
+        <translation>Esporta la traccia di audit</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>File CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>The audit trail could not be exported to %1: %2</source>
+        <translation>La traccia di audit non è stata esportata in %1: %2</translation>
     </message>
 </context>
 <context>
@@ -1266,6 +1399,54 @@ Scostamento medio dall&apos;obiettivo: %1   In tolleranza: %2 %</translation>
             <numerusform> %n riga dei registri non usata (vedere il suggerimento).</numerusform>
             <numerusform> %n righe dei registri non usate (vedere il suggerimento).</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&amp;Release...</source>
+        <translation>&amp;Rilascia...</translation>
+    </message>
+    <message>
+        <source>Record that the batch was checked and released: in the audit trail and on the report</source>
+        <translation>Registrare che il lotto è stato controllato e rilasciato: nella traccia di audit e nel rapporto</translation>
+    </message>
+    <message>
+        <source>Audit &amp;trail...</source>
+        <translation>&amp;Traccia di audit...</translation>
+    </message>
+    <message>
+        <source>Release batch %1</source>
+        <translation>Rilascia il lotto %1</translation>
+    </message>
+    <message>
+        <source>&amp;Name</source>
+        <translation>&amp;Nome</translation>
+    </message>
+    <message>
+        <source>Meaning</source>
+        <translation>Significato</translation>
+    </message>
+    <message>
+        <source>checked and released</source>
+        <translation>controllato e rilasciato</translation>
+    </message>
+    <message>
+        <source>&amp;Remark</source>
+        <translation>&amp;Nota</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>Rilascia</translation>
+    </message>
+    <message>
+        <source>Released by %1 at %2.</source>
+        <translation>Rilasciato da %1 il %2.</translation>
+    </message>
+    <message>
+        <source> Every log is intact by its record chain.</source>
+        <translation> Ogni registro è integro secondo la sua catena di controllo.</translation>
+    </message>
+    <message>
+        <source> NOT INTACT: %1.</source>
+        <translation> NON INTEGRO: %1.</translation>
     </message>
 </context>
 <context>

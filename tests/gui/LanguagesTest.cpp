@@ -1,4 +1,5 @@
 #include "tests/gui/ConsoleFixture.h"
+#include "ui/UnitAudit.h"
 
 #include "sim/Batch.h"
 #include "sim/Machine.h"
@@ -288,6 +289,19 @@ TEST_F(LanguageTest, TheWindowsInEveryLanguage) {
         QTest::qWait(20);
         EXPECT_EQ(CutCaptions(About.get()), "") << "About";
         shot(About.get(), QStringLiteral("about"));
+        // The audit trail, opened from the Fills window's Audit button: the day of this connection.
+        Fills->ButtonAuditTrailClick();
+        TFormAudit *audit = Fills->AuditWindow();
+        ASSERT_NE(audit, nullptr);
+        EXPECT_EQ(ClashingAccelerators(audit), "");
+        EXPECT_GT(audit->ShownEvents().size(), 0u);
+        for (const QSize size : sizes) {
+            audit->resize(size);
+            QTest::qWait(20);
+            EXPECT_EQ(CutCaptions(audit), "") << "Audit trail at " << size.width();
+            shot(audit, QStringLiteral("audit"));
+        }
+        audit->hide();
         {
             // The plant window, on a broker that is not there.
             TFormPlant plant({"tcp://127.0.0.1:1", "brimora-plant-test", "", "", "", "", ""},
