@@ -127,6 +127,7 @@ std::string ResolveHeadlessSettings(const HeadlessArguments &a, const IniFile &i
         else if (!text.empty())
             *into = text;
     }
+    out.Operator = a.Operator.value_or(std::string());
     // The article's rules: those given, else the window's, from the settings file.
     out.Rules = a.RulesGiven ? a.Rules : ReadArticleSection(ini);
     if (out.Port.empty())

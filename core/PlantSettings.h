@@ -51,6 +51,7 @@ struct HeadlessSettings : RunOptions {
     // [Settings]); nothing: the one kept from the last run, else one named after the start.
     std::optional<std::string> Batch;
     std::optional<std::string> Article;
+    std::string Operator; // who runs the batch (--operator), said with each fill and in the trail
     ArticleRules Rules; // the article's rules, said in each fill's message
 };
 

@@ -109,6 +109,10 @@ const OptionTable &HeadlessOptions() {
         {"--article", "TEXT",
          QT_TRANSLATE_NOOP("brimora::Usage", "the article its fills belong to (default: the one kept)"), {}, true,
          "Rose oil 50 ml"},
+        {"--operator", "NAME",
+         QT_TRANSLATE_NOOP("brimora::Usage", "who runs the batch: said with every fill and in the audit\n"
+                                             "trail"),
+         {}, true, "Anna Weber"},
         {"--rulebook", "eu|uk",
          QT_TRANSLATE_NOOP("brimora::Usage", "the article's rules for an inspector's test, in each fill's\n"
                                              "message (default eu)"),
@@ -283,6 +287,7 @@ std::string ParseHeadlessArguments(const std::vector<std::string> &arguments, He
     out.MqttStore = given.Value("--mqtt-store");
     out.Batch = given.Value("--batch");
     out.Article = given.Value("--article");
+    out.Operator = given.Value("--operator");
     if (std::string wrong = ReadArticleRules(given, out.Rules); !wrong.empty())
         return wrong;
     out.RulesGiven = given.Has("--rulebook") || given.Has("--test") || given.Has("--density") ||
@@ -310,7 +315,8 @@ std::string ParseHeadlessArguments(const std::vector<std::string> &arguments, He
                    ", not \"" + *queue + "\"";
         out.MqttQueueLimit = value;
     }
-    for (const auto &[name, text] : {std::make_pair("--batch", &out.Batch), std::make_pair("--article", &out.Article)})
+    for (const auto &[name, text] : {std::make_pair("--batch", &out.Batch), std::make_pair("--article", &out.Article),
+                                     std::make_pair("--operator", &out.Operator)})
         if (*text && (*text)->find_first_of("\r\n") != std::string::npos)
             return std::string(name) + " takes one line of text";
     if (out.Units && *out.Units != "gr" && *out.Units != "dg")

@@ -86,6 +86,7 @@ struct HeadlessArguments {
     std::optional<std::string> MqttStore;
     std::optional<std::string> Batch;
     std::optional<std::string> Article;
+    std::optional<std::string> Operator;
     ArticleRules Rules; // --rulebook, --test, --density, --scale-interval
     bool RulesGiven = false; // any of them: otherwise the settings file's [Article] holds
 };

@@ -36,6 +36,7 @@ HeadlessLogger::HeadlessLogger(HeadlessSettings settings, EventLog log, MqttPubl
     const KeptBatch batch = ChooseBatch(Settings, before, Link->Clock().FileStamp());
     Link->Run().SetBatch(batch.Batch, batch.Article);
     Link->Run().SetArticleRules(Settings.Rules);
+    Link->Run().SetOperator(Settings.Operator);
     if (!before || before->Batch != batch.Batch || before->Article != batch.Article) {
         WriteKeptBatch(kept, batch);
         if (const std::string error = readable ? kept.Save(keptPath) : std::string("unreadable"); !error.empty())

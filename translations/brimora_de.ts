@@ -1952,5 +1952,11 @@ and where it was first changed (exit 0: all intact)</source>
         <translation>ob jede Protokoll- und Fülldatei so ist, wie ihre Prüfkette sagt,
 und wo sie zuerst geändert wurde (Exit 0: alle unverändert)</translation>
     </message>
+    <message>
+        <source>who runs the batch: said with every fill and in the audit
+trail</source>
+        <translation>wer die Charge fährt: mit jeder Füllung und im Prüfpfad
+genannt</translation>
+    </message>
 </context>
 </TS>

@@ -1952,5 +1952,11 @@ and where it was first changed (exit 0: all intact)</source>
         <translation>si cada registro y archivo de llenados es como dice su cadena de control,
 y dónde se cambió primero (salida 0: todos intactos)</translation>
     </message>
+    <message>
+        <source>who runs the batch: said with every fill and in the audit
+trail</source>
+        <translation>quién produce el lote: se indica con cada llenado y en la
+pista de auditoría</translation>
+    </message>
 </context>
 </TS>

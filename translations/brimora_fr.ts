@@ -1952,5 +1952,11 @@ and where it was first changed (exit 0: all intact)</source>
         <translation>si chaque journal et fichier de remplissages est tel que sa chaîne de contrôle
 le dit, et où il a été modifié d&apos;abord (sortie 0 : tous intacts)</translation>
     </message>
+    <message>
+        <source>who runs the batch: said with every fill and in the audit
+trail</source>
+        <translation>qui conduit le lot : indiqué avec chaque remplissage et dans
+la piste d&apos;audit</translation>
+    </message>
 </context>
 </TS>

@@ -1952,5 +1952,11 @@ and where it was first changed (exit 0: all intact)</source>
         <translation>se ogni registro e file dei riempimenti è come dice la sua catena di controllo,
 e dove è stato cambiato per primo (uscita 0: tutti intatti)</translation>
     </message>
+    <message>
+        <source>who runs the batch: said with every fill and in the audit
+trail</source>
+        <translation>chi conduce il lotto: indicato con ogni riempimento e nella
+traccia di audit</translation>
+    </message>
 </context>
 </TS>

@@ -1,3 +1,4 @@
+#include "core/PlantReading.h"
 #include "core/CsvLog.h"
 #include "core/FillsFile.h"
 #include "core/FillTracker.h"
@@ -347,6 +348,14 @@ TEST(Session, TheBatchGoesWithEveryFillAcrossReconnects) {
     EXPECT_NE(fourth.Message.find("\"Article\":\"\",\"rulebook\":\"EU\",\"test\":\"destructive\",\"density\":1.2000}"),
               std::string::npos)
         << fourth.Message;
+    // The operator named for the batch, last, and read back by the plant; not a column of the file.
+    s.SetOperator("Anna Weber");
+    const EndedFill fifth = oneFill(40000);
+    EXPECT_NE(fifth.Message.find("\"density\":1.2000,\"operator\":\"Anna Weber\"}"), std::string::npos)
+        << fifth.Message;
+    PlantFill read;
+    ASSERT_EQ(ReadFillMessage(fifth.Message, read), "");
+    EXPECT_EQ(read.Record.Operator, "Anna Weber");
     s.Disconnect(EndMs);
     const std::string fills = ReadFile(dir.File(FillsBaseName("2026-12-16-10-00-20", "gr")));
     EXPECT_NE(fills.find(",false,false,L-17,\"Oil, 500 ml\"\r\n"), std::string::npos) << fills;

@@ -1,3 +1,4 @@
+#include "core/AuditTrail.h"
 #include "tests/support/BatchLog.h"
 #include "core/FillsFile.h"
 #include "tests/programs/ProgramFixture.h"
@@ -638,6 +639,47 @@ TEST_F(HeadlessTest, VerifyFindsTheLoggedFilesIntactAndAChangedWeight) {
     EXPECT_NE(ReadFile(Dir.File("verify2.txt")).find("-gr.csv: rows changed from line "), std::string::npos)
         << ReadFile(Dir.File("verify2.txt"));
     EXPECT_GT(rows.size(), 0u);
+}
+
+// The headless logger's audit trail: its start with the clock's state, the batch and operator it
+// runs with, the connection, the calibration Set it answered and the key it wrote, the end; its
+// chain intact, as --verify says of the whole folder.
+TEST_F(HeadlessTest, TheAuditTrailOfAHeadlessRun) {
+    Pty line;
+    StartLogger({"--batch", "L-9", "--operator", "Anna Weber"}, line.SlavePath());
+    ASSERT_TRUE(LogSays("connected to " + line.SlavePath())) << LoggerText();
+    line.Write("#1,0,0,1000,0,0,0,0,0,0,0,15,21,0,0,0,0,0,0,0,500$\r\n#1,0,0,1000,0,0,0,0,0,0,0,15,22,0,0,0,0,0,0,0,500$\r\n");
+    EXPECT_EQ(line.Read(1, 5000), "3") << "the machine waits for Set at step 22";
+    Logger->Signal(SIGTERM);
+    ASSERT_EQ(Logger->Wait(10000), 0) << LoggerText();
+
+    std::vector<brimora::AuditEvent> events;
+    for (const auto &entry : std::filesystem::directory_iterator(Dir.Dir()))
+        if (entry.path().filename().string().rfind("audit-", 0) == 0 && entry.path().extension() == ".csv")
+            events = brimora::ReadAuditText(ReadFile(entry.path().string()));
+    std::vector<std::string> seen;
+    for (const brimora::AuditEvent &e : events) {
+        seen.push_back(e.Event + " | " + e.Detail + " | " + e.Old + " | " + e.New);
+        EXPECT_EQ(e.User, brimora::SystemUserName());
+        EXPECT_FALSE(e.Version.empty());
+    }
+    ASSERT_EQ(seen.size(), 9u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen[0], "start | brimora-datalogger --headless |  | " + events[0].Version);
+    EXPECT_EQ(seen[1].substr(0, 28), "clock | the PC's clock |  | ");
+    EXPECT_EQ(seen[2], "batch | batch |  | L-9");
+    EXPECT_EQ(seen[3], "operator | operator |  | Anna Weber");
+    EXPECT_EQ(seen[4].substr(0, seen[4].find(" logging to ")),
+              "connect | " + line.SlavePath() + " |  |");
+    EXPECT_EQ(seen[5], "calibration | the machine waits for Set at step 22 |  | Set short sent");
+    EXPECT_EQ(seen[6], "key | Set short (3) |  | written");
+    EXPECT_EQ(seen[7], "disconnect | " + line.SlavePath() + " |  | every row and fill saved");
+    EXPECT_EQ(seen[8], "end |  |  | every row and fill saved");
+
+    ChildProcess verify;
+    ASSERT_TRUE(verify.Start({BRIMORA_DATALOGGER_PATH, "--verify", Dir.Dir()}, Dir.Dir(), Dir.File("verify.txt")));
+    EXPECT_EQ(verify.Wait(10000), 0) << ReadFile(Dir.File("verify.txt"));
+    EXPECT_NE(ReadFile(Dir.File("verify.txt")).find(".csv: intact (") , std::string::npos);
+    EXPECT_NE(ReadFile(Dir.File("verify.txt")).find("audit-"), std::string::npos) << ReadFile(Dir.File("verify.txt"));
 }
 
 // A headless machine's batch is named on its command line and kept over a restart of the logger,
