@@ -117,6 +117,7 @@ int RunHeadless(int argc, char *argv[]) {
             return BadArguments(program, error);
         }
         LogEvent("publishing to " + settings.Mqtt.Broker + " as brimora/" + settings.Mqtt.MachineId);
+        logger.CopyAudit(publisher.get());
     }
 
     QCoreApplication::exec();

@@ -100,6 +100,8 @@ bool AuditTrail::Retry() {
             Error = Pending[done].first + ": " + saved.Error;
             break;
         }
+        if (saved.Linked && Chains)
+            Chains(Pending[done].first, saved.Link);
         done = end;
     }
     Pending.erase(Pending.begin(), Pending.begin() + long(done));

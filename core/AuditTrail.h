@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RecordChain.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,6 +55,9 @@ public:
     // Every event as it is recorded, for a copy off the PC (the broker's).
     using Sink = std::function<void(const AuditEvent &)>;
     void SetSink(Sink sink) { Copy = std::move(sink); }
+    // And each link its saves add to the trail's own chain.
+    using ChainSink = std::function<void(const std::string &file, const ChainLink &link)>;
+    void SetChainSink(ChainSink sink) { Chains = std::move(sink); }
 
     // An event now; false when it could not be written yet (it waits for the next try).
     bool Record(const std::string &event, const std::string &detail, const std::string &oldValue = {},
@@ -70,6 +75,7 @@ private:
     std::string Folder;
     AuditIdentity Who;
     Sink Copy;
+    ChainSink Chains;
     std::vector<std::pair<std::string, std::string>> Pending; // (file, line)
     std::string Error;
 };

@@ -129,11 +129,12 @@ FileResult AppendWithHeader(const std::string &path, const std::string &header, 
         if (chained && previous.empty())
             return takeBack("its record chain " + chainPath + " cannot be read");
         const int64_t count = rows >= 0 ? rows : int64_t(std::count(rowLines.begin(), rowLines.end(), '\n'));
-        const std::string line =
-            (chained ? std::string() : std::string(ChainFirstLine) + "\n") + ChainLine(NextLink(previous, count, content, NowIsoTime()));
+        result.Link = NextLink(previous, count, content, NowIsoTime());
+        const std::string line = (chained ? std::string() : std::string(ChainFirstLine) + "\n") + ChainLine(result.Link);
         const WriteOutcome linked = WriteToFile(chainPath, "ab", line, sync);
         if (linked.Error)
             return takeBack("its record chain " + chainPath + ": " + SystemReason(linked.Error));
+        result.Linked = true;
     }
     if (!existed && sync)
         SyncDirectory(file.parent_path().string());

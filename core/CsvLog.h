@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/LogRow.h"
+#include "core/RecordChain.h"
 
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ void AppendCsvRowLine(std::string &text, const LogRow &row);
 struct FileResult {
     bool Ok = true;
     std::string Error; // the system's reason when Ok is false
+    bool Linked = false; // a link was added to the file's record chain
+    ChainLink Link;      // and this is it
 };
 
 // Appends rows in their written form to the file, creating it with the header line when it does

@@ -1,5 +1,8 @@
 #include "core/PlantMessages.h"
 
+#include "core/AuditTrail.h"
+#include "core/RecordChain.h"
+
 #include "core/Decimal.h"
 
 #include "core/ReferenceTest.h"
@@ -143,6 +146,34 @@ std::string FillJson(uint64_t sequence, const FillRecord &f, const std::string &
     if (!f.Operator.empty())
         json.String("operator", f.Operator);
     return json.Close();
+}
+
+std::string AuditEventJson(const AuditEvent &e) {
+    return JsonObject()
+        .String("kind", "event")
+        .String("time", e.Time)
+        .String("event", e.Event)
+        .String("detail", e.Detail)
+        .String("old", e.Old)
+        .String("new", e.New)
+        .String("user", e.User)
+        .String("machine", e.Machine)
+        .String("version", e.Version)
+        .Close();
+}
+
+std::string ChainLinkJson(const std::string &file, const ChainLink &l) {
+    return JsonObject()
+        .String("kind", "chain")
+        .String("file", file)
+        .Number("rows", l.Rows)
+        .Number("lines", l.Lines)
+        .Number("bytes", l.Bytes)
+        .String("digest", l.Digest)
+        .String("previous", l.Previous)
+        .String("time", l.Time)
+        .String("link", l.Link)
+        .Close();
 }
 
 std::string StateJson(const MachineState &m) {

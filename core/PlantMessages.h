@@ -60,4 +60,13 @@ inline constexpr const char *LineLost = "device lost";
 inline constexpr const char *LineDisconnected = "disconnected";
 std::string StateJson(const MachineState &state);
 
+// What goes to "brimora/<machine>/audit" (QoS 1, journalled as fills are): each event of the
+// audit trail, and each link a save adds to a record chain (of a log, a fills file or the trail
+// itself), so that a copy of both is kept where the bench PC's user cannot change it.
+struct AuditEvent;
+struct ChainLink;
+std::string AuditEventJson(const AuditEvent &event);
+// `file`: the file's name, without its folder.
+std::string ChainLinkJson(const std::string &file, const ChainLink &link);
+
 } // namespace brimora

@@ -151,6 +151,8 @@ FillsSave Session::SaveFills(int64_t steadyMs) {
             FillSaves.Refused(out, path, result.Error, steadyMs);
             return out;
         }
+        if (result.Linked && Chains)
+            Chains(path, result.Link);
         PendingFills.erase(PendingFills.begin());
     }
     FillSaves.Succeeded(out);
@@ -188,6 +190,8 @@ SaveOutcome Session::SaveRows(int64_t steadyMs) {
             RowSaves.Refused(out, save.Path, save.Result.Error, steadyMs);
             return out;
         }
+        if (save.Result.Linked && Chains)
+            Chains(save.Path, save.Result.Link);
         Rows.DropFront(save.Written);
     }
     RowSaves.Succeeded(out);

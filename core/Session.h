@@ -109,6 +109,9 @@ public:
     // back in the outcomes.
     using MessageSink = std::function<void(bool fill, std::string json)>;
     void SetMessageSink(MessageSink sink) { Sink = std::move(sink); }
+    // Each link a save of rows or fills added to its file's record chain, for a copy off the PC.
+    using ChainSink = std::function<void(const std::string &file, const ChainLink &link)>;
+    void SetChainSink(ChainSink sink) { Chains = std::move(sink); }
 
     // A new connection; the status, the notice and the Hold mark of the run carry on.
     void Connect(ConnectionOptions options);
@@ -185,6 +188,7 @@ private:
     std::string Directory;
     std::function<void()> BeforeSave;
     MessageSink Sink;
+    ChainSink Chains;
 
     // The run's.
     DeviceStatus State;

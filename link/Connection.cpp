@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace brimora {
 
@@ -35,6 +36,13 @@ Connection::Connection(ConnectionObserver &observer, QObject *parent) : QObject(
     connect(StampTimer, &QTimer::timeout, this, &Connection::Begin);
     RetryTimer = new QTimer(this);
     connect(RetryTimer, &QTimer::timeout, this, &Connection::Retry);
+    // A copy of the trail and of every chain's links for the broker, kept until there is one.
+    auto link = [this](const std::string &file, const ChainLink &l) {
+        CopyOff(ChainLinkJson(std::filesystem::u8path(file).filename().u8string(), l));
+    };
+    Logbook.SetChainSink(link);
+    Logbook.Audit().SetChainSink(link);
+    Logbook.Audit().SetSink([this](const AuditEvent &e) { CopyOff(AuditEventJson(e)); });
     ClockTimer = new QTimer(this);
     ClockTimer->setInterval(ClockLookMs);
     connect(ClockTimer, &QTimer::timeout, this, &Connection::LookAtClock);
@@ -48,6 +56,7 @@ void Connection::SetPublisher(MqttPublisher *publisher) {
     if (!publisher) {
         Logbook.SetMessageSink({});
         Logbook.SetBeforeSave({});
+        CopyAudit(nullptr);
         return;
     }
     Logbook.SetMessageSink([publisher](bool fill, std::string json) {
@@ -422,6 +431,22 @@ void Connection::TryReconnect(const QString &choice) {
     Current = Phase::Starting;
     Observer.Opened(choice, true, renamed ? choice : QString());
     Begin();
+}
+
+void Connection::CopyAudit(MqttPublisher *publisher) {
+    AuditCopies = publisher;
+    if (!publisher)
+        return;
+    for (std::string &json : UnsentCopies)
+        publisher->PublishAudit(std::move(json));
+    UnsentCopies.clear();
+}
+
+void Connection::CopyOff(std::string json) {
+    if (AuditCopies)
+        AuditCopies->PublishAudit(std::move(json));
+    else if (UnsentCopies.size() < MaxUnsentCopies)
+        UnsentCopies.push_back(std::move(json));
 }
 
 void Connection::BeginAudit(const std::string &folder, const AuditIdentity &identity, const std::string &program) {

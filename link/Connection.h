@@ -128,6 +128,9 @@ public:
     // The program's end once no step is under way: the connection ends, the wait stops, and the
     // rows and fills still in memory are tried once more. Whether everything is on disk.
     bool Finish();
+    // Where the audit trail's events and every chain's links are copied (the started publisher;
+    // none: kept, up to a bound, until one is given).
+    void CopyAudit(MqttPublisher *publisher);
     // The program's start in the audit trail of `folder` (the working folder): who, on which
     // machine, which program and version, and whether the PC's clock is synchronised, looked at
     // again every minute and said when it changes.
@@ -170,6 +173,10 @@ private:
     QTimer *StampTimer = nullptr; // a second that already names files: the next is tried
     QTimer *RetryTimer = nullptr; // refused saves, tried again while they wait
     QTimer *ClockTimer = nullptr; // the clock's synchronisation, looked at again
+    MqttPublisher *AuditCopies = nullptr;
+    std::vector<std::string> UnsentCopies; // made before there was a broker to take them
+    static constexpr size_t MaxUnsentCopies = 2000;
+    void CopyOff(std::string json);
     std::string ClockState;
     void LookAtClock();
     LinkOptions Options;

@@ -37,6 +37,8 @@ public:
     // False when rows remain that could not be saved.
     bool Stop();
 
+    // The publisher has started: the audit trail's copies go to it from now on.
+    void CopyAudit(MqttPublisher *publisher) { Link->CopyAudit(publisher); }
     uint64_t FramesLogged() const { return Link->Run().FramesDecoded(); }
 
 private:

@@ -61,6 +61,8 @@ public:
     std::string Start();
     void PublishFrame(std::string json) { Enqueue("frame", std::move(json)); }
     void PublishFill(std::string json) { Enqueue("fill", std::move(json)); }
+    // An audit event or a record chain's link, kept as a fill is (never dropped for a frame's room).
+    void PublishAudit(std::string json) { Enqueue("audit", std::move(json)); }
     // The machine's state, retained: only the latest counts, so it is not journalled; it is said
     // again after each reconnect, and once more before "offline" at a stop.
     void PublishState(std::string json);

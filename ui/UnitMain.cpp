@@ -232,7 +232,9 @@ void TFormMain::ButtonConnectDisconnectClick() {
         }
         RecordSettingChanges();
         Link->SetPublisher(nullptr); // the publisher may be replaced
-        Link->SetPublisher(Broker->Start(WithTrailingSeparator(ToStd(ui->EditOutputPath->text()))));
+        MqttPublisher *publisher = Broker->Start(WithTrailingSeparator(ToStd(ui->EditOutputPath->text())));
+        Link->SetPublisher(publisher);
+        Link->CopyAudit(publisher);
         Face->SetGraphOn(ui->CheckBoxEnableGraph->isChecked());
         LinkOptions options = Panel->ForLink();
         options.Units = SerialThread->Units;
