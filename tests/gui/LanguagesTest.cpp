@@ -366,14 +366,18 @@ TEST_F(LanguageTest, FilesAreTheSameInEveryLanguage) {
                                     QStringLiteral("\\d{4}[/-]\\d\\d[/-]\\d\\d[ T]\\d\\d:\\d\\d:\\d\\d\\.\\d+")),
                                 QStringLiteral("TIME"))
                        .replace(folder, QStringLiteral("FOLDER"))
+                       .replace(QRegularExpression(QStringLiteral("\\d{4}(-\\d\\d){5}")), QStringLiteral("STAMP"))
                        .toStdString();
-            const QString kind = name.endsWith("-fills.csv") ? "fills" : name.endsWith(".csv") ? "log" : name;
+            const QString kind = name.startsWith("audit-")       ? "audit"
+                                 : name.endsWith("-fills.csv") ? "fills"
+                                 : name.endsWith(".csv")       ? "log"
+                                                               : name;
             written[run][kind.toStdString()] = text;
         }
         DestroyWindows();
         BackToEnglish();
     }
-    ASSERT_EQ(written[0].size(), 3u) << "a log, a fills file and Settings.ini";
+    ASSERT_EQ(written[0].size(), 4u) << "a log, a fills file, the audit trail and Settings.ini";
     for (const auto &[kind, text] : written[0]) {
         EXPECT_EQ(written[1][kind], text) << kind;
         EXPECT_EQ(text.find("Verbinden"), std::string::npos);

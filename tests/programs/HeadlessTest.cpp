@@ -1,3 +1,5 @@
+#include "core/AuditTrail.h"
+#include "core/Times.h"
 #include "core/MessageJournal.h"
 #include "link/MqttPublisher.h"
 #include "tests/programs/ProgramFixture.h"
@@ -14,6 +16,16 @@ constexpr const char *Machine = "bench-7";
 const std::string StatusTopic = std::string("brimora/") + Machine + "/status";
 const std::string FrameTopic = std::string("brimora/") + Machine + "/frame";
 const std::string FillTopic = std::string("brimora/") + Machine + "/fill";
+const std::string AuditTopic = std::string("brimora/") + Machine + "/audit";
+
+// The audit copies a run made, out of all received: those before the next run's start.
+size_t AuditOfFirstRun(const std::vector<std::string> &audit) {
+    size_t starts = 0;
+    for (size_t i = 0; i < audit.size(); ++i)
+        if (JsonField(audit[i], "event") == "start" && ++starts == 2)
+            return i;
+    return audit.size();
+}
 
 std::string Digits(const std::string &text) {
     std::string out;
@@ -448,7 +460,11 @@ TEST_F(HeadlessMqttTest, MessagesMadeWhileTheBrokerIsAwayOutliveARestart) {
     const std::string connection = JsonField(published.front(), "connection");
     EXPECT_TRUE(AllOf(Sequences(published, connection), 200));
     EXPECT_EQ(JsonField(published[199], "Weight"), rows.back()[2]);
-    EXPECT_EQ(Consumer->Payloads(FillTopic).size() + 200, size_t(std::stoi(waiting[1])));
+    // The first run's audit copies (its events and chain links) are kept as its fills are.
+    ASSERT_TRUE(WaitUntil([&] { return AuditOfFirstRun(Consumer->Payloads(AuditTopic)) < Consumer->Payloads(AuditTopic).size(); }))
+        << "the second run's start follows the first run's copies";
+    EXPECT_EQ(Consumer->Payloads(FillTopic).size() + 200 + AuditOfFirstRun(Consumer->Payloads(AuditTopic)),
+              size_t(std::stoi(waiting[1])));
     EXPECT_EQ(CsvRows(Dir.Dir()).size(), 200u) << "the second run has a file of its own";
     Logger->Signal(SIGTERM);
     EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
@@ -475,17 +491,38 @@ TEST_F(HeadlessMqttTest, AFullQueueDropsTheOldestFramesAndSaysSo) {
     const auto fills = Sequences(Consumer->Payloads(FillTopic), JsonField(published.front(), "connection"));
     ASSERT_GT(fills.size(), 0u);
     EXPECT_TRUE(AllOf(fills, fills.size())) << "no fill is dropped to make room";
-    EXPECT_EQ(seen.size(), 50u - fills.size());
+    // The newest frames fill what fills and audit copies leave of the fifty.
+    EXPECT_LT(seen.size(), 50u - fills.size());
     EXPECT_EQ(*seen.begin(), 200u - seen.size() + 1);
     Logger->Signal(SIGTERM);
     EXPECT_EQ(Logger->Wait(10000), 0) << LoggerText();
-    // A fill made meanwhile is a message too: what is dropped is all but the newest fifty.
+    // Nor is an audit copy dropped: every event of the trail and every link of every chain.
+    size_t events = 0, links = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(Dir.Dir())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("audit-", 0) == 0 && entry.path().extension() == ".csv")
+            events += brimora::ReadAuditText(ReadFile(entry.path().string())).size();
+        if (entry.path().extension() == ".sha256") {
+            const std::string chain = ReadFile(entry.path().string());
+            links += size_t(std::count(chain.begin(), chain.end(), '\n')) - 1;
+        }
+    }
+    auto copies = [&](const char *kind) {
+        size_t n = 0;
+        for (const std::string &json : Consumer->Payloads(AuditTopic))
+            n += JsonField(json, "kind") == kind ? 1 : 0;
+        return n;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return copies("event") == events && copies("chain") == links; }))
+        << copies("event") << " of " << events << " events, " << copies("chain") << " of " << links << " links";
+    // What is dropped is what was not delivered.
     std::smatch counts;
     const std::string text = LoggerText();
-    ASSERT_TRUE(
-        std::regex_search(text, counts, std::regex("MQTT: ([0-9]+) messages queued, 50 delivered, ([0-9]+) dropped")))
+    ASSERT_TRUE(std::regex_search(text, counts,
+                                  std::regex("MQTT: ([0-9]+) messages queued, ([0-9]+) delivered, ([0-9]+) dropped")))
         << text;
-    EXPECT_EQ(std::stoi(counts[2]), std::stoi(counts[1]) - 50);
+    EXPECT_EQ(std::stoi(counts[3]), std::stoi(counts[1]) - std::stoi(counts[2]));
+    EXPECT_GT(std::stoi(counts[3]), 0);
     EXPECT_EQ(CsvRows(Dir.Dir()).size(), 200u);
 }
 
