@@ -46,7 +46,7 @@ std::string PlantTopicPrefix(std::string_view prefix, std::string &out) {
 
 std::vector<std::string> PlantTopicFilters(std::string_view topicPrefix) {
     const std::string base = std::string(topicPrefix) + "brimora/+/";
-    return {base + "status", base + "fill", base + "state"};
+    return {base + "status", base + "fill", base + "state", base + "audit"};
 }
 
 std::string PlantFramesTopic(std::string_view topicPrefix, std::string_view machine) {
@@ -162,6 +162,14 @@ std::string ReadFlatJson(std::string_view text, FlatJson &out) {
     if (!read && reader.Wrong.empty())
         reader.Wrong = "not a JSON object";
     return reader.Wrong;
+}
+
+bool IsAuditCopy(std::string_view payload) {
+    FlatJson json;
+    if (!ReadFlatJson(payload, json).empty())
+        return false;
+    const auto kind = json.Strings.find("kind");
+    return kind != json.Strings.end() && (kind->second == "event" || kind->second == "chain");
 }
 
 std::string ReadFillMessage(std::string_view payload, PlantFill &out) {

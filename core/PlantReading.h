@@ -64,5 +64,8 @@ std::string ReadFrameMessage(std::string_view payload, PlantFrame &out);
 // The payload of "brimora/<machine>/state"; empty when good, else why not (a later version's
 // keys beyond these are ignored).
 std::string ReadStateMessage(std::string_view payload, MachineState &out);
+// Whether a payload on "brimora/<machine>/audit" is an audit copy: one flat JSON object whose
+// "kind" is "event" or "chain".
+bool IsAuditCopy(std::string_view payload);
 
 } // namespace brimora

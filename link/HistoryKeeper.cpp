@@ -22,7 +22,7 @@ bool HistoryKeeper::Finish() {
         Worker.join();
     }
     std::lock_guard<std::mutex> guard(Lock);
-    return Waiting.empty();
+    return Waiting.empty() && AuditWaiting.empty();
 }
 
 std::string HistoryKeeper::SessionId(const std::string &existing, const std::string &fresh) {
@@ -52,6 +52,16 @@ void HistoryKeeper::Keep(const std::string &machine, const PlantFill &fill) {
     Wake.notify_all();
 }
 
+void HistoryKeeper::KeepAudit(const std::string &machine, const std::string &payload) {
+    if (!Writable)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(Lock);
+        AuditWaiting.emplace_back(machine, payload);
+    }
+    Wake.notify_all();
+}
+
 uint64_t HistoryKeeper::Ask(const std::string &machine, const std::string &batch) {
     uint64_t id = 0;
     {
@@ -72,7 +82,7 @@ HistoryKeeper::News HistoryKeeper::Take() {
 
 size_t HistoryKeeper::Held() const {
     std::lock_guard<std::mutex> guard(Lock);
-    return Waiting.size();
+    return Waiting.size() + AuditWaiting.size();
 }
 
 QString HistoryKeeper::Problem() const {
@@ -93,7 +103,8 @@ void HistoryKeeper::Run() {
         const bool failing = (Started && !loaded && loadTried) || !writeProblem.isEmpty();
         auto ready = [&] {
             return Stopping || SessionAsked ||
-                   (Started && ((!loaded && !loadTried) || !Asked.empty() || (!Waiting.empty() && !failing)));
+                   (Started && ((!loaded && !loadTried) || !Asked.empty() ||
+                                   ((!Waiting.empty() || !AuditWaiting.empty()) && !failing)));
         };
         if (failing)
             Wake.wait_for(guard, std::chrono::milliseconds(250), ready);
@@ -123,15 +134,19 @@ void HistoryKeeper::Run() {
             if (loaded)
                 Ready.Loaded = std::move(summary);
         }
-        if (!Waiting.empty()) {
+        if (!Waiting.empty() || !AuditWaiting.empty()) {
             // Handed-over fills stay in Waiting until they are on disk, so that Held never says 0 early.
             const std::vector<std::pair<std::string, PlantFill>> batch = Waiting;
+            const std::vector<std::pair<std::string, std::string>> copies = AuditWaiting;
             guard.unlock();
             const bool stored = history.Store(batch);
+            const bool kept = stored && history.StoreAudit(copies);
             guard.lock();
-            writeProblem = stored ? QString() : history.Problem();
+            writeProblem = kept ? QString() : history.Problem();
             if (stored)
                 Waiting.erase(Waiting.begin(), Waiting.begin() + std::ptrdiff_t(batch.size()));
+            if (kept)
+                AuditWaiting.erase(AuditWaiting.begin(), AuditWaiting.begin() + std::ptrdiff_t(copies.size()));
             for (auto &conflict : history.TakeConflicts())
                 Ready.Conflicts.push_back(std::move(conflict));
         } else {

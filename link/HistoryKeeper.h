@@ -48,6 +48,8 @@ public:
     // Reads the history, and goes on reading it until it can.
     void Start();
     void Keep(const std::string &machine, const PlantFill &fill);
+    // A machine's audit copy (an audit event or a chain link, as published), kept as fills are.
+    void KeepAudit(const std::string &machine, const std::string &payload);
     // The fills of one batch, answered in a later Take under the id this gives: two asks of one
     // batch are two answers, each as the history was when it was read.
     uint64_t Ask(const std::string &machine, const std::string &batch);
@@ -67,6 +69,7 @@ private:
     bool Stopping = false;
     bool Started = false;
     std::vector<std::pair<std::string, PlantFill>> Waiting; // handed over, not on disk
+    std::vector<std::pair<std::string, std::string>> AuditWaiting; // the same of audit copies
     struct Question {
         uint64_t Id;
         std::string Machine, Name;

@@ -105,8 +105,10 @@ void MqttSubscriber::Arrived(std::string topic, std::string payload) {
     // Of frames and states only the latest of each machine counts.
     const bool isFrame = endsWith("/frame") || endsWith("/state");
     constexpr std::string_view fill = "/fill";
+    // Fills and audit copies are records: on disk before the broker hears they arrived.
     const bool isFill =
-        topic.size() > fill.size() && topic.compare(topic.size() - fill.size(), fill.size(), fill) == 0;
+        (topic.size() > fill.size() && topic.compare(topic.size() - fill.size(), fill.size(), fill) == 0) ||
+        endsWith("/audit");
     std::lock_guard<std::mutex> guard(Lock);
     // Of a machine's frames only the latest is of use to a view: one waits per machine.
     if (isFrame) {

@@ -78,7 +78,9 @@ bool PlantHistory::Open() {
     }
     // The batches of a machine are read by their own index: a view opens one without reading
     // the rest. Made once in a history from before.
-    if (!query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS fills_batch ON fills (machine, batch)"))) {
+    if (!query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS fills_batch ON fills (machine, batch)")) ||
+        !query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS audit (machine TEXT NOT NULL, payload TEXT NOT NULL, "
+                                   "PRIMARY KEY (machine, payload))"))) {
         Trouble = QStringLiteral("%1: %2").arg(File, query.lastError().text());
         db.close();
         return false;
@@ -306,6 +308,44 @@ bool PlantHistory::Write(const std::vector<std::pair<std::string, PlantFill>> &f
     }
     Trouble.clear();
     Conflicts.insert(Conflicts.end(), conflicts.begin(), conflicts.end());
+    return true;
+}
+
+bool PlantHistory::StoreAudit(const std::vector<std::pair<std::string, std::string>> &copies) {
+    if (copies.empty())
+        return true;
+    if (!Reopen())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(Connection, false);
+    bool ok = db.transaction();
+    QSqlQuery insert(db);
+    ok = ok && insert.prepare(QStringLiteral("INSERT OR IGNORE INTO audit (machine, payload) VALUES (?, ?)"));
+    for (size_t i = 0; ok && i < copies.size(); ++i) {
+        insert.bindValue(0, Text(copies[i].first));
+        insert.bindValue(1, Text(copies[i].second));
+        ok = insert.exec();
+    }
+    ok = ok && db.commit();
+    if (!ok) {
+        const QString error = insert.lastError().isValid() ? insert.lastError().text() : db.lastError().text();
+        db.rollback();
+        Trouble = QStringLiteral("%1: %2").arg(File, error);
+        return false;
+    }
+    return true;
+}
+
+bool PlantHistory::ReadAudit(const std::string &machine, std::vector<std::string> &out) {
+    if (!Reopen())
+        return false;
+    QSqlQuery query(QSqlDatabase::database(Connection, false));
+    query.prepare(QStringLiteral("SELECT payload FROM audit WHERE machine = ? ORDER BY rowid"));
+    query.bindValue(0, Text(machine));
+    if (!query.exec())
+        return false;
+    out.clear();
+    while (query.next())
+        out.push_back(query.value(0).toString().toStdString());
     return true;
 }
 

@@ -43,6 +43,11 @@ public:
     // Fills that came again with other values than those stored under their key (the stored one
     // is kept), since the last call: machine and fill as it came the second time.
     std::vector<std::pair<std::string, PlantFill>> TakeConflicts();
+    // The machines' audit copies (each event of their audit trails and each link of their record
+    // chains, as they published them), in one transaction; one that came twice is kept once.
+    bool StoreAudit(const std::vector<std::pair<std::string, std::string>> &copies);
+    // A machine's audit copies in the order they were stored; false when they cannot be read now.
+    bool ReadAudit(const std::string &machine, std::vector<std::string> &out);
     // Why the database cannot be used now; empty when it can.
     QString Problem() const { return Trouble; }
     QString Path() const { return File; }

@@ -136,6 +136,8 @@ void TFormPlant::TakeArrived(double now) {
             PlantFill fill;
             if (leaf == "fill" && ReadFillMessage(m.Payload, fill).empty())
                 Keeper->Keep(machine, fill);
+            else if (leaf == "audit" && IsAuditCopy(m.Payload))
+                Keeper->KeepAudit(machine, m.Payload);
             continue;
         }
         FirstSeen.emplace(machine, now);
@@ -149,6 +151,10 @@ void TFormPlant::TakeArrived(double now) {
             MachineState state;
             if (ReadStateMessage(m.Payload, state).empty())
                 Plant.SetState(machine, std::move(state), now);
+        } else if (leaf == "audit") {
+            // Kept as it came: the copy a bench PC's user cannot change.
+            if (IsAuditCopy(m.Payload))
+                Keeper->KeepAudit(machine, m.Payload);
         } else if (leaf == "fill") {
             PlantFill fill;
             if (!ReadFillMessage(m.Payload, fill).empty())

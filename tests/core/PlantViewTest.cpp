@@ -53,7 +53,8 @@ TEST(PlantView, TopicsUnderAPrefix) {
         EXPECT_EQ(error.empty(), c.Prefix != nullptr) << c.Given;
         EXPECT_EQ(prefix, c.Prefix ? c.Prefix : "") << c.Given;
     }
-    EXPECT_EQ(PlantTopicFilters(""), (std::vector<std::string>{"brimora/+/status", "brimora/+/fill", "brimora/+/state"}));
+    EXPECT_EQ(PlantTopicFilters(""), (std::vector<std::string>{"brimora/+/status", "brimora/+/fill", "brimora/+/state",
+                                                               "brimora/+/audit"}));
     EXPECT_EQ(PlantTopicFilters("site-a/")[1], "site-a/brimora/+/fill");
     EXPECT_EQ(PlantFramesTopic("site-a/", "line-1"), "site-a/brimora/line-1/frame");
 

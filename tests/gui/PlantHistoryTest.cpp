@@ -1,4 +1,6 @@
 #include "link/PlantHistory.h"
+#include "core/AuditTrail.h"
+#include "core/RecordChain.h"
 #include "core/FillsFile.h"
 #include "core/PlantMessages.h"
 #include "link/HistoryKeeper.h"
@@ -835,4 +837,40 @@ TEST(PlantHistoryTest, TheStartReadsOnlyTheCurrentBatches) {
     std::vector<PlantFill> earlier;
     ASSERT_TRUE(history.ReadBatch("line-1", "L-1", earlier));
     EXPECT_EQ(earlier.size(), 29u);
+}
+
+// The machines' audit copies (events of their trails and links of their record chains) are kept
+// in the history as they came, once each, across the view's end; what is no copy is not kept.
+TEST(PlantHistoryTest, TheMachinesAuditCopiesAreKept) {
+    QTemporaryDir dir;
+    Broker broker(dir.path().toStdString());
+    ASSERT_TRUE(broker.Start());
+    const QString file = dir.filePath("plant.sqlite");
+    AuditEvent event{"2027-01-04T10:00:00.000+01:00", "key", "Start/Stop (1)", "", "written", "op", "line-1", "1.5.0"};
+    const ChainLink link = NextLink("", 1, "TIME,...\r\n", "2027-01-04T10:00:00.100+01:00");
+    const std::vector<std::string> copies = {AuditEventJson(event), ChainLinkJson("2027-01-04-10-00-00-gr.csv", link)};
+    {
+        TFormPlant plant({broker.Address(), "brimora-plant-audit", "", "", "", "", ""}, file);
+        ASSERT_TRUE(PollUntil([&] { return plant.Subscribed(); }, 10000));
+        TestClient client(broker.Address());
+        ASSERT_TRUE(client.Connect());
+        for (const std::string &copy : copies)
+            ASSERT_TRUE(client.Publish("brimora/line-1/audit", copy, 1, false));
+        ASSERT_TRUE(client.Publish("brimora/line-1/audit", copies[0], 1, false)); // again: kept once
+        ASSERT_TRUE(client.Publish("brimora/line-1/audit", "{\"kind\":\"other\"}", 1, false));
+        ASSERT_TRUE(client.Publish("brimora/line-2/audit", copies[0], 1, false));
+        // Each machine's row shows once its messages are in; the history has them once written.
+        ASSERT_TRUE(PollUntil(
+            [&] {
+                plant.Refresh();
+                PlantHistory history(file);
+                std::vector<std::string> kept;
+                return history.ReadAudit("line-2", kept) && kept.size() == 1;
+            },
+            10000));
+    }
+    PlantHistory history(file);
+    std::vector<std::string> kept;
+    ASSERT_TRUE(history.ReadAudit("line-1", kept));
+    EXPECT_EQ(kept, copies);
 }
