@@ -38,7 +38,8 @@ Connection::Connection(ConnectionObserver &observer, QObject *parent) : QObject(
     connect(RetryTimer, &QTimer::timeout, this, &Connection::Retry);
     // A copy of the trail and of every chain's links for the broker, kept until there is one.
     auto link = [this](const std::string &file, const ChainLink &l) {
-        CopyOff(ChainLinkJson(std::filesystem::u8path(file).filename().u8string(), l));
+        if (AuditCopies || UnsentCopies.size() < MaxUnsentCopies) // no message made only to be dropped
+            CopyOff(ChainLinkJson(std::filesystem::u8path(file).filename().u8string(), l));
     };
     Logbook.SetChainSink(link);
     Logbook.Audit().SetChainSink(link);
