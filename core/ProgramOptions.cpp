@@ -59,7 +59,7 @@ const OptionTable &FillsOptions() {
         // The inspector's view: the report as JSON, and the article's rules.
         {"--json", nullptr, nullptr},
         {"--rulebook", "eu|uk", nullptr, {}, false, "uk"},
-        {"--test", "non-destructive|destructive", nullptr, {}, false, "destructive"},
+        {"--test", "non-destructive|destructive|single", nullptr, {}, false, "destructive"},
         {"--density", "G_PER_ML", nullptr, {}, false, "1.2"},
         {"--scale-interval", "GRAMS", nullptr, {}, false, "0.5"},
         {"--pull-below-tne", nullptr, nullptr},
@@ -117,7 +117,7 @@ const OptionTable &HeadlessOptions() {
          QT_TRANSLATE_NOOP("brimora::Usage", "the article's rules for an inspector's test, in each fill's\n"
                                              "message (default eu)"),
          {}, false, "uk"},
-        {"--test", "non-destructive|destructive",
+        {"--test", "non-destructive|destructive|single",
          QT_TRANSLATE_NOOP("brimora::Usage", "the inspector's kind of test (default non-destructive)"), {}, false,
          "destructive"},
         {"--density", "G_PER_ML",
@@ -231,7 +231,10 @@ std::string ReadArticleRules(const GivenOptions &given, ArticleRules &rules) {
     if (const auto book = given.Value("--rulebook"); book && !ReadRulebook(*book, rules.Book))
         return "--rulebook takes eu or uk, not \"" + *book + "\"";
     if (const auto kind = given.Value("--test"); kind && !ReadInspection(*kind, rules.Kind))
-        return "--test takes non-destructive or destructive, not \"" + *kind + "\"";
+        return "--test takes non-destructive, destructive or single, not \"" + *kind + "\"";
+    // The single plan is the UK's own: the directive has none.
+    if (rules.Kind == InspectionKind::Single && rules.Book != Rulebook::Uk)
+        return "--test single is the UK's single sampling plan: give --rulebook uk with it";
     const struct {
         const char *Name;
         double Low, High;

@@ -14,7 +14,9 @@ namespace brimora {
 const char *RulebookName(Rulebook book) { return book == Rulebook::Uk ? "UK" : "EU"; }
 
 const char *InspectionName(InspectionKind kind) {
-    return kind == InspectionKind::Destructive ? "destructive" : "non-destructive";
+    return kind == InspectionKind::Destructive ? "destructive"
+           : kind == InspectionKind::Single    ? "single"
+                                               : "non-destructive";
 }
 
 bool ReadRulebook(const std::string &text, Rulebook &out) {
@@ -32,6 +34,8 @@ bool ReadInspection(const std::string &text, InspectionKind &out) {
         out = InspectionKind::NonDestructive;
     else if (text == "destructive")
         out = InspectionKind::Destructive;
+    else if (text == "single")
+        out = InspectionKind::Single;
     else
         return false;
     return true;
@@ -63,6 +67,8 @@ SamplingPlan ChoosePlan(int64_t lot, InspectionKind kind) {
     if (lot < 100) {
         plan.WholeLot = true;
         plan.MeanSample = int(std::max<int64_t>(lot, 0));
+        // The UK's single plan accepts a lot under 100 with at most 5 % defective (3.6).
+        plan.WholeLotShare = kind == InspectionKind::Single ? 0.05 : 0.025;
         return plan;
     }
     // The factors are t(0.995, n - 1) / sqrt(n), as the directive tabulates them.
@@ -70,6 +76,14 @@ SamplingPlan ChoosePlan(int64_t lot, InspectionKind kind) {
         plan.Stages = {{20, 1, 2}};
         plan.MeanSample = 20;
         plan.MeanFactor = 0.640;
+    } else if (kind == InspectionKind::Single) {
+        // SI 2006/659 Schedule 2, 3.3-3.5; the mean's samples as for the double plan (4.5), drawn
+        // from the first packages of the one sample.
+        plan.Stages = lot <= 500 ? std::vector<SampleStage>{{50, 3, 4}}
+                      : lot <= 3200 ? std::vector<SampleStage>{{80, 5, 6}}
+                                    : std::vector<SampleStage>{{125, 7, 8}};
+        plan.MeanSample = lot <= 500 ? 30 : 50;
+        plan.MeanFactor = lot <= 500 ? 0.503 : 0.379;
     } else if (lot <= 500) {
         plan.Stages = {{30, 1, 3}, {60, 4, 5}};
         plan.MeanSample = 30;
@@ -93,8 +107,9 @@ std::string SamplingPlan::Words() const {
         return std::string(text);
     };
     if (WholeLot)
-        return "fewer than 100 packages: all of them checked, the mean at least the nominal quantity, "
-               "at most 2.5 % below nominal - TNE, none below nominal - 2 TNE";
+        return std::string("fewer than 100 packages: all of them checked, the mean at least the nominal quantity, "
+                           "at most ") +
+               (WholeLotShare > 0.03 ? "5" : "2.5") + " % below nominal - TNE, none below nominal - 2 TNE";
     std::string words;
     if (Stages.size() == 1) {
         words = "single sample of " + std::to_string(Stages[0].Size) + ": accepted with at most " +
@@ -124,13 +139,15 @@ double Hypergeometric(int64_t lot, int64_t defective, int64_t n, int64_t d) {
     return std::exp(LogChoose(defective, d) + LogChoose(lot - defective, n - d) - LogChoose(lot, n));
 }
 
-bool WholeLotRejected(int64_t lot, int64_t defective) { return double(defective) > 0.025 * double(lot); }
+bool WholeLotRejected(int64_t lot, int64_t defective, double share = 0.025) {
+    return double(defective) > share * double(lot);
+}
 
 } // namespace
 
 double CountRejectProbability(const SamplingPlan &plan, int64_t lot, int64_t defective) {
     if (plan.WholeLot || plan.Stages.empty())
-        return WholeLotRejected(lot, defective) ? 1 : 0;
+        return WholeLotRejected(lot, defective, plan.WholeLotShare) ? 1 : 0;
     const SampleStage &first = plan.Stages[0];
     double rejected = 0;
     for (int d1 = 0; d1 <= first.Size; ++d1) {
@@ -182,7 +199,8 @@ ReferenceResult RunReferenceTest(const std::vector<double> &quantities, double n
     }
     MeanAndSpread(quantities.data(), quantities.size(), r.Mean, r.StdDev);
     const double meanLimit = r.Plan.WholeLot ? nominal : nominal - r.Plan.MeanFactor * r.StdDev;
-    r.WholeBatchOk = r.Lot > 0 && !WholeLotRejected(r.Lot, r.Defective) && r.Inadequate == 0 &&
+    r.WholeBatchOk = r.Lot > 0 && !WholeLotRejected(r.Lot, r.Defective, r.Plan.WholeLot ? r.Plan.WholeLotShare : 0.025) &&
+                     r.Inadequate == 0 &&
                      r.Mean >= meanLimit - slack;
     r.RejectProbabilityCount = CountRejectProbability(r.Plan, r.Lot, r.Defective);
     if (r.Plan.WholeLot || r.Lot == 0) {

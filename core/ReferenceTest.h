@@ -17,7 +17,9 @@ namespace brimora {
 // machine's scale is fit to be the instrument, and the fills no ℮-marked package may hold.
 
 enum class Rulebook { Eu, Uk };
-enum class InspectionKind { NonDestructive, Destructive };
+// Non-destructive by the double plan (the directive's and the UK's), non-destructive by the UK's
+// single plan (SI 2006/659 Schedule 2, 3.3-3.6), or destructive.
+enum class InspectionKind { NonDestructive, Destructive, Single };
 
 // The rules of an article: whose rules, which test, and whether its quantity is a volume.
 struct ArticleRules {
@@ -33,7 +35,7 @@ struct ArticleRules {
 };
 
 const char *RulebookName(Rulebook book);        // "EU", "UK"
-const char *InspectionName(InspectionKind kind); // "non-destructive", "destructive"
+const char *InspectionName(InspectionKind kind); // "non-destructive", "destructive", "single"
 // From a command line or a settings file ("eu", "uk"; "non-destructive", "destructive"); false
 // for anything else.
 bool ReadRulebook(const std::string &text, Rulebook &out);
@@ -56,6 +58,7 @@ struct SampleStage {
 
 struct SamplingPlan {
     bool WholeLot = false;   // fewer than 100: every package is checked
+    double WholeLotShare = 0.025; // and then at most this share may be below nominal - TNE
     std::vector<SampleStage> Stages;
     int MeanSample = 0;      // the packages whose mean is checked (the first ones of the first sample)
     double MeanFactor = 0;   // the mean must be at least nominal - MeanFactor * s
@@ -68,7 +71,8 @@ SamplingPlan ChoosePlan(int64_t lot, InspectionKind kind);
 
 // The chance that the count check of `plan` rejects a lot of `lot` packages of which `defective`
 // are below nominal - TNE, drawn without replacement (hypergeometric, every stage). A whole-lot
-// check is 0 or 1: rejected when more than 2.5 % are defective.
+// check is 0 or 1: rejected when more than the plan's share (2.5 %; 5 % by the UK's single plan)
+// are defective.
 double CountRejectProbability(const SamplingPlan &plan, int64_t lot, int64_t defective);
 
 // The reference test of one (target, unit) of a batch, on its counted fills' quantities (g, or ml

@@ -232,6 +232,10 @@
         <source>The batch&apos;s release and the audit trail of what was done at the bench</source>
         <translation>Die Freigabe der Charge und der Prüfpfad dessen, was an der Anlage getan wurde</translation>
     </message>
+    <message>
+        <source>single sample (UK)</source>
+        <translation>Einzelstichprobe (UK)</translation>
+    </message>
 </context>
 <context>
     <name>TFormGraph</name>
@@ -1039,6 +1043,10 @@ Sie bleiben erhalten und werden geschrieben, sobald der Datenträger sie annimmt
     <message>
         <source>Recorded: checked and released by %1 at %2</source>
         <translation>Erfasst: geprüft und freigegeben von %1 um %2</translation>
+    </message>
+    <message>
+        <source>non-destructive, single sample</source>
+        <translation>zerstörungsfrei, Einzelstichprobe</translation>
     </message>
 </context>
 <context>

@@ -232,6 +232,10 @@
         <source>The batch&apos;s release and the audit trail of what was done at the bench</source>
         <translation>La liberación del lote y la pista de auditoría de lo hecho en el puesto</translation>
     </message>
+    <message>
+        <source>single sample (UK)</source>
+        <translation>muestra única (UK)</translation>
+    </message>
 </context>
 <context>
     <name>TFormGraph</name>
@@ -1039,6 +1043,10 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
     <message>
         <source>Recorded: checked and released by %1 at %2</source>
         <translation>Registrado: revisado y liberado por %1 el %2</translation>
+    </message>
+    <message>
+        <source>non-destructive, single sample</source>
+        <translation>no destructivo, muestra única</translation>
     </message>
 </context>
 <context>

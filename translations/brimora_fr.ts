@@ -232,6 +232,10 @@
         <source>The batch&apos;s release and the audit trail of what was done at the bench</source>
         <translation>La libération du lot et la piste d&apos;audit de ce qui a été fait au poste</translation>
     </message>
+    <message>
+        <source>single sample (UK)</source>
+        <translation>échantillon unique (UK)</translation>
+    </message>
 </context>
 <context>
     <name>TFormGraph</name>
@@ -1039,6 +1043,10 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
     <message>
         <source>Recorded: checked and released by %1 at %2</source>
         <translation>Enregistré : contrôlé et libéré par %1 le %2</translation>
+    </message>
+    <message>
+        <source>non-destructive, single sample</source>
+        <translation>non destructif, échantillon unique</translation>
     </message>
 </context>
 <context>

@@ -232,6 +232,10 @@
         <source>The batch&apos;s release and the audit trail of what was done at the bench</source>
         <translation>Il rilascio del lotto e la traccia di audit di quanto fatto alla postazione</translation>
     </message>
+    <message>
+        <source>single sample (UK)</source>
+        <translation>campione singolo (UK)</translation>
+    </message>
 </context>
 <context>
     <name>TFormGraph</name>
@@ -1039,6 +1043,10 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
     <message>
         <source>Recorded: checked and released by %1 at %2</source>
         <translation>Registrato: controllato e rilasciato da %1 il %2</translation>
+    </message>
+    <message>
+        <source>non-destructive, single sample</source>
+        <translation>non distruttivo, campione singolo</translation>
     </message>
 </context>
 <context>

@@ -344,7 +344,10 @@ InspectionText InspectionTexts(const std::vector<FillRecord> &fills, const Artic
         tally.Add(f);
     const InspectorsView view = tally.View();
     InspectionText out;
-    const QString kind = view.Kind == InspectionKind::Destructive ? QCoreApplication::translate("brimora::FillsReport", "destructive") : QCoreApplication::translate("brimora::FillsReport", "non-destructive");
+    const QString kind = view.Kind == InspectionKind::Destructive ? QCoreApplication::translate("brimora::FillsReport", "destructive")
+                         : view.Kind == InspectionKind::Single
+                             ? QCoreApplication::translate("brimora::FillsReport", "non-destructive, single sample")
+                             : QCoreApplication::translate("brimora::FillsReport", "non-destructive");
     const QString book = view.Book == Rulebook::Uk ? QCoreApplication::translate("brimora::FillsReport", "UK, SI 2006/659") : QCoreApplication::translate("brimora::FillsReport", "EU, 76/211/EEC");
     auto percent = [](double p) { return Fixed(100 * p, 1) + QStringLiteral(" %"); };
     size_t pulled = 0;

@@ -195,6 +195,15 @@ TFormFills::TFormFills(QWidget *parent) : QWidget(parent, Qt::Window), ui(std::m
         Refresh();
         emit RulesChanged();
     };
+    // The single sample is the UK's plan: choosing it chooses the UK's rules, and the EU's leave it.
+    connect(ui->ComboRulebook, &QComboBox::currentIndexChanged, this, [this](int book) {
+        if (book == 0 && ui->ComboInspection->currentIndex() == 2)
+            ui->ComboInspection->setCurrentIndex(0);
+    });
+    connect(ui->ComboInspection, &QComboBox::currentIndexChanged, this, [this](int kind) {
+        if (kind == 2 && ui->ComboRulebook->currentIndex() == 0)
+            ui->ComboRulebook->setCurrentIndex(1);
+    });
     connect(ui->ComboRulebook, &QComboBox::currentIndexChanged, this, rulesEdited);
     connect(ui->ComboInspection, &QComboBox::currentIndexChanged, this, rulesEdited);
     connect(ui->SpinDensity, &QDoubleSpinBox::valueChanged, this, rulesEdited);
@@ -542,7 +551,8 @@ QString TFormFills::OverallText() const { return ui->LabelOverall->text(); }
 ArticleRules TFormFills::Rules() const {
     ArticleRules rules;
     rules.Book = ui->ComboRulebook->currentIndex() == 1 ? Rulebook::Uk : Rulebook::Eu;
-    rules.Kind = ui->ComboInspection->currentIndex() == 1 ? InspectionKind::Destructive : InspectionKind::NonDestructive;
+    const int kind = ui->ComboInspection->currentIndex();
+    rules.Kind = kind == 1 ? InspectionKind::Destructive : kind == 2 ? InspectionKind::Single : InspectionKind::NonDestructive;
     // 0 is the spin boxes' "by mass" and "the unit's"; a density below the least a liquid has is none.
     if (ui->SpinDensity->value() >= ArticleRules::MinDensity)
         rules.Density = ui->SpinDensity->value();
@@ -554,7 +564,9 @@ ArticleRules TFormFills::Rules() const {
 void TFormFills::SetRules(const ArticleRules &rules) {
     const QSignalBlocker a(ui->ComboRulebook), b(ui->ComboInspection), c(ui->SpinDensity), d(ui->SpinScaleInterval);
     ui->ComboRulebook->setCurrentIndex(rules.Book == Rulebook::Uk ? 1 : 0);
-    ui->ComboInspection->setCurrentIndex(rules.Kind == InspectionKind::Destructive ? 1 : 0);
+    ui->ComboInspection->setCurrentIndex(rules.Kind == InspectionKind::Destructive ? 1
+                                         : rules.Kind == InspectionKind::Single    ? 2
+                                                                                   : 0);
     ui->SpinDensity->setValue(rules.Density.value_or(0));
     ui->SpinScaleInterval->setValue(rules.ScaleInterval.value_or(0));
     Dirty = true;

@@ -729,7 +729,8 @@ TEST(Fills, TheArticlesRulesFromTheCommandLine) {
           "--pull-below-tne", "--json"},
          ""},
         {{"a.csv", "--rulebook", "fr"}, "--rulebook takes eu or uk, not \"fr\""},
-        {{"a.csv", "--test", "sampled"}, "--test takes non-destructive or destructive, not \"sampled\""},
+        {{"a.csv", "--test", "sampled"}, "--test takes non-destructive, destructive or single, not \"sampled\""},
+        {{"a.csv", "--test", "single"}, "--test single is the UK's single sampling plan: give --rulebook uk with it"},
         {{"a.csv", "--density", "0.1"}, "--density takes a number from 0.5 to 2.5, not \"0.1\""},
         {{"a.csv", "--density", "1,2"}, "--density takes a number from 0.5 to 2.5, not \"1,2\""},
         {{"a.csv", "--scale-interval", "nan"}, "--scale-interval takes a number from 0.001 to 100.0, not \"nan\""},
@@ -747,4 +748,8 @@ TEST(Fills, TheArticlesRulesFromTheCommandLine) {
         EXPECT_EQ(parsed.Rules.ScaleInterval, 0.5);
         EXPECT_TRUE(parsed.Rules.PullBelowTne);
     }
+    FillsArguments single;
+    ASSERT_EQ(ParseFillsArguments({"a.csv", "--rulebook", "uk", "--test", "single"}, single), "");
+    EXPECT_EQ(single.Rules.Kind, InspectionKind::Single);
+    EXPECT_EQ(std::string(InspectionName(single.Rules.Kind)), "single");
 }

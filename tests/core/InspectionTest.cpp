@@ -84,7 +84,7 @@ TEST(ReferenceTest, ThePlanFollowsTheLotSize) {
         int MeanSample;
         double Factor;
     };
-    const auto nd = InspectionKind::NonDestructive, d = InspectionKind::Destructive;
+    const auto nd = InspectionKind::NonDestructive, d = InspectionKind::Destructive, single = InspectionKind::Single;
     const Case cases[] = {
         {99, nd, true, {}, 99, 0},
         {100, nd, false, {{30, 1, 3}, {60, 4, 5}}, 30, 0.503},
@@ -96,6 +96,14 @@ TEST(ReferenceTest, ThePlanFollowsTheLotSize) {
         {99, d, true, {}, 99, 0},
         {100, d, false, {{20, 1, 2}}, 20, 0.640},
         {10001, d, false, {{20, 1, 2}}, 20, 0.640},
+        // The UK's single plan (SI 2006/659 Schedule 2, 3.3-3.5), the mean's samples as ever.
+        {99, single, true, {}, 99, 0},
+        {100, single, false, {{50, 3, 4}}, 30, 0.503},
+        {500, single, false, {{50, 3, 4}}, 30, 0.503},
+        {501, single, false, {{80, 5, 6}}, 50, 0.379},
+        {3200, single, false, {{80, 5, 6}}, 50, 0.379},
+        {3201, single, false, {{125, 7, 8}}, 50, 0.379},
+        {10001, single, false, {{125, 7, 8}}, 50, 0.379},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.Lot) + " " + InspectionName(c.Kind));
@@ -121,7 +129,8 @@ TEST(ReferenceTest, TheCountCheckChanceIsExact) {
         int64_t Lot, Defective;
     } cases[] = {{100, 0}, {100, 1}, {100, 3}, {100, 10}, {250, 7}, {600, 15}, {1000, 25}, {4000, 100}, {4000, 400}};
     for (const auto &c : cases)
-        for (const InspectionKind kind : {InspectionKind::NonDestructive, InspectionKind::Destructive}) {
+        for (const InspectionKind kind :
+             {InspectionKind::NonDestructive, InspectionKind::Destructive, InspectionKind::Single}) {
             const SamplingPlan plan = ChoosePlan(c.Lot, kind);
             EXPECT_NEAR(CountRejectProbability(plan, c.Lot, c.Defective), RejectByDraws(plan, c.Lot, c.Defective), 1e-9)
                 << c.Lot << " with " << c.Defective << ", " << InspectionName(kind);
@@ -135,6 +144,9 @@ TEST(ReferenceTest, TheCountCheckChanceIsExact) {
     // Checked whole: rejected exactly when more than 2.5 % are defective.
     EXPECT_EQ(CountRejectProbability(ChoosePlan(80, InspectionKind::NonDestructive), 80, 2), 0);
     EXPECT_EQ(CountRejectProbability(ChoosePlan(80, InspectionKind::NonDestructive), 80, 3), 1);
+    // By the UK's single plan a lot under 100 may hold up to 5 % (3.6): 4 of 80, not 5.
+    EXPECT_EQ(CountRejectProbability(ChoosePlan(80, InspectionKind::Single), 80, 4), 0);
+    EXPECT_EQ(CountRejectProbability(ChoosePlan(80, InspectionKind::Single), 80, 5), 1);
 }
 
 // Where the mean cannot fail, the simulated inspections reject as often as the exact count check
@@ -149,6 +161,8 @@ TEST(ReferenceTest, SimulatedInspectionsAgreeWithTheCountCheck) {
         EXPECT_EQ(r.Defective, defective);
         EXPECT_EQ(r.Inspections, 20000);
         EXPECT_NEAR(r.RejectProbability, r.RejectProbabilityCount, 0.005) << defective;
+        const ReferenceResult one = RunReferenceTest(fills, nominal, tne, InspectionKind::Single);
+        EXPECT_NEAR(one.RejectProbability, one.RejectProbabilityCount, 0.005) << defective << ", single plan";
         // The same fills, the same figure.
         EXPECT_EQ(RunReferenceTest(fills, nominal, tne, InspectionKind::NonDestructive).RejectProbability,
                   r.RejectProbability);

@@ -87,7 +87,8 @@ def wait_for(stream_lines, text, timeout):
 
 def read_rows(out):
     rows = []
-    logs = [p for p in sorted(glob.glob(os.path.join(out, "*.csv"))) if not p.endswith("-fills.csv")]
+    logs = [p for p in sorted(glob.glob(os.path.join(out, "*.csv")))
+            if not p.endswith("-fills.csv") and not os.path.basename(p).startswith("audit-")]
     for path in logs:
         with open(path, newline="") as f:
             rows += list(csv.reader(f))[1:]
@@ -176,6 +177,22 @@ def hangup(build, frames, rate):
     end_logger(logger, "taskkill")
     reader.join(5)
     check_rows(out, [100 + i for i in range(frames)], "hang-up")
+    check_audit(out, ["start", "clock", "batch", "connect", "device lost", "disconnect", "end"])
+
+
+def check_audit(out, expected):
+    """The audit trail of the run, its events in order, each by the Windows user who ran it."""
+    events, users = [], set()
+    for path in sorted(glob.glob(os.path.join(out, "audit-*.csv"))):
+        with open(path, newline="") as f:
+            for row in list(csv.reader(f))[1:]:
+                events.append(row[1])
+                users.add(row[5])
+    print(f"audit trail: {events}, users {sorted(users)}", flush=True)
+    if [e for e in events if e in expected] != expected:
+        sys.exit(f"the audit trail holds {events}, not {expected} in order")
+    if not users or "unknown" in users or "" in users:
+        sys.exit(f"the audit trail does not name the user: {sorted(users)}")
 
 
 def ending(build, frames, rate, how):
