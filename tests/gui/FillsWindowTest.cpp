@@ -427,5 +427,17 @@ TEST_F(ConsoleTest, TheArticlesRulesAreChosenAndKept) {
     EXPECT_NE(saved.find("[Article]\r\nRulebook=uk\r\nInspection=destructive\r\nDensity=\r\nScaleInterval=\r\n"),
               std::string::npos)
         << saved;
+    // The UK's single sample: chosen with the UK's rules, left when the EU's are chosen.
+    auto *book = Child<QComboBox>(Fills.get(), "ComboRulebook");
+    auto *test = Child<QComboBox>(Fills.get(), "ComboInspection");
+    book->setCurrentIndex(0);
+    test->setCurrentIndex(2);
+    EXPECT_EQ(Fills->Rules().Book, Rulebook::Uk);
+    EXPECT_EQ(Fills->Rules().Kind, InspectionKind::Single);
+    EXPECT_TRUE(Fills->InspectionShown().startsWith("Inspection of target 10 gr (UK, SI 2006/659, non-destructive, "
+                                                    "single sample): a sample of 50"))
+        << Fills->InspectionShown().toStdString();
+    book->setCurrentIndex(0);
+    EXPECT_EQ(Fills->Rules().Kind, InspectionKind::NonDestructive);
 }
 
