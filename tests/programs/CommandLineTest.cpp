@@ -682,6 +682,54 @@ TEST_F(HeadlessTest, TheAuditTrailOfAHeadlessRun) {
     EXPECT_NE(ReadFile(Dir.File("verify.txt")).find("audit-"), std::string::npos) << ReadFile(Dir.File("verify.txt"));
 }
 
+// Every file of thirty hang-ups, each a connection of its own, and of a logger killed after a
+// save, verifies intact: a chain link is never missing for rows on the disk, nor one without them.
+TEST_F(HeadlessTest, ThirtyHangUpsAndAKillLeaveEveryChainIntact) {
+    const std::string link = Dir.File("machine");
+    std::unique_ptr<Pty> line;
+    auto plugIn = [&] {
+        line = std::make_unique<Pty>();
+        std::filesystem::create_symlink(line->SlavePath(), link);
+    };
+    auto said = [&](const std::string &text) {
+        const std::string log = LoggerText();
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    plugIn();
+    StartLogger({"--reconnect", "--autosave", "3", "--save-every", "0"}, link);
+    const std::vector<std::string> frames = MachineFrames(310);
+    for (size_t i = 0; i < 30; ++i) {
+        ASSERT_TRUE(WaitUntil([&] { return said("connected to " + link) == i + 1; })) << i << "\n" << LoggerText();
+        Send(*line, frames, i * 10, i * 10 + 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        line->Close();
+        std::filesystem::remove(link);
+        ASSERT_TRUE(WaitUntil([&] { return said("waiting for the device") == i + 1; })) << i << "\n" << LoggerText();
+        plugIn();
+    }
+    // One more connection, its rows saved, then the logger is killed.
+    ASSERT_TRUE(WaitUntil([&] { return said("connected to " + link) == 31; })) << LoggerText();
+    Send(*line, frames, 300, 309);
+    ASSERT_TRUE(WaitUntil([&] { return CsvRows(Dir.Dir()).size() == 309; })) << CsvRows(Dir.Dir()).size();
+    Logger->Signal(SIGKILL);
+    ASSERT_EQ(Logger->Wait(5000), 128 + SIGKILL);
+
+    std::vector<std::string> logs;
+    CsvRows(Dir.Dir(), &logs);
+    EXPECT_EQ(logs.size(), 31u);
+    ChildProcess verify;
+    ASSERT_TRUE(verify.Start({BRIMORA_DATALOGGER_PATH, "--verify", Dir.Dir()}, Dir.Dir(), Dir.File("verify.txt")));
+    EXPECT_EQ(verify.Wait(20000), 0) << ReadFile(Dir.File("verify.txt"));
+    const std::string report = ReadFile(Dir.File("verify.txt"));
+    size_t intact = 0;
+    for (size_t at = report.find(": intact ("); at != std::string::npos; at = report.find(": intact (", at + 1))
+        ++intact;
+    EXPECT_GE(intact, 31u) << report; // the logs, their fills files and the audit trail
+}
+
 // A headless machine's batch is named on its command line and kept over a restart of the logger,
 // so that a restart does not split a lot; it ends when another is given.
 TEST_F(HeadlessTest, TheBatchIsNamedAndKeptOverARestart) {
