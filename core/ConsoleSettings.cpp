@@ -72,19 +72,25 @@ void WriteConsoleSettings(IniFile &ini, const ConsoleSettings &s) {
         ini.WriteString(Section, "KeepRowsInView", std::to_string(s.KeepRowsInView));
 }
 
-std::vector<SettingChange> ChangedSettings(const ConsoleSettings &before, const ConsoleSettings &after) {
-    IniFile was, is;
-    WriteConsoleSettings(was, before);
-    WriteConsoleSettings(is, after);
+std::vector<SettingChange> ChangedKeys(const IniFile &before, const IniFile &after, const std::string &section,
+                                       const std::vector<std::string> &keys) {
     std::vector<SettingChange> changes;
-    for (const char *key : {"InterfacePort", "FontSize", "ShowDetails", "EnableLogging", "EnableGraph", "OutputPath",
-                            "SaveEveryXMs", "UseDg", "Reconnect", "Language", "SaveEverySeconds", "KeepRowsInView"}) {
-        const std::string old = StripQuotes(was.ReadString(Section, key, std::string()));
-        const std::string now = StripQuotes(is.ReadString(Section, key, std::string()));
+    for (const std::string &key : keys) {
+        const std::string old = StripQuotes(before.ReadString(section, key, std::string()));
+        const std::string now = StripQuotes(after.ReadString(section, key, std::string()));
         if (old != now)
             changes.push_back({key, old, now});
     }
     return changes;
+}
+
+std::vector<SettingChange> ChangedSettings(const ConsoleSettings &before, const ConsoleSettings &after) {
+    IniFile was, is;
+    WriteConsoleSettings(was, before);
+    WriteConsoleSettings(is, after);
+    return ChangedKeys(was, is, Section,
+                       {"InterfacePort", "FontSize", "ShowDetails", "EnableLogging", "EnableGraph", "OutputPath",
+                        "SaveEveryXMs", "UseDg", "Reconnect", "Language", "SaveEverySeconds", "KeepRowsInView"});
 }
 
 } // namespace brimora

@@ -70,5 +70,8 @@ struct SettingChange {
 };
 // The keys that differ between two states of the settings, in the file's order.
 std::vector<SettingChange> ChangedSettings(const ConsoleSettings &before, const ConsoleSettings &after);
+// The same of any section's `keys` between two files' contents.
+std::vector<SettingChange> ChangedKeys(const IniFile &before, const IniFile &after, const std::string &section,
+                                       const std::vector<std::string> &keys);
 
 } // namespace brimora

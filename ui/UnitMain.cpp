@@ -2,6 +2,7 @@
 #include "ui_UnitMain.h"
 
 #include "core/CsvLog.h"
+#include "core/IniFile.h"
 #include "core/KeyButtons.h"
 #include "ui/BrokerFeed.h"
 #include "ui/ConsoleFace.h"
@@ -155,6 +156,7 @@ void TFormMain::FormCreate() {
     if (ui->EditOutputPath->text().isEmpty())
         ui->EditOutputPath->setText(QString::fromStdString(WithTrailingSeparator(ToStd(QDir::currentPath()))));
     Recorded = Panel->Collect();
+    RecordedRules = Rules;
     SettingsLook->stop();
     const std::string machine = Broker->Settings().MachineId;
     Link->BeginAudit(ToStd(ui->EditOutputPath->text()),
@@ -167,6 +169,14 @@ void TFormMain::RecordSettingChanges() {
     const ConsoleSettings now = Panel->Collect();
     for (const SettingChange &change : ChangedSettings(Recorded, now))
         Link->Audit("setting", change.Key, change.Old, change.New);
+    // The article's rules, by their keys in [Article].
+    IniFile was, is;
+    WriteArticleSection(was, RecordedRules);
+    WriteArticleSection(is, Rules);
+    for (const SettingChange &change :
+         ChangedKeys(was, is, "Article", {"Rulebook", "Inspection", "Density", "ScaleInterval"}))
+        Link->Audit("setting", "Article." + change.Key, change.Old, change.New);
+    RecordedRules = Rules;
     // The trail follows the working folder once it is one that can be written.
     if (now.OutputPath != Recorded.OutputPath && CheckOutputFolder(now.OutputPath) == OutputFolder::Usable)
         Link->Run().Audit().SetFolder(now.OutputPath);
@@ -205,6 +215,7 @@ void TFormMain::SetFillsWindow(TFormFills *fills) {
     connect(fills, &TFormFills::RulesChanged, this, [this, fills] {
         Rules = fills->Rules();
         Link->Run().SetArticleRules(Rules);
+        SettingsLook->start(); // in the trail once the rules are left alone a moment
     });
 }
 

@@ -123,6 +123,7 @@ private:
     QTimer *TimerButtonDuration = nullptr;
     QTimer *SettingsLook = nullptr;
     ConsoleSettings Recorded; // the settings as the audit trail last had them
+    ArticleRules RecordedRules;
     LogTableModel *LogRows = nullptr;
     TFormGraph *FormGraph = nullptr;
     QWidget *FormAbout = nullptr;

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QMenu>
 
 #include <utility>
@@ -106,14 +107,20 @@ TEST_F(ConsoleTest, TheAuditTrailHoldsTheSessionInOrder) {
     // the batch released.
     M<QSpinBox>("SpinEditSaveEveryXEntries")->setValue(25);
     // Recorded once the panel has been left alone a moment, not at every step of the spin box.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (const AuditEvent &e : TrailOf(Dir()))
-                if (e.Event == "setting" && e.Detail == "SaveEveryXMs" && e.New == "25")
-                    return true;
-            return false;
-        },
-        5000));
+    auto recorded = [&](const char *key, const char *value) {
+        return WaitUntil(
+            [&] {
+                for (const AuditEvent &e : TrailOf(Dir()))
+                    if (e.Event == "setting" && e.Detail == key && e.New == value)
+                        return true;
+                return false;
+            },
+            5000);
+    };
+    ASSERT_TRUE(recorded("SaveEveryXMs", "25"));
+    // The article's rules too, by their keys in [Article].
+    Child<QDoubleSpinBox>(Fills.get(), "SpinDensity")->setValue(1.2);
+    ASSERT_TRUE(recorded("Article.Density", "1.200"));
     auto *fillsOperator = Child<QLineEdit>(Fills.get(), "EditOperator");
     fillsOperator->setText("Anna Weber");
     emit fillsOperator->editingFinished();
@@ -153,6 +160,7 @@ TEST_F(ConsoleTest, TheAuditTrailHoldsTheSessionInOrder) {
                                {"hold", "the next row", "", "marked"},
                                {"disconnect", port, "", "every row and fill saved"},
                                {"setting", "SaveEveryXMs", "1", "25"},
+                               {"setting", "Article.Density", "", "1.200"},
                                {"operator", "operator", "", "Anna Weber"},
                                {"new batch", "", before, batch},
                                {"batch", "batch", before, batch},
