@@ -95,7 +95,8 @@ bool AuditTrail::Retry() {
         std::string lines;
         while (end < Pending.size() && Pending[end].first == Pending[done].first)
             lines += Pending[end++].second;
-        const FileResult saved = AppendWithHeader(Pending[done].first, AuditHeaderLine(), lines, true, int64_t(end - done));
+        const FileResult saved =
+            AppendWithHeader(Pending[done].first, AuditHeaderLine(), lines, true, int64_t(end - done));
         if (!saved.Ok) {
             Error = Pending[done].first + ": " + saved.Error;
             break;
@@ -109,8 +110,8 @@ bool AuditTrail::Retry() {
 }
 
 std::string KeyAuditName(char key) {
-    const char *name = key == KeyStartStop ? "Start/Stop"
-                       : key == KeyMenu    ? "Menu"
+    const char *name = key == KeyStartStop  ? "Start/Stop"
+                       : key == KeyMenu     ? "Menu"
                        : key == KeySetShort ? "Set short"
                        : key == KeySetLong  ? "Set long"
                                             : "key";

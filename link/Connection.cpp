@@ -154,7 +154,7 @@ void Connection::Begin() {
     Observer.Began(options, Again);
     const std::string log = Logbook.LogPath();
     Audit(Again ? "reconnect" : "connect", Options.Port.toStdString(), std::string(),
-                           log.empty() ? "not logging" : "logging to " + log);
+          log.empty() ? "not logging" : "logging to " + log);
     SayState(LineConnected);
     // Bytes that came before the connection began.
     if (ArrivalHook && HasData())
@@ -225,7 +225,8 @@ void Connection::HandleLine(const std::string &line, const ArrivalTime &at) {
     if (Publisher && (!out.Fills.empty() || at.SteadyMs - LastStateMs >= 1000))
         SayState(LineConnected);
     // The clock also saves rows by their age when no frame follows them.
-    if (!out.FillsSaved.Ok || !out.Save.Ok || ((Logbook.AgeWaiting() || Logbook.Audit().Waiting()) && !RetryTimer->isActive()))
+    if (!out.FillsSaved.Ok || !out.Save.Ok ||
+        ((Logbook.AgeWaiting() || Logbook.Audit().Waiting()) && !RetryTimer->isActive()))
         ArmRetry();
 }
 
@@ -368,7 +369,7 @@ void Connection::End() {
     LostEnd = WaitAfterEnd = false;
     Current = Phase::Idle;
     Audit("disconnect", Options.Port.toStdString(), std::string(),
-                           end.Saved ? "every row and fill saved" : "rows or fills wait for the disk");
+          end.Saved ? "every row and fill saved" : "rows or fills wait for the disk");
     Observer.Ended(end, lost);
     if (!lost && !wait)
         SayState(LineDisconnected);

@@ -21,14 +21,11 @@ namespace brimora {
 namespace {
 
 // The table's columns, the trail's own, in its order.
-const char *const AuditColumns[] = {QT_TRANSLATE_NOOP("brimora::TFormAudit", "Time"),
-                                    QT_TRANSLATE_NOOP("brimora::TFormAudit", "Event"),
-                                    QT_TRANSLATE_NOOP("brimora::TFormAudit", "Detail"),
-                                    QT_TRANSLATE_NOOP("brimora::TFormAudit", "Old value"),
-                                    QT_TRANSLATE_NOOP("brimora::TFormAudit", "New value"),
-                                    QT_TRANSLATE_NOOP("brimora::TFormAudit", "User"),
-                                    QT_TRANSLATE_NOOP("brimora::TFormAudit", "Machine"),
-                                    QT_TRANSLATE_NOOP("brimora::TFormAudit", "Version")};
+const char *const AuditColumns[] = {
+    QT_TRANSLATE_NOOP("brimora::TFormAudit", "Time"),      QT_TRANSLATE_NOOP("brimora::TFormAudit", "Event"),
+    QT_TRANSLATE_NOOP("brimora::TFormAudit", "Detail"),    QT_TRANSLATE_NOOP("brimora::TFormAudit", "Old value"),
+    QT_TRANSLATE_NOOP("brimora::TFormAudit", "New value"), QT_TRANSLATE_NOOP("brimora::TFormAudit", "User"),
+    QT_TRANSLATE_NOOP("brimora::TFormAudit", "Machine"),   QT_TRANSLATE_NOOP("brimora::TFormAudit", "Version")};
 
 QByteArray ReadAll(const QString &path) {
     QFile file(path);
@@ -87,8 +84,8 @@ void TFormAudit::ShowDay() {
         const std::string path = AuditFileName(ToStd(Folder()), ToStd(day));
         const QByteArray text = ReadAll(QString::fromStdString(path));
         Day = ReadAuditText(std::string_view(text.constData(), size_t(text.size())));
-        const ChainVerdict verdict = VerifyChain(std::string_view(text.constData(), size_t(text.size())),
-                                                 ReadChainOf(path));
+        const ChainVerdict verdict =
+            VerifyChain(std::string_view(text.constData(), size_t(text.size())), ReadChainOf(path));
         chain = verdict.Result == ChainVerdict::State::Intact
                     ? tr("Intact by its record chain (%n saves).", nullptr, int(verdict.Saves))
                     : tr("NOT INTACT: %1").arg(QString::fromStdString(verdict.Text()));
@@ -136,10 +133,10 @@ QString TFormAudit::ExportTo(const QString &path) const {
 
 void TFormAudit::ButtonAuditExportClick() {
     const QString day = ui->ComboAuditDay->currentData().toString();
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export the audit trail"),
-                                                      QDir(Folder ? Folder() : QString()).filePath(
-                                                          QStringLiteral("audit-%1-export.csv").arg(day)),
-                                                      tr("CSV files (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Export the audit trail"),
+        QDir(Folder ? Folder() : QString()).filePath(QStringLiteral("audit-%1-export.csv").arg(day)),
+        tr("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
     if (const QString error = ExportTo(path); !error.isEmpty())

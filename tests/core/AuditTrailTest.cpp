@@ -19,7 +19,8 @@ TEST(AuditTrail, EventsKeepTheirOrderAndValuesThroughARefusal) {
     std::vector<AuditEvent> copies;
     trail.SetSink([&](const AuditEvent &e) { copies.push_back(e); });
     trail.SetFolder(later); // not there yet: the disk refuses
-    EXPECT_FALSE(trail.RecordAt("2027-01-04T10:00:00.000+01:00", "setting", "OutputPath", "C:\\logs, old", "D:\\\"new\""));
+    EXPECT_FALSE(
+        trail.RecordAt("2027-01-04T10:00:00.000+01:00", "setting", "OutputPath", "C:\\logs, old", "D:\\\"new\""));
     EXPECT_FALSE(trail.RecordAt("2027-01-04T10:00:01.000+01:00", "key", KeyAuditName('1'), "", "written"));
     EXPECT_TRUE(trail.Waiting());
     EXPECT_NE(trail.LastError().find("audit-2027-01-04.csv"), std::string::npos) << trail.LastError();

@@ -1,7 +1,7 @@
-#include "tests/gui/ConsoleFixture.h"
 #include "core/AuditTrail.h"
 #include "core/RecordChain.h"
 #include "core/Sha256.h"
+#include "tests/gui/ConsoleFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/WindowProbe.h"
 #include "ui/UnitAudit.h"
