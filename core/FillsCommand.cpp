@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <memory>
 #include <ostream>
 
@@ -247,8 +248,10 @@ bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err,
                 break;
             }
             std::string_view block(buffer.data(), got);
+            // Hashed while its lines are read: the block stays as it is until both are done.
+            std::future<void> hashed;
             if (sources)
-                checker.Update(block);
+                hashed = std::async(std::launch::async, [&checker, block] { checker.Update(block); });
             size_t start = 0;
             for (size_t end; (end = block.find('\n', start)) != std::string_view::npos; start = end + 1) {
                 if (carry.empty() && !overlong) {
@@ -260,6 +263,8 @@ bool ReadFillsOfLogs(const std::vector<std::string> &files, std::ostream &err,
                 }
             }
             carryOn(block.substr(start));
+            if (hashed.valid())
+                hashed.get();
         }
         if (!carry.empty() || overlong)
             line(carry);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <ostream>
 #include <sstream>
 
@@ -132,7 +133,19 @@ ChainChecker::ChainChecker(std::string_view chain) {
 }
 
 void ChainChecker::Update(std::string_view bytes) {
-    Whole.Update(bytes);
+    // The whole file's digest beside the saves' own: two hashes of the same bytes, at once when
+    // there are enough of them to be worth a thread.
+    if (bytes.size() < (64u << 10)) {
+        Whole.Update(bytes);
+        FollowSaves(bytes);
+        return;
+    }
+    std::future<void> whole = std::async(std::launch::async, [this, bytes] { Whole.Update(bytes); });
+    FollowSaves(bytes);
+    whole.get();
+}
+
+void ChainChecker::FollowSaves(std::string_view bytes) {
     const int64_t ends = LineEnds(bytes);
     while (!Done && !Mismatch && !bytes.empty()) {
         if (Index == Links.size()) {

@@ -55,6 +55,8 @@ public:
 
 private:
     void CloseLink();
+    // The saves' bytes in turn, each against its link.
+    void FollowSaves(std::string_view bytes);
 
     std::vector<ChainLink> Links;
     ChainVerdict Verdict;
