@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
+#include <immintrin.h>
+#define BRIMORA_SHA_INSTRUCTIONS 1
+#endif
+
 namespace brimora {
 
 namespace {
@@ -18,7 +24,80 @@ constexpr uint32_t Rounds[64] = {
 
 constexpr uint32_t Rotate(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
+#ifdef BRIMORA_SHA_INSTRUCTIONS
+// The processor's own SHA-256 rounds (Intel SHA extensions, in most x86 processors since 2017):
+// several times the portable code's speed, which counts when a report hashes a long log.
+bool HasShaInstructions() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_SSSE3) || !(c & bit_SSE4_1))
+        return false;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & (1u << 29)) != 0;
+}
+
+// `count` blocks into `state` (A..H). The instructions keep the state as {A, B, E, F} and
+// {C, D, G, H}; each call of the rounds instruction does two rounds.
+__attribute__((target("sha,sse4.1,ssse3"))) void ShaInstructionBlocks(uint32_t *state, const uint8_t *data,
+                                                                        size_t count) {
+    const __m128i order = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL); // big-endian words
+    __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i *>(state));
+    __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i *>(state + 4));
+    const __m128i cdab = _mm_shuffle_epi32(dcba, 0xB1);
+    const __m128i efgh = _mm_shuffle_epi32(hgfe, 0x1B);
+    __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+    __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+    for (; count > 0; --count, data += 64) {
+        const __m128i abefBefore = abef, cdghBefore = cdgh;
+        __m128i w[4];
+        for (int g = 0; g < 16; ++g) {
+            __m128i &words = w[g % 4];
+            if (g < 4)
+                words = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(data + 16 * g)), order);
+            else // W[t-16] + s0(W[t-15]) + W[t-7], then + s1(W[t-2])
+                words = _mm_sha256msg2_epu32(
+                    _mm_add_epi32(_mm_sha256msg1_epu32(w[g % 4], w[(g + 1) % 4]),
+                                  _mm_alignr_epi8(w[(g + 3) % 4], w[(g + 2) % 4], 4)),
+                    w[(g + 3) % 4]);
+            __m128i k = _mm_add_epi32(words, _mm_loadu_si128(reinterpret_cast<const __m128i *>(Rounds + 4 * g)));
+            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, k);
+            k = _mm_shuffle_epi32(k, 0x0E);
+            abef = _mm_sha256rnds2_epu32(abef, cdgh, k);
+        }
+        abef = _mm_add_epi32(abef, abefBefore);
+        cdgh = _mm_add_epi32(cdgh, cdghBefore);
+    }
+    const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(state), _mm_blend_epi16(feba, dchg, 0xF0));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(state + 4), _mm_alignr_epi8(dchg, feba, 8));
+}
+#endif
+
 } // namespace
+
+bool Sha256::UsesInstructions() {
+#ifdef BRIMORA_SHA_INSTRUCTIONS
+    static const bool has = HasShaInstructions();
+    return has && !Portable();
+#else
+    return false;
+#endif
+}
+
+bool &Sha256::Portable() {
+    static bool portable = false;
+    return portable;
+}
+
+void Sha256::Blocks(const uint8_t *data, size_t count) {
+#ifdef BRIMORA_SHA_INSTRUCTIONS
+    if (UsesInstructions()) {
+        ShaInstructionBlocks(State.data(), data, count);
+        return;
+    }
+#endif
+    for (; count > 0; --count, data += 64)
+        Block(data);
+}
 
 Sha256::Sha256()
     : State{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
@@ -69,11 +148,12 @@ void Sha256::Update(std::string_view bytes) {
         left -= take;
         if (Held < Pending.size())
             return;
-        Block(Pending.data());
+        Blocks(Pending.data(), 1);
         Held = 0;
     }
-    for (; left >= 64; p += 64, left -= 64)
-        Block(p);
+    Blocks(p, left / 64);
+    p += left / 64 * 64;
+    left %= 64;
     std::copy(p, p + left, Pending.begin());
     Held = left;
 }

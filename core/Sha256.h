@@ -17,8 +17,14 @@ public:
     // The digest of everything given; the object is then spent.
     std::array<uint8_t, 32> Final();
 
+    // Whether the processor's SHA instructions do the rounds; `Portable() = true` makes every
+    // digest use the portable code (a test compares the two).
+    static bool UsesInstructions();
+    static bool &Portable();
+
 private:
     void Block(const uint8_t *block);
+    void Blocks(const uint8_t *data, size_t count);
 
     std::array<uint32_t, 8> State;
     std::array<uint8_t, 64> Pending{};

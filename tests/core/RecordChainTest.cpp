@@ -24,19 +24,25 @@ TEST(Sha256, TheStandardsVectorsInAnyPieces) {
         {std::string(56, 'x'), nullptr},
         {std::string(64, 'x'), nullptr},
     };
-    for (const auto &c : cases) {
-        const std::string whole = Sha256Hex(c.Message);
-        if (c.Digest) {
-            EXPECT_EQ(whole, c.Digest) << c.Message.size() << " bytes";
-        }
-        // The same bytes in pieces of every size give the same digest.
-        for (const size_t piece : {1u, 7u, 63u, 64u, 65u}) {
-            Sha256 sha;
-            for (size_t at = 0; at < c.Message.size(); at += piece)
-                sha.Update(std::string_view(c.Message).substr(at, piece));
-            EXPECT_EQ(HexDigest(sha.Final()), whole) << c.Message.size() << " bytes in pieces of " << piece;
+    // The processor's SHA instructions where it has them, and the portable code, alike.
+    for (const bool portable : {false, true}) {
+        Sha256::Portable() = portable;
+        SCOPED_TRACE(Sha256::UsesInstructions() ? "the processor's instructions" : "the portable code");
+        for (const auto &c : cases) {
+            const std::string whole = Sha256Hex(c.Message);
+            if (c.Digest) {
+                EXPECT_EQ(whole, c.Digest) << c.Message.size() << " bytes";
+            }
+            // The same bytes in pieces of every size give the same digest.
+            for (const size_t piece : {1u, 7u, 63u, 64u, 65u, 1000u}) {
+                Sha256 sha;
+                for (size_t at = 0; at < c.Message.size(); at += piece)
+                    sha.Update(std::string_view(c.Message).substr(at, piece));
+                EXPECT_EQ(HexDigest(sha.Final()), whole) << c.Message.size() << " bytes in pieces of " << piece;
+            }
         }
     }
+    Sha256::Portable() = false;
     EXPECT_NE(Sha256Hex(std::string(55, 'x')), Sha256Hex(std::string(56, 'x')));
 }
 
