@@ -1,5 +1,7 @@
 #include "ui/BrokerFeed.h"
 
+#include "core/ConsoleSettings.h"
+#include "core/IniFile.h"
 #include "ui/UnitMqtt.h"
 
 #include <QPointer>
@@ -11,6 +13,14 @@ BrokerFeed::BrokerFeed(QPushButton *button, QWidget *window) : QObject(window), 
     Dialog = new TFormMqtt(window);
     connect(Button, &QPushButton::clicked, this, &BrokerFeed::ShowDialog);
     connect(Dialog, &QDialog::accepted, this, [this] {
+        IniFile was, is;
+        WriteMqttSettings(was, Current);
+        WriteMqttSettings(is, Dialog->Settings());
+        if (Audit)
+            for (const SettingChange &change :
+                 ChangedKeys(was, is, "Mqtt",
+                             {"Enabled", "Broker", "MachineId", "User", "PasswordFile", "CaFile", "QueueLimit"}))
+                Audit("Mqtt." + change.Key, change.Old, change.New);
         Current = Dialog->Settings();
         emit MachineIdChanged(QString::fromStdString(Current.MachineId));
     });

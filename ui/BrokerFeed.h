@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 class QPushButton;
@@ -31,6 +32,11 @@ public:
     MqttPublisher *Start(const std::string &outputDirectory);
     // What waits for the broker gets `grace`; the rest is sent after the next start.
     void Stop(std::chrono::milliseconds grace);
+    // Each setting the dialog changes goes to the audit trail through this ("Mqtt.<key>", old,
+    // new; the password is never among them: only its file's name is a setting).
+    using AuditHook = std::function<void(const std::string &key, const std::string &oldValue,
+                                         const std::string &newValue)>;
+    void SetAudit(AuditHook hook) { Audit = std::move(hook); }
 
 signals:
     // The machine id changed in the dialog: the next fill report names it.
@@ -45,6 +51,7 @@ private:
     MqttSettings Current;
     PublisherSlot Publisher;
     QString State;
+    AuditHook Audit;
 };
 
 } // namespace brimora

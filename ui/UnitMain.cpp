@@ -100,6 +100,9 @@ TFormMain::TFormMain(QWidget *parent)
     connect(ui->BitBtnInfo, &QPushButton::clicked, this, &TFormMain::BitBtnInfoClick);
     connect(ui->ButtonShowFills, &QPushButton::clicked, this, &TFormMain::ButtonShowFillsClick);
     Broker = new BrokerFeed(ui->ButtonMqtt, this);
+    Broker->SetAudit([this](const std::string &key, const std::string &oldValue, const std::string &newValue) {
+        Link->Audit("setting", key, oldValue, newValue);
+    });
     connect(Broker, &BrokerFeed::MachineIdChanged, this, [this](const QString &id) {
         if (FormFills)
             FormFills->SetMachineId(id); // named in the next report

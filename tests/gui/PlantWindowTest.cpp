@@ -1,3 +1,4 @@
+#include "core/AuditTrail.h"
 #include "tests/support/Broker.h"
 #include "tests/gui/ConsoleFixture.h"
 #include "tests/support/WindowProbe.h"
@@ -37,6 +38,15 @@ TEST_F(PlantWindowTest, TheDialogKeepsTheBrokerAndNeverThePassword) {
     Accept();
     EXPECT_FALSE(Dialog()->isVisible());
     EXPECT_TRUE(probe::BrokerShown(*Main).Enabled);
+    // What the dialog changed is in the audit trail, key by key; refused tries are not.
+    std::vector<std::string> changes;
+    for (const QString &name : QDir(Dir()).entryList({"audit-*.csv"}))
+        for (const AuditEvent &e : ReadAuditText(ReadText(QDir(Dir()).filePath(name)).toStdString()))
+            if (e.Event == "setting" && e.Detail.rfind("Mqtt.", 0) == 0)
+                changes.push_back(e.Detail + " " + e.Old + " -> " + e.New);
+    EXPECT_EQ(changes, (std::vector<std::string>{"Mqtt.Enabled 0 -> -1", "Mqtt.Broker  -> mqtts://broker.plant:8883",
+                                                 "Mqtt.MachineId  -> line-1", "Mqtt.User  -> filler",
+                                                 "Mqtt.PasswordFile  -> /etc/brimora/mqtt-password"}));
     EXPECT_EQ(probe::BrokerShown(*Main).Broker, "mqtts://broker.plant:8883");
 
     ASSERT_EQ(Main->SaveSettings("Settings.ini").Result, SettingsSave::Saved);
