@@ -6,7 +6,9 @@
 #include "core/LogClock.h"
 #include "core/LogReader.h"
 #include "core/ProgramOptions.h"
+#include "core/RecordChain.h"
 #include "core/ReferenceTest.h"
+#include "core/Sha256.h"
 #include "tests/core/TestFiles.h"
 #include "tests/support/BatchLog.h"
 #include "tests/support/LogText.h"
@@ -718,6 +720,47 @@ TEST(Fills, TheCommandGivesTheInspectorsViewAsTextAndAsJson) {
     ASSERT_EQ(t["pull"].size(), 25u);
     EXPECT_DOUBLE_EQ(t["pull"][0]["shortfall"].get<double>(), 16);
     EXPECT_EQ(t["pull"][0]["below_2tne"], false);
+}
+
+// A report names each log it was made from with its SHA-256 and its record chain's verdict, in
+// its text and its JSON: one written with its chain, one changed afterwards, one without a chain.
+TEST(Fills, TheReportNamesItsSourcesWithTheirDigestsAndChains) {
+    const ScratchDirectory dir;
+    const std::string log = LogOfFills(500, std::vector<int64_t>(10, 505));
+    const std::string header = log.substr(0, log.find('\n') + 1);
+    for (const char *name : {"chained-gr.csv", "changed-gr.csv"}) {
+        // Written as a logger writes it: the header with the first rows, then the rest, each a save.
+        const size_t half = log.find('\n', log.size() / 2) + 1;
+        ASSERT_TRUE(AppendCsvText(dir.File(name), log.substr(header.size(), half - header.size())).Ok);
+        ASSERT_TRUE(AppendCsvText(dir.File(name), log.substr(half)).Ok);
+    }
+    std::string changed = ReadFile(dir.File("changed-gr.csv"));
+    changed[changed.size() - 3] = changed[changed.size() - 3] == '1' ? '2' : '1';
+    WriteFile(dir.File("changed-gr.csv"), changed);
+    WriteFile(dir.File("plain-gr.csv"), log);
+    const std::vector<std::string> files = {dir.File("chained-gr.csv"), dir.File("changed-gr.csv"),
+                                            dir.File("plain-gr.csv")};
+    std::ostringstream out, err;
+    ASSERT_EQ(RunFillsCommand(files, out, err, nullptr, nullptr, true), 0);
+    const std::string digests[] = {Sha256Hex(ReadFile(files[0])), Sha256Hex(changed), Sha256Hex(log)};
+    EXPECT_NE(err.str().find("source " + files[0] + ": SHA-256 " + digests[0] + ", intact (2 saves)\n"),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("source " + files[1] + ": SHA-256 " + digests[1] + ", rows changed from line "),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("source " + files[2] + ": SHA-256 " + digests[2] + ", no record chain beside it\n"),
+              std::string::npos)
+        << err.str();
+    const nlohmann::json sources = nlohmann::json::parse(out.str())["sources"];
+    ASSERT_EQ(sources.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(sources[i]["file"], files[i]);
+        EXPECT_EQ(sources[i]["sha256"], digests[i]);
+        EXPECT_EQ(sources[i]["intact"], i == 0) << i;
+    }
+    EXPECT_EQ(sources[0]["chain"], "intact (2 saves)");
+    EXPECT_EQ(sources[2]["chain"], "no record chain beside it");
 }
 
 TEST(Fills, TheArticlesRulesFromTheCommandLine) {
