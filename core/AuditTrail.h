@@ -49,9 +49,7 @@ class AuditTrail {
 public:
     // The working folder; empty: nothing is written (events still go to the sink).
     void SetFolder(std::string folder) { Folder = std::move(folder); }
-    const std::string &CurrentFolder() const { return Folder; }
     void SetIdentity(AuditIdentity identity) { Who = std::move(identity); }
-    const AuditIdentity &Identity() const { return Who; }
     // Every event as it is recorded, for a copy off the PC (the broker's).
     using Sink = std::function<void(const AuditEvent &)>;
     void SetSink(Sink sink) { Copy = std::move(sink); }

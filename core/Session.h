@@ -139,7 +139,6 @@ public:
     void SetArticleRules(const ArticleRules &rules) { Rules = rules; }
     // The operator named for the batch, said in each fill's MQTT message.
     void SetOperator(std::string name);
-    const std::string &Operator() const { return OperatorName; }
     void Hold();
     // What was done at the bench, in the working folder's audit trail (its folder the program's).
     AuditTrail &Audit() { return Trail; }

@@ -299,13 +299,8 @@ bool PlantHistory::Write(const std::vector<std::pair<std::string, PlantFill>> &f
             stored.finish();
         }
     }
-    ok = ok && db.commit();
-    if (!ok) {
-        const QString error = insert.lastError().isValid() ? insert.lastError().text() : db.lastError().text();
-        db.rollback();
-        Trouble = QStringLiteral("%1: %2").arg(File, error);
+    if (!Commit(db, insert, ok))
         return false;
-    }
     Trouble.clear();
     Conflicts.insert(Conflicts.end(), conflicts.begin(), conflicts.end());
     return true;
@@ -325,28 +320,17 @@ bool PlantHistory::StoreAudit(const std::vector<std::pair<std::string, std::stri
         insert.bindValue(1, Text(copies[i].second));
         ok = insert.exec();
     }
-    ok = ok && db.commit();
-    if (!ok) {
-        const QString error = insert.lastError().isValid() ? insert.lastError().text() : db.lastError().text();
-        db.rollback();
-        Trouble = QStringLiteral("%1: %2").arg(File, error);
-        return false;
-    }
-    return true;
+    return Commit(db, insert, ok);
 }
 
-bool PlantHistory::ReadAudit(const std::string &machine, std::vector<std::string> &out) {
-    if (!Reopen())
-        return false;
-    QSqlQuery query(QSqlDatabase::database(Connection, false));
-    query.prepare(QStringLiteral("SELECT payload FROM audit WHERE machine = ? ORDER BY rowid"));
-    query.bindValue(0, Text(machine));
-    if (!query.exec())
-        return false;
-    out.clear();
-    while (query.next())
-        out.push_back(query.value(0).toString().toStdString());
-    return true;
+bool PlantHistory::Commit(QSqlDatabase &db, const QSqlQuery &query, bool ok) {
+    // Either all of the transaction is on disk or none of it, and why is said.
+    if (ok && db.commit())
+        return true;
+    Trouble = QStringLiteral("%1: %2").arg(File, query.lastError().isValid() ? query.lastError().text()
+                                                                                : db.lastError().text());
+    db.rollback();
+    return false;
 }
 
 std::vector<std::pair<std::string, PlantFill>> PlantHistory::TakeConflicts() {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QSqlDatabase;
 class QSqlQuery;
 
 #include <string>
@@ -46,8 +47,6 @@ public:
     // The machines' audit copies (each event of their audit trails and each link of their record
     // chains, as they published them), in one transaction; one that came twice is kept once.
     bool StoreAudit(const std::vector<std::pair<std::string, std::string>> &copies);
-    // A machine's audit copies in the order they were stored; false when they cannot be read now.
-    bool ReadAudit(const std::string &machine, std::vector<std::string> &out);
     // Why the database cannot be used now; empty when it can.
     QString Problem() const { return Trouble; }
     QString Path() const { return File; }
@@ -55,6 +54,9 @@ public:
 private:
     bool Write(const std::vector<std::pair<std::string, PlantFill>> &fills);
     bool Reopen();
+    // Commits the transaction `query` ran in when `ok`, else (or when the commit fails) rolls it
+    // back with Problem() set; whether it is on disk.
+    bool Commit(QSqlDatabase &db, const QSqlQuery &query, bool ok);
     PlantFill FillAt(const QSqlQuery &query, int first) const;
 
     QString File;

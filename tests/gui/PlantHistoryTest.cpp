@@ -839,6 +839,29 @@ TEST(PlantHistoryTest, TheStartReadsOnlyTheCurrentBatches) {
     EXPECT_EQ(earlier.size(), 29u);
 }
 
+namespace {
+
+// A machine's audit copies in the history's table, in the order they were stored.
+std::vector<std::string> AuditCopiesIn(const QString &file, const std::string &machine) {
+    std::vector<std::string> out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("audit-reader"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT payload FROM audit WHERE machine = ? ORDER BY rowid"));
+            query.bindValue(0, QString::fromStdString(machine));
+            if (query.exec())
+                while (query.next())
+                    out.push_back(query.value(0).toString().toStdString());
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("audit-reader"));
+    return out;
+}
+
+} // namespace
+
 // The machines' audit copies (events of their trails and links of their record chains) are kept
 // in the history as they came, once each, across the view's end; what is no copy is not kept.
 TEST(PlantHistoryTest, TheMachinesAuditCopiesAreKept) {
@@ -859,18 +882,13 @@ TEST(PlantHistoryTest, TheMachinesAuditCopiesAreKept) {
         ASSERT_TRUE(client.Publish("brimora/line-1/audit", copies[0], 1, false)); // again: kept once
         ASSERT_TRUE(client.Publish("brimora/line-1/audit", "{\"kind\":\"other\"}", 1, false));
         ASSERT_TRUE(client.Publish("brimora/line-2/audit", copies[0], 1, false));
-        // Each machine's row shows once its messages are in; the history has them once written.
+        // The history has them once written: read as any reader of the database reads them.
         ASSERT_TRUE(PollUntil(
             [&] {
                 plant.Refresh();
-                PlantHistory history(file);
-                std::vector<std::string> kept;
-                return history.ReadAudit("line-2", kept) && kept.size() == 1;
+                return AuditCopiesIn(file, "line-2").size() == 1;
             },
             10000));
     }
-    PlantHistory history(file);
-    std::vector<std::string> kept;
-    ASSERT_TRUE(history.ReadAudit("line-1", kept));
-    EXPECT_EQ(kept, copies);
+    EXPECT_EQ(AuditCopiesIn(file, "line-1"), copies);
 }
