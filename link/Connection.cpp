@@ -476,6 +476,15 @@ void Connection::Audit(const std::string &event, const std::string &detail, cons
                        const std::string &newValue) {
     if (!Logbook.Audit().Record(event, detail, oldValue, newValue))
         ArmRetry();
+    SayAuditState();
+}
+
+void Connection::SayAuditState() {
+    const bool failing = Logbook.Audit().Waiting();
+    if (failing == AuditFailing)
+        return;
+    AuditFailing = failing;
+    Observer.AuditSaved(!failing, failing ? Logbook.Audit().LastError() : std::string());
 }
 
 // --- refused saves ---------------------------------------------------------------------------------
@@ -497,6 +506,7 @@ void Connection::Retry() {
     ReportSaves({}, FillsSave(), Logbook.SaveAged(now));
     if (Logbook.Audit().Waiting())
         Logbook.Audit().Retry();
+    SayAuditState();
     ArmRetry();
 }
 

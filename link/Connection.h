@@ -51,6 +51,9 @@ public:
     virtual void FillsSaved(const FillsSave & /*save*/) {}
     // A key that could not be written, or the first that went out after one.
     virtual void KeyWritten(bool /*ok*/, const std::string & /*reason*/) {}
+    // The audit trail could not be written (its events wait in memory and are tried again), or
+    // is written again after that; once each way per episode.
+    virtual void AuditSaved(bool /*ok*/, const std::string & /*reason*/) {}
     // The device went away; the end of the connection follows.
     virtual void DeviceLost(const std::string & /*reason*/) {}
     // The port is closed, every row and fill saved that the disk took.
@@ -177,6 +180,9 @@ private:
     std::vector<std::string> UnsentCopies; // made before there was a broker to take them
     static constexpr size_t MaxUnsentCopies = 2000;
     void CopyOff(std::string json);
+    bool AuditFailing = false;
+    // Tells the observer when the trail's writes begin or stop failing.
+    void SayAuditState();
     std::string ClockState;
     void LookAtClock();
     LinkOptions Options;

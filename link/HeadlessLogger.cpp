@@ -132,6 +132,10 @@ void HeadlessLogger::KeyWritten(bool ok, const std::string &reason) {
 
 void HeadlessLogger::DeviceLost(const std::string &reason) { Event("device lost (" + reason + ")"); }
 
+void HeadlessLogger::AuditSaved(bool ok, const std::string &reason) {
+    Event(ok ? std::string("audit trail saved again") : "audit trail not saved: " + reason + "; its events kept in memory");
+}
+
 void HeadlessLogger::Waiting(const std::string &location) { Event("waiting for the device on " + location); }
 
 } // namespace brimora

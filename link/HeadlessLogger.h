@@ -57,6 +57,7 @@ private:
     void FillsSaved(const FillsSave &save) override;
     void KeyWritten(bool ok, const std::string &reason) override;
     void DeviceLost(const std::string &reason) override;
+    void AuditSaved(bool ok, const std::string &reason) override;
     void Waiting(const std::string &location) override;
 
     const HeadlessSettings Settings;

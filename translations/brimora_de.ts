@@ -651,6 +651,10 @@ Sie bleiben erhalten und werden geschrieben, sobald der Datenträger sie annimmt
             <numerusform>Code : %n Bytes ohne Zeilenende verworfen</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Status : AUDIT TRAIL NOT SAVED (%1)</source>
+        <translation>Status : PRÜFPFAD NICHT GESPEICHERT (%1)</translation>
+    </message>
 </context>
 <context>
     <name>brimora::FillsReport</name>

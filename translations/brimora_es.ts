@@ -651,6 +651,10 @@ Se conservan y se escriben en cuanto el disco los acepte.</translation>
             <numerusform>Código : %n bytes sin fin de línea descartados</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Status : AUDIT TRAIL NOT SAVED (%1)</source>
+        <translation>Estado : PISTA DE AUDITORÍA NO GUARDADA (%1)</translation>
+    </message>
 </context>
 <context>
     <name>brimora::FillsReport</name>

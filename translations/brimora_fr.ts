@@ -651,6 +651,10 @@ Ils sont gardés et écrits dès que le disque les accepte.</translation>
             <numerusform>Code : %n octets sans fin de ligne écartés</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Status : AUDIT TRAIL NOT SAVED (%1)</source>
+        <translation>État : PISTE D&apos;AUDIT NON ENREGISTRÉE (%1)</translation>
+    </message>
 </context>
 <context>
     <name>brimora::FillsReport</name>

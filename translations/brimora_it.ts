@@ -651,6 +651,10 @@ Vengono conservati e scritti appena il disco li accetta.</translation>
             <numerusform>Codice : %n byte senza fine riga scartati</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Status : AUDIT TRAIL NOT SAVED (%1)</source>
+        <translation>Stato : TRACCIA DI AUDIT NON SALVATA (%1)</translation>
+    </message>
 </context>
 <context>
     <name>brimora::FillsReport</name>

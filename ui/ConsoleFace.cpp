@@ -212,6 +212,13 @@ void ConsoleFace::KeyWritten(bool ok, const std::string &reason) {
         ShowLinkStatus();
 }
 
+void ConsoleFace::AuditSaved(bool ok, const std::string &reason) {
+    if (!ok)
+        SetStatus(tr("Status : AUDIT TRAIL NOT SAVED (%1)").arg(FromLocal(reason)));
+    else
+        ShowLinkStatus();
+}
+
 // --- helpers ---------------------------------------------------------------------------------------
 
 void ConsoleFace::SetPanelRed(bool red) {

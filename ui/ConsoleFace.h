@@ -74,6 +74,7 @@ public:
     void RowsSaved(const SaveOutcome &save) override;
     void FillsSaved(const FillsSave &save) override;
     void KeyWritten(bool ok, const std::string &reason) override;
+    void AuditSaved(bool ok, const std::string &reason) override;
     void Ended(const EndOutcome &end, bool lost) override;
     void Waiting(const std::string &location) override;
     void StoppedWaiting() override;

@@ -7,6 +7,7 @@
 #include "ui/UnitAudit.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -242,4 +243,21 @@ TEST_F(ConsoleTest, TheReportNamesItsLogsAndTheRelease) {
           "SHA-256 " + Sha256Hex(changed) + ": rows changed from line 3",
           std::string("Recorded: checked and released by Q. Manager at "), std::string("(deviation noted)")})
         EXPECT_NE(printed.find(wanted), std::string::npos) << wanted << "\n" << printed;
+}
+
+// An audit trail the disk refuses is said in the status bar; once the file can be written its
+// events go and the status says the link again.
+TEST_F(ConsoleTest, AnAuditTrailTheDiskRefusesIsSaid) {
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString trail = QDir(Dir()).filePath(QStringLiteral("audit-%1.csv").arg(day));
+    ASSERT_TRUE(QDir().mkpath(trail)); // a folder in the way of the day's file
+    Create();
+    EXPECT_TRUE(Status().startsWith("Status : AUDIT TRAIL NOT SAVED (")) << Status().toStdString();
+    ASSERT_TRUE(QDir(trail).removeRecursively());
+    // The retry clock writes what waited, in order.
+    ASSERT_TRUE(WaitUntil([&] { return !Status().contains("AUDIT TRAIL"); }, 5000)) << Status().toStdString();
+    std::vector<std::string> events;
+    for (const AuditEvent &e : TrailOf(Dir()))
+        events.push_back(e.Event);
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "clock", "batch"}));
 }

@@ -1,3 +1,5 @@
+#include <ctime>
+#include "core/RecordChain.h"
 #include "core/AuditTrail.h"
 #include "tests/support/BatchLog.h"
 #include "core/FillsFile.h"
@@ -680,6 +682,32 @@ TEST_F(HeadlessTest, TheAuditTrailOfAHeadlessRun) {
     EXPECT_EQ(verify.Wait(10000), 0) << ReadFile(Dir.File("verify.txt"));
     EXPECT_NE(ReadFile(Dir.File("verify.txt")).find(".csv: intact (") , std::string::npos);
     EXPECT_NE(ReadFile(Dir.File("verify.txt")).find("audit-"), std::string::npos) << ReadFile(Dir.File("verify.txt"));
+}
+
+// An audit trail the disk refuses (here a folder in the way of the day's file) is said, its events
+// kept; once the file can be written they all go, in order, and that is said too.
+TEST_F(HeadlessTest, AnAuditTrailTheDiskRefusesIsSaidAndCatchesUp) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y-%m-%d", &local);
+    const std::string trail = Dir.File(std::string("audit-") + day + ".csv");
+    std::filesystem::create_directory(trail);
+    Pty line;
+    StartLogger({}, line.SlavePath());
+    ASSERT_TRUE(LogSays("audit trail not saved: " + trail)) << LoggerText();
+    ASSERT_TRUE(LogSays("connected to " + line.SlavePath())) << LoggerText();
+    std::filesystem::remove(trail);
+    ASSERT_TRUE(LogSays("audit trail saved again")) << LoggerText();
+    Logger->Signal(SIGTERM);
+    ASSERT_EQ(Logger->Wait(10000), 0) << LoggerText();
+    std::vector<std::string> events;
+    for (const brimora::AuditEvent &e : brimora::ReadAuditText(ReadFile(trail)))
+        events.push_back(e.Event);
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "clock", "batch", "connect", "disconnect", "end"}));
+    EXPECT_EQ(brimora::VerifyChain(ReadFile(trail), ReadFile(brimora::ChainFileName(trail))).Result,
+              brimora::ChainVerdict::State::Intact);
 }
 
 // Every file of thirty hang-ups, each a connection of its own, and of a logger killed after a
